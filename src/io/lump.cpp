@@ -1,0 +1,417 @@
+#include "io/lump.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr unsigned char bsaveMarker = 0xFD;
+
+// Reads a whole file, in chunks so that a file whose size cannot be asked (a pipe) works too.
+bool slurp(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long length = std::ftell(file);
+        if (length > 0) {
+            out.reserve(static_cast<std::size_t>(length));
+        }
+        std::fseek(file, 0, SEEK_SET);
+    }
+    unsigned char chunk[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        out.insert(out.end(), chunk, chunk + got);
+    }
+    bool ok = !std::ferror(file);
+    if (!ok) {
+        error = std::strerror(errno);
+        out.clear();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace
+
+Lump::Lump() = default;
+Lump::Lump(const char* name) : fileName(name ? name : "") {}
+Lump::Lump(std::string name) : fileName(std::move(name)) {}
+
+Lump Lump::fromBytes(std::vector<unsigned char> bytes) {
+    Lump lump;
+    lump.data = std::move(bytes);
+    lump.reading = true;
+    lump.open = true;
+    lump.memoryOnly = true;
+    return lump;
+}
+
+Lump Lump::fromBytes(std::span<const unsigned char> bytes) {
+    return fromBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
+Lump Lump::inMemory() {
+    Lump lump;
+    lump.open = true;
+    lump.memoryOnly = true;
+    return lump;
+}
+
+Lump::Lump(Lump&& other) noexcept { *this = std::move(other); }
+
+Lump& Lump::operator=(Lump&& other) noexcept {
+    if (this != &other) {
+        if (output) {
+            std::fclose(output);
+        }
+        fileName = std::move(other.fileName);
+        data = std::move(other.data);
+        scratch = std::move(other.scratch);
+        output = std::exchange(other.output, nullptr);
+        openErrorText = std::move(other.openErrorText);
+        position = other.position;
+        blockEnd = other.blockEnd;
+        blockSize = other.blockSize;
+        delimiter = other.delimiter;
+        consumeDelimiter = other.consumeDelimiter;
+        reading = other.reading;
+        open = std::exchange(other.open, false);
+        memoryOnly = other.memoryOnly;
+        eofState = other.eofState;
+        failState = other.failState;
+    }
+    return *this;
+}
+
+Lump::~Lump() {
+    if (open && !reading) {
+        close();
+    } else if (output) {
+        std::fclose(output);
+    }
+}
+
+bool Lump::read() {
+    if (open) {
+        return false;
+    }
+    reading = true;
+    data.clear();
+    position = 0;
+    eofState = failState = false;
+    openErrorText.clear();
+    if (slurp(fileName, data, openErrorText)) {
+        open = true;
+    } else {
+        failState = true;
+    }
+    return true;
+}
+
+bool Lump::write() {
+    if (open) {
+        return false;
+    }
+    reading = false;
+    data.clear();
+    position = 0;
+    eofState = failState = false;
+    openErrorText.clear();
+    output = std::fopen(fileName.c_str(), "wb");
+    if (output) {
+        open = true;
+    } else {
+        openErrorText = std::strerror(errno);
+        failState = true;
+    }
+    return true;
+}
+
+bool Lump::close() {
+    if (!open) {
+        return false;
+    }
+    open = false;
+    if (output) {
+        bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), output) == data.size();
+        ok = (std::fclose(output) == 0) && ok;
+        output = nullptr;
+        if (!ok) {
+            failState = true;
+        }
+    }
+    return true;
+}
+
+bool Lump::eof() const { return !open || eofState; }
+
+void Lump::setDelim(char d, bool consume) {
+    delimiter = d;
+    consumeDelimiter = consume;
+}
+
+void Lump::requireOpen() const {
+    if (!open) {
+        std::fputs("Lump not open\n", stderr);
+        std::exit(1);
+    }
+}
+
+void Lump::fail() {
+    eofState = true;
+    failState = true;
+}
+
+std::int64_t Lump::bytesLeft() const {
+    std::int64_t left = size() - position;
+    return left > 0 ? left : 0;
+}
+
+std::span<const unsigned char> Lump::readBlock(int count) {
+    if (count <= 0) {
+        return {};
+    }
+    std::size_t want = static_cast<std::size_t>(count);
+    if (open && reading && !failState && position >= 0 &&
+        static_cast<std::uint64_t>(position) + want <= data.size()) {
+        auto block = std::span<const unsigned char>(data.data() + position, want);
+        position += count;
+        return block;
+    }
+    // Short or failed read: deliver what is there, zeros after it.
+    scratch.assign(want, 0);
+    if (open && reading && !failState) {
+        std::int64_t have = std::min<std::int64_t>(bytesLeft(), count);
+        if (have > 0) {
+            std::memcpy(scratch.data(), data.data() + position, static_cast<std::size_t>(have));
+        }
+        position = std::max<std::int64_t>(position, size());
+        fail();
+    }
+    return scratch;
+}
+
+void Lump::readBuffer(char* buffer, int count) {
+    if (count <= 0 || !buffer) {
+        return;
+    }
+    auto block = readBlock(count);
+    std::memcpy(buffer, block.data(), block.size());
+}
+
+void Lump::put(const unsigned char* bytes, std::size_t count) {
+    if (!open || reading || count == 0) {
+        return;
+    }
+    std::size_t at = static_cast<std::size_t>(position);
+    if (data.size() < at + count) {
+        data.resize(at + count, 0);
+    }
+    std::memcpy(data.data() + at, bytes, count);
+    position += static_cast<std::int64_t>(count);
+}
+
+void Lump::writeBuffer(const char* buffer, int count) {
+    if (count <= 0 || !buffer) {
+        return;
+    }
+    put(reinterpret_cast<const unsigned char*>(buffer), static_cast<std::size_t>(count));
+}
+
+Lump& operator>>(Lump& lump, char* buffer) {
+    constexpr int maxChars = 79;
+    int stored = 0;
+    if (lump.open && lump.reading && !lump.failState) {
+        while (true) {
+            if (lump.position >= lump.size()) {
+                // Ran into the end; an empty read also fails, as a stream's getline does.
+                lump.eofState = true;
+                if (stored == 0) {
+                    lump.failState = true;
+                }
+                break;
+            }
+            char c = static_cast<char>(lump.data[static_cast<std::size_t>(lump.position)]);
+            if (c == lump.delimiter) {
+                if (lump.consumeDelimiter) {
+                    ++lump.position;
+                }
+                break;
+            }
+            if (stored == maxChars) {
+                if (lump.consumeDelimiter) {
+                    lump.failState = true;
+                }
+                break;
+            }
+            buffer[stored++] = c;
+            ++lump.position;
+        }
+    }
+    buffer[stored] = '\0';
+    return lump;
+}
+
+Lump& operator<<(Lump& lump, const char* text) {
+    if (text) {
+        lump.put(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+    }
+    return lump;
+}
+
+Lump& operator>>(Lump& lump, short& value) {
+    lump.requireOpen();
+    auto b = lump.readBlock(2);
+    value = static_cast<short>(b[0] | (b[1] << 8));
+    return lump;
+}
+
+Lump& operator<<(Lump& lump, const short& value) {
+    lump.requireOpen();
+    auto v = static_cast<unsigned short>(value);
+    unsigned char b[2] = {static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)};
+    lump.put(b, 2);
+    return lump;
+}
+
+Lump& operator>>(Lump& lump, int& value) {
+    lump.requireOpen();
+    auto b = lump.readBlock(4);
+    std::uint32_t v = (std::uint32_t{b[0]} << 16) | (std::uint32_t{b[1]} << 24) | b[2] |
+                      (std::uint32_t{b[3]} << 8);
+    value = static_cast<int>(v);
+    return lump;
+}
+
+Lump& operator<<(Lump& lump, const int& value) {
+    lump.requireOpen();
+    auto v = static_cast<std::uint32_t>(value);
+    unsigned char b[4] = {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24),
+                          static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    lump.put(b, 4);
+    return lump;
+}
+
+bool Lump::readBSAVE() {
+    char marker = 0;
+    readBuffer(&marker, 1);
+    if (static_cast<unsigned char>(marker) != bsaveMarker) {
+        return false;
+    }
+    short ignored;
+    *this >> ignored >> ignored >> ignored;
+    return true;
+}
+
+void Lump::writeBSAVE(short length) {
+    char marker = static_cast<char>(bsaveMarker);
+    writeBuffer(&marker, 1);
+    const short segment = static_cast<short>(0x9999);
+    const short offset = 0;
+    *this << segment << offset << length;
+}
+
+// Copies `length` characters (clamped to 0..capacity) from a field whose characters are
+// `unitSize` bytes apart, then skips to the end of the field of `fieldBytes` (prefix excluded).
+void Lump::readString(char* buffer, int length, int capacity, int unitSize, int fieldBytes) {
+    auto field = readBlock(fieldBytes);
+    length = std::clamp(length, 0, std::max(capacity, 0));
+    for (int k = 0; k < length; ++k) {
+        buffer[k] = static_cast<char>(field[static_cast<std::size_t>(k * unitSize)]);
+    }
+    buffer[length] = '\0';
+}
+
+void Lump::readVSTRbb(char* buffer, int n) {
+    if (n < 1) {
+        return;
+    }
+    if (!open) {
+        buffer[0] = '\0';
+        return;
+    }
+    auto prefix = readBlock(1);
+    int length = static_cast<signed char>(prefix[0]);
+    readString(buffer, length, n - 1, 1, n - 1);
+}
+
+void Lump::readVSTRb(char* buffer, int n) {
+    requireOpen();
+    short length;
+    *this >> length;
+    readString(buffer, length, n - 2, 1, n - 2);
+}
+
+void Lump::readVSTRi(char* buffer, int n) {
+    requireOpen();
+    short length;
+    *this >> length;
+    readString(buffer, length, n - 1, 2, 2 * n - 2);
+}
+
+void Lump::readFSTRi(char* buffer, int n) {
+    // Same field as readVSTRi; a stored length beyond the field is cut to it as well.
+    readVSTRi(buffer, n);
+}
+
+// Writes the characters of `text` (cut to `capacity`) `unitSize` bytes apart and zero padding up
+// to `fieldBytes`; the length prefix of `prefixBytes` (1 or 2) comes first.
+void Lump::writeString(const char* text, int capacity, int unitSize, int fieldBytes,
+                       int prefixBytes) {
+    int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    length = std::clamp(length, 0, std::max(capacity, 0));
+    if (prefixBytes == 1) {
+        char prefix = static_cast<char>(length & 0xFF);
+        writeBuffer(&prefix, 1);
+    } else {
+        *this << static_cast<short>(length);
+    }
+    std::vector<unsigned char> field(static_cast<std::size_t>(std::max(fieldBytes, 0)), 0);
+    for (int k = 0; k < length; ++k) {
+        field[static_cast<std::size_t>(k * unitSize)] = static_cast<unsigned char>(text[k]);
+    }
+    put(field.data(), field.size());
+}
+
+void Lump::writeVSTRbb(const char* text, int n) {
+    if (n < 1) {
+        return;
+    }
+    writeString(text, n - 1, 1, n - 1, 1);
+}
+
+void Lump::writeVSTRb(const char* text, int n) {
+    requireOpen();
+    writeString(text, n - 2, 1, n - 2, 2);
+}
+
+void Lump::writeVSTRi(const char* text, int n) {
+    requireOpen();
+    writeString(text, n - 1, 2, 2 * n - 2, 2);
+}
+
+void Lump::writeFSTRi(const char* text, int n) { writeVSTRi(text, n); }
+
+void Lump::moveTo(std::int64_t target) {
+    if (target < 0) {
+        failState = true;
+        target = 0;
+    }
+    position = target;
+}
+
+void Lump::setAlignment(std::int64_t n) {
+    blockEnd = position + n;
+    blockSize = static_cast<int>(static_cast<std::uint32_t>(n));
+}
+
+void Lump::realign() { moveTo(blockEnd); }
+void Lump::forward(int n) { moveTo(position + n); }
+void Lump::backward(int n) { moveTo(position - n); }

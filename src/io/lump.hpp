@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+// The byte stream through which a game archive is read and records are written.
+//
+// Reading loads the whole file into memory at once, so every primitive is a bounds-checked copy
+// out of one buffer: no system call per field. Writing collects the bytes in memory and puts them
+// into the file on close(). A Lump can also read from or write to memory alone, which is what
+// tests, fuzzing and the archive writer use.
+//
+// A read that runs into the end of the data sets the end-of-file and failed states, delivers
+// zeros for the missing bytes, and every later read delivers zeros too (as a failed stream does).
+class Lump {
+  public:
+    Lump();
+    explicit Lump(const char* fileName);
+    explicit Lump(std::string fileName);
+
+    // A Lump already open for reading over the given bytes.
+    static Lump fromBytes(std::vector<unsigned char> bytes);
+    static Lump fromBytes(std::span<const unsigned char> bytes);
+    // A Lump already open for writing into memory; bytes() gives the result.
+    static Lump inMemory();
+
+    Lump(Lump&&) noexcept;
+    Lump& operator=(Lump&&) noexcept;
+    Lump(const Lump&) = delete;
+    Lump& operator=(const Lump&) = delete;
+    ~Lump();
+
+    bool read();
+    bool write();
+    bool close();
+    bool eof() const;
+    bool failed() const { return failState; }
+    bool isOpen() const { return open; }
+    // Why opening failed (strerror text), empty when it did not.
+    const std::string& openError() const { return openErrorText; }
+    const std::string& getFileName() const { return fileName; }
+
+    void setDelim(char delimiter, bool consumeDelimiter);
+
+    void readBuffer(char* buffer, int count);
+    void writeBuffer(const char* buffer, int count);
+
+    // Exactly `count` bytes from the read position: past the end the missing bytes read as 0
+    // and the stream fails. The span is valid until the next read.
+    std::span<const unsigned char> readBlock(int count);
+
+    bool readBSAVE();
+    void writeBSAVE(short length);
+
+    void readVSTRbb(char* buffer, int n);
+    void readVSTRb(char* buffer, int n);
+    void readVSTRi(char* buffer, int n);
+    void readFSTRi(char* buffer, int n);
+    void writeVSTRbb(const char* text, int n);
+    void writeVSTRb(const char* text, int n);
+    void writeVSTRi(const char* text, int n);
+    void writeFSTRi(const char* text, int n);
+
+    void setAlignment(std::int64_t n);
+    void realign();
+    int getBlockSize() const { return blockSize; }
+    void forward(int n);
+    void backward(int n);
+
+    // Position of the read (or write) cursor from the start of the data.
+    std::int64_t tell() const { return position; }
+    // Size of the data being read, or written so far.
+    std::int64_t size() const { return static_cast<std::int64_t>(data.size()); }
+    // Bytes between the read position and the end of the data (0 past the end).
+    std::int64_t bytesLeft() const;
+    // Everything written so far (or the data being read).
+    const std::vector<unsigned char>& bytes() const { return data; }
+
+    friend Lump& operator>>(Lump& lump, char* buffer);
+    friend Lump& operator<<(Lump& lump, const char* text);
+    friend Lump& operator>>(Lump& lump, short& value);
+    friend Lump& operator<<(Lump& lump, const short& value);
+    friend Lump& operator>>(Lump& lump, int& value);
+    friend Lump& operator<<(Lump& lump, const int& value);
+
+  private:
+    void requireOpen() const;
+    void fail();
+    void moveTo(std::int64_t target);
+    void put(const unsigned char* bytes, std::size_t count);
+    void readString(char* buffer, int length, int capacity, int unitSize, int fieldBytes);
+    void writeString(const char* text, int capacity, int unitSize, int fieldBytes, int prefixBytes);
+
+    std::string fileName;
+    std::vector<unsigned char> data;
+    std::vector<unsigned char> scratch;
+    std::FILE* output = nullptr;
+    std::string openErrorText;
+    std::int64_t position = 0;
+    std::int64_t blockEnd = 0;
+    int blockSize = 0;
+    char delimiter = '\n';
+    bool consumeDelimiter = true;
+    bool reading = false;
+    bool open = false;
+    bool memoryOnly = false;
+    bool eofState = false;
+    bool failState = false;
+};
