@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the loader did with one lump, for tools that explain an archive.
+struct LumpReport {
+    std::int64_t offset = 0;         // file offset of the lump's name
+    std::string name;                // the lump's name
+    int declaredSize = 0;            // size as stored in the lump header
+    std::int64_t dataOffset = 0;     // file offset of the first data byte
+    std::int64_t bytesAvailable = 0; // data bytes the file really holds (less when cut short)
+    int rule = 0;                    // dispatch rule that took it, 1..40; 0 when unknown
+    int records = 0;                 // records, maps or tilesets the lump produced
+};
+
+class LoadObserver {
+  public:
+    virtual ~LoadObserver() = default;
+    virtual void lumpLoaded(const LumpReport& report) = 0;
+};
