@@ -1,0 +1,30 @@
+#pragma once
+
+#include "io/lump.hpp"
+#include "pictures/drawable.hpp"
+
+#include <array>
+
+// A full-screen 320 x 200 picture whose pixels index the MasterPalette.
+class Backdrop : public Drawable {
+  public:
+    static constexpr int width = 320;
+    static constexpr int height = 200;
+    static constexpr int byteCount = width * height;
+
+    int getWidth() const override { return width; }
+    int getHeight() const override { return height; }
+    // 0 outside the picture.
+    short getPixel(int index) const override {
+        return index >= 0 && index < byteCount ? pixels[static_cast<std::size_t>(index)] : 0;
+    }
+
+    bool operator==(const Backdrop& other) const { return pixels == other.pixels; }
+
+    std::array<unsigned char, byteCount> pixels{};
+};
+
+// Reads the planar layout (four planes by x mod 4, rows top down); consumes 64000 bytes.
+Lump& operator>>(Lump& lump, Backdrop& backdrop);
+// The exact mirror of the reader: 64000 bytes in the planar layout.
+void writeBackdrop(Lump& lump, const Backdrop& backdrop);

@@ -1,0 +1,57 @@
+#include "pictures/character.hpp"
+
+void decodeGlyph(Character& glyph, const unsigned char* columns) {
+    for (int x = 0; x < Character::glyphSize; ++x) {
+        for (int b = 0; b < 8; ++b) {
+            // Bit 0 is the top pixel of the column, which is row 8 of the grid.
+            glyph.cell(8 - b, x + 1) = (columns[x] >> b) & 1;
+        }
+    }
+    for (int row = 1; row <= Character::glyphSize; ++row) {
+        for (int column = 1; column <= Character::glyphSize; ++column) {
+            if (glyph.cell(row, column) != Character::GLYPH) {
+                continue;
+            }
+            for (int* neighbour : {&glyph.cell(row - 1, column), &glyph.cell(row + 1, column),
+                                   &glyph.cell(row, column - 1), &glyph.cell(row, column + 1)}) {
+                if (*neighbour == Character::EMPTY) {
+                    *neighbour = Character::OUTLINE;
+                }
+            }
+        }
+    }
+}
+
+Lump& operator>>(Lump& lump, Character& glyph) {
+    decodeGlyph(glyph, lump.readBlock(Character::byteCount).data());
+    return lump;
+}
+
+Lump& operator<<(Lump& lump, const Character& glyph) {
+    char rows[Character::byteCount];
+    for (int r = 1; r <= Character::glyphSize; ++r) {
+        unsigned byte = 0;
+        for (int k = 0; k < 8; ++k) {
+            if (glyph.cell(r, k + 1) != Character::EMPTY) {
+                byte |= 1u << k;
+            }
+        }
+        rows[r - 1] = static_cast<char>(byte);
+    }
+    lump.writeBuffer(rows, Character::byteCount);
+    return lump;
+}
+
+void writeGlyphColumns(Lump& lump, const Character& glyph) {
+    char columns[Character::byteCount];
+    for (int x = 0; x < Character::glyphSize; ++x) {
+        unsigned byte = 0;
+        for (int b = 0; b < 8; ++b) {
+            if (glyph.cell(8 - b, x + 1) == Character::GLYPH) {
+                byte |= 1u << b;
+            }
+        }
+        columns[x] = static_cast<char>(byte);
+    }
+    lump.writeBuffer(columns, Character::byteCount);
+}
