@@ -1,0 +1,9 @@
+#include "world/npc_location.hpp"
+
+void NPCLocation::reset() {
+    x = startX;
+    y = startY;
+    direction = startDirection;
+    frame = startFrame;
+    stepsLeft = 0;
+}
