@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+class RPG;
+class Tilemap;
+
 // Builds a whole archive in memory: lumps in the order they are added, each a name, a size and
 // the data. Used by test fixtures, the demo game's build tool and the sample archive.
 class ArchiveWriter {
@@ -16,6 +19,14 @@ class ArchiveWriter {
     void addLump(const std::string& name, std::vector<unsigned char> data, int declaredSize);
     // A lump whose data is what `fill` writes into an in-memory Lump (record writers).
     void addLump(const std::string& name, const std::function<void(Lump&)>& fill);
+    // A lump of records back to back, each written with its writer `operator<<`.
+    template <class List> void addRecords(const std::string& name, List& records) {
+        addLump(name, [&](Lump& lump) {
+            for (auto& record : records) {
+                lump << *record;
+            }
+        });
+    }
 
     const std::vector<unsigned char>& bytes() const { return archive; }
     // Writes the archive to `path`; false with a reason in `error` when it cannot.
@@ -24,3 +35,16 @@ class ArchiveWriter {
   private:
     std::vector<unsigned char> archive;
 };
+
+// A tilemap lump: the base layer, then the upper layers in order.
+void writeTilemap(Lump& lump, Tilemap& tilemap);
+
+// The name of a lump that belongs to one map: "PREFIX.T05" for maps 0..99 (two digits after the
+// kind letter), "105.T" for higher numbers (the number, a full stop and the letter).
+std::string mapLumpName(const std::string& prefix, char kind, int map);
+
+// Every part of a game database as lumps whose names start with `prefix` ("GAME.GEN",
+// "GAME.T00" ...), in an order the loader reads back into an equal database: the record-size
+// table before the map headers, and pictures in the layouts their readers expect. Lists that
+// are empty and optional records that are absent give no lump.
+void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix);

@@ -12,6 +12,7 @@ struct LumpReport {
     std::int64_t bytesAvailable = 0; // data bytes the file really holds (less when cut short)
     int rule = 0;                    // dispatch rule that took it, 1..40; 0 when unknown
     int records = 0;                 // records, maps or tilesets the lump produced
+    int map = -1;                    // map number the name carries, -1 when it carries none
 };
 
 class LoadObserver {

@@ -1,0 +1,42 @@
+#include "x_keys.hpp"
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <random>
+#include <thread>
+
+unsigned long currentGLWindow() {
+    return glXGetCurrentDrawable();
+}
+
+void sendKeys(unsigned long window, const std::atomic<bool>& stop,
+              std::vector<std::chrono::steady_clock::time_point>& sent, std::mutex& guard) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return;
+    }
+    KeyCode code = XKeysymToKeycode(display, XK_x);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> gap(37, 143);
+    while (!stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(gap(random)));
+        XKeyEvent event{};
+        event.display = display;
+        event.window = window;
+        event.root = DefaultRootWindow(display);
+        event.same_screen = True;
+        event.keycode = code;
+        event.type = KeyPress;
+        {
+            std::lock_guard<std::mutex> lock(guard);
+            sent.push_back(std::chrono::steady_clock::now());
+        }
+        XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+        event.type = KeyRelease;
+        XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+}

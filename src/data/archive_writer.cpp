@@ -1,0 +1,208 @@
+#include "data/archive_writer.hpp"
+
+#include "data/dispatch.hpp"
+#include "data/door_lumps.hpp"
+#include "data/rpg.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+void ArchiveWriter::addLump(const std::string& name, std::vector<unsigned char> data) {
+    int size = static_cast<int>(data.size());
+    addLump(name, std::move(data), size);
+}
+
+void ArchiveWriter::addLump(const std::string& name, std::vector<unsigned char> data,
+                            int declaredSize) {
+    Lump header = Lump::inMemory();
+    header << name.c_str();
+    char terminator = '\0';
+    header.writeBuffer(&terminator, 1);
+    header << declaredSize;
+    archive.insert(archive.end(), header.bytes().begin(), header.bytes().end());
+    archive.insert(archive.end(), data.begin(), data.end());
+}
+
+void ArchiveWriter::addLump(const std::string& name, const std::function<void(Lump&)>& fill) {
+    Lump lump = Lump::inMemory();
+    fill(lump);
+    addLump(name, lump.bytes());
+}
+
+bool ArchiveWriter::writeFile(const std::string& path, std::string* error) const {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        if (error) {
+            *error = std::strerror(errno);
+        }
+        return false;
+    }
+    bool ok =
+        archive.empty() || std::fwrite(archive.data(), 1, archive.size(), file) == archive.size();
+    if (!ok && error) {
+        *error = std::strerror(errno);
+    }
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        if (error) {
+            *error = std::strerror(errno);
+        }
+    }
+    return ok;
+}
+
+void writeTilemap(Lump& lump, Tilemap& tilemap) {
+    lump << tilemap.base;
+    lump.writeBuffer(reinterpret_cast<const char*>(tilemap.upperLayers.data()),
+                     static_cast<int>(tilemap.upperLayers.size()));
+}
+
+std::string mapLumpName(const std::string& prefix, char kind, int map) {
+    if (map >= 0 && map <= 99) {
+        char digits[3] = {static_cast<char>('0' + map / 10), static_cast<char>('0' + map % 10), 0};
+        return prefix + "." + kind + digits;
+    }
+    return std::to_string(map) + "." + kind;
+}
+
+namespace {
+
+// A lump of records whose writer is a free function (pictures in their reader's layout).
+template <class List, class Write>
+void addWritten(ArchiveWriter& archive, const std::string& name, List& records, Write write) {
+    if (records.empty()) {
+        return;
+    }
+    archive.addLump(name, [&](Lump& lump) {
+        for (auto& record : records) {
+            write(lump, *record);
+        }
+    });
+}
+
+template <class List>
+void addIfAny(ArchiveWriter& archive, const std::string& name, List& records) {
+    if (!records.empty()) {
+        archive.addRecords(name, records);
+    }
+}
+
+template <class T>
+void addOptional(ArchiveWriter& archive, const std::string& name, std::unique_ptr<T>& record) {
+    if (record) {
+        archive.addLump(name, [&](Lump& lump) { lump << *record; });
+    }
+}
+
+bool hasLinks(const Map& map) {
+    for (const auto& door : map.doors) {
+        if (!door.links.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void addMapLumps(ArchiveWriter& archive, Map& map, int number, const std::string& prefix) {
+    auto name = [&](char kind) { return mapLumpName(prefix, kind, number); };
+    if (map.tilemap.base.width > 0) {
+        archive.addLump(name('T'), [&](Lump& lump) { writeTilemap(lump, map.tilemap); });
+    }
+    if (map.passability.width > 0) {
+        archive.addLump(name('P'), [&](Lump& lump) { lump << map.passability; });
+    }
+    if (map.zones.width > 0) {
+        archive.addLump(name('E'), [&](Lump& lump) { lump << map.zones; });
+    }
+    if (hasLinks(map)) {
+        auto form = number <= 99 ? DoorLinkForm::Short : DoorLinkForm::Wide;
+        archive.addLump(name('D'), [&](Lump& lump) { writeDoorLinks(lump, map, form); });
+    }
+    if (map.npcLocations.size() > 0) {
+        archive.addLump(name('L'), [&](Lump& lump) {
+            lump.writeBSAVE(static_cast<short>(NPCLocationList::slotCount * 10));
+            writePlacements(lump, map.npcLocations);
+        });
+    }
+    if (!map.npcs.empty()) {
+        archive.addLump(name('N'), [&](Lump& lump) {
+            lump.writeBSAVE(static_cast<short>(map.npcs.size() * 30));
+            for (auto& npc : map.npcs) {
+                lump << *npc;
+            }
+        });
+    }
+}
+
+void addMaps(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
+    auto& maps = rpg.maps.maps;
+    if (maps.empty()) {
+        return;
+    }
+    const int recordSize = mapRecordSize(rpg);
+    archive.addLump(prefix + ".MAP", [&](Lump& lump) {
+        for (auto& map : maps) {
+            std::int64_t start = lump.tell();
+            lump << *map;
+            // Longer records keep the table's size; the reader skips the padding.
+            while (lump.tell() - start < recordSize) {
+                char zero = 0;
+                lump.writeBuffer(&zero, 1);
+            }
+        }
+    });
+    archive.addLump(prefix + ".MN", [&](Lump& lump) { writeMapNames(lump, rpg.maps); });
+    archive.addLump(prefix + ".DOX", [&](Lump& lump) { writeDoorLocations(lump, rpg.maps); });
+    for (std::size_t k = 0; k < maps.size(); ++k) {
+        addMapLumps(archive, *maps[k], static_cast<int>(k), prefix);
+    }
+}
+
+void addTilesets(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
+    auto& nodes = rpg.tilesets.nodes;
+    addWritten(archive, prefix + ".TIL", nodes, [](Lump& lump, MaptileNode& t) { lump << t; });
+    addWritten(archive, prefix + ".TAP", nodes,
+               [](Lump& lump, MaptileNode& t) { lump << t.animations[0] << t.animations[1]; });
+}
+
+} // namespace
+
+void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
+    addOptional(archive, "ARCHINYM.LMP", rpg.archinym);
+    addOptional(archive, "BROWSE.TXT", rpg.browse);
+    addOptional(archive, "BINSIZE.BIN", rpg.binsize);
+    addIfAny(archive, "DEFPASS.BIN", rpg.defPasses);
+    archive.addLump(prefix + ".GEN", [&](Lump& lump) { lump << rpg.general; });
+    addOptional(archive, prefix + ".MAS", rpg.masterPalette);
+    if (!rpg.palettes.empty()) {
+        archive.addLump(prefix + ".PAL", [&](Lump& lump) {
+            const char header[16] = {};
+            lump.writeBuffer(header, sizeof header);
+            for (auto& palette : rpg.palettes) {
+                lump << *palette;
+            }
+        });
+    }
+    if (rpg.font) {
+        archive.addLump(prefix + ".FNT", [&](Lump& lump) { writeFontColumns(lump, *rpg.font); });
+    }
+    addWritten(archive, prefix + ".MXS", rpg.backdrops, writeBackdrop);
+    addTilesets(archive, rpg, prefix);
+    addMaps(archive, rpg, prefix);
+    addIfAny(archive, prefix + ".DT0", rpg.heroes);
+    addIfAny(archive, prefix + ".DT1", rpg.enemies);
+    addIfAny(archive, prefix + ".EFS", rpg.formationSets);
+    addIfAny(archive, prefix + ".FOR", rpg.formations);
+    addIfAny(archive, prefix + ".ITM", rpg.items);
+    auto columns = [](Lump& lump, auto& picture) { writeColumnPacked(lump, picture); };
+    addWritten(archive, prefix + ".PT0", rpg.heroGraphics, columns);
+    addWritten(archive, prefix + ".PT1", rpg.smallEnemyGraphics, columns);
+    addWritten(archive, prefix + ".PT2", rpg.mediumEnemyGraphics, columns);
+    addWritten(archive, prefix + ".PT3", rpg.largeEnemyGraphics, columns);
+    addWritten(archive, prefix + ".PT4", rpg.walkabouts, columns);
+    addIfAny(archive, prefix + ".SAY", rpg.textboxes);
+    addIfAny(archive, prefix + ".SHO", rpg.shops);
+    addIfAny(archive, prefix + ".TMN", rpg.tags);
+    addIfAny(archive, prefix + ".VEH", rpg.vehicles);
+}

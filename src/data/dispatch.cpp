@@ -1,0 +1,277 @@
+#include "data/dispatch.hpp"
+
+#include "data/door_lumps.hpp"
+#include "data/rpg.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+// --- Handlers shared by many rules -------------------------------------------------------------
+
+// Records of c.recordSize bytes back to back while the lump's size lasts: s / n rounded up, the
+// last one reaching into the bytes after the lump when s is not a multiple of n. The count is also
+// bounded by the bytes the file still holds, so a size larger than the file adds no empty records.
+template <class T, class Make>
+int appendRecords(LumpContext& c, std::int64_t size, RPG::Records<T>& into, Make make) {
+    int count = 0;
+    for (std::int64_t remaining = size; remaining > 0 && c.lump.bytesLeft() > 0;
+         remaining -= c.recordSize) {
+        auto record = make();
+        c.lump >> *record;
+        into.push_back(std::move(record));
+        ++count;
+    }
+    return count;
+}
+
+template <class Member>
+using RecordOf = typename std::remove_reference_t<Member>::value_type::element_type;
+
+template <auto Member> int records(LumpContext& c) {
+    auto& list = c.rpg.*Member;
+    using T = RecordOf<decltype(list)>;
+    return appendRecords(c, c.size, list, [] { return std::make_unique<T>(); });
+}
+
+// Enemy pictures carry no size of their own: their lump says it.
+template <auto Member, int Side> int enemyPictures(LumpContext& c) {
+    return appendRecords(c, c.size, c.rpg.*Member,
+                         [] { return std::make_unique<PaletteGraphics>(Side, Side); });
+}
+
+// One record that replaces any earlier one.
+template <auto Member> int single(LumpContext& c) {
+    auto& slot = c.rpg.*Member;
+    slot = std::make_unique<typename std::remove_reference_t<decltype(slot)>::element_type>();
+    c.lump >> *slot;
+    return 1;
+}
+
+Map& namedMap(LumpContext& c) {
+    return *c.rpg.maps[static_cast<unsigned>(c.map)];
+}
+
+// The tilemap, passability or battle-zone layer of the map the name designates.
+template <auto Part> int mapPart(LumpContext& c) {
+    c.lump >> namedMap(c).*Part;
+    return 1;
+}
+
+// --- Special handlers --------------------------------------------------------------------------
+
+int readBinsize(LumpContext& c) {
+    c.rpg.binsize = std::make_unique<Binsize>(static_cast<short>(c.size));
+    c.lump >> *c.rpg.binsize;
+    return 1;
+}
+
+int readGeneralData(LumpContext& c) {
+    c.lump >> c.rpg.general;
+    return 1;
+}
+
+int readShortDoorLinks(LumpContext& c) {
+    return readDoorLinks(c.lump, namedMap(c), DoorLinkForm::Short);
+}
+
+int readWideDoorLinks(LumpContext& c) {
+    return readDoorLinks(c.lump, namedMap(c), DoorLinkForm::Wide);
+}
+
+int readPlacements(LumpContext& c) {
+    Map& map = namedMap(c);
+    c.lump.readBSAVE();
+    c.lump >> map.npcLocations;
+    return 1;
+}
+
+int readNPCDefinitions(LumpContext& c) {
+    Map& map = namedMap(c);
+    c.lump.readBSAVE();
+    return appendRecords(c, std::int64_t{c.size} - 7, map.npcs,
+                         [] { return std::make_unique<NPC>(); });
+}
+
+int readLocations(LumpContext& c) {
+    return readDoorLocations(c.lump, c.rpg.maps, c.size);
+}
+
+int readNames(LumpContext& c) {
+    return readMapNames(c.lump, c.rpg.maps, c.size);
+}
+
+int readMapHeaders(LumpContext& c) {
+    const int recordSize = mapRecordSize(c.rpg);
+    int k = 0;
+    for (std::int64_t remaining = c.size;
+         remaining > 0 && c.lump.bytesLeft() > 0 && k <= maxMapNumber;
+         remaining -= recordSize, ++k) {
+        c.lump.setAlignment(recordSize);
+        c.lump >> *c.rpg.maps[static_cast<unsigned>(k)];
+        c.lump.realign();
+    }
+    return k;
+}
+
+int readPalettes(LumpContext& c) {
+    constexpr int header = 16;
+    c.lump.forward(header);
+    return appendRecords(c, std::int64_t{c.size} - header, c.rpg.palettes,
+                         [] { return std::make_unique<TuvoPalette>(); });
+}
+
+// Records of c.recordSize bytes into tilesets 0, 1, 2 ...
+template <class Fill> int forEachTileset(LumpContext& c, Fill fill) {
+    int k = 0;
+    for (std::int64_t remaining = c.size; remaining > 0 && c.lump.bytesLeft() > 0;
+         remaining -= c.recordSize, ++k) {
+        fill(*c.rpg.tilesets[static_cast<unsigned>(k)]);
+    }
+    return k;
+}
+
+int readTileAnimations(LumpContext& c) {
+    return forEachTileset(
+        c, [&](MaptileNode& tileset) { c.lump >> tileset.animations[0] >> tileset.animations[1]; });
+}
+
+int readTilesets(LumpContext& c) {
+    return forEachTileset(c, [&](MaptileNode& tileset) { c.lump >> tileset; });
+}
+
+// --- The table ---------------------------------------------------------------------------------
+
+using enum NameMatch;
+
+constexpr std::array<DispatchRule, 40> rules{{
+    {1, Whole, "ARCHINYM.LMP", 0, "ARCHINYM.LMP", single<&RPG::archinym>},
+    {2, Whole, "BROWSE.TXT", 0, "BROWSE.TXT", single<&RPG::browse>},
+    {3, Whole, "BINSIZE.BIN", 0, "BINSIZE.BIN", readBinsize},
+    {4, Whole, "DEFPASS.BIN", DefPass::recordSize, "DEFPASS.BIN", records<&RPG::defPasses>},
+    {5, Suffix, "GEN", 0, "ends GEN", readGeneralData},
+    {6, MapDigits, "T", 0, "T##", mapPart<&Map::tilemap>},
+    {7, MapNumbered, "T", 0, "N.T", mapPart<&Map::tilemap>},
+    {8, MapDigits, "P", 0, "P##", mapPart<&Map::passability>},
+    {9, MapNumbered, "P", 0, "N.P", mapPart<&Map::passability>},
+    {10, MapDigits, "E", 0, "E##", mapPart<&Map::zones>},
+    {11, MapNumbered, "E", 0, "N.E", mapPart<&Map::zones>},
+    {12, MapDigits, "D", 0, "D##", readShortDoorLinks},
+    {13, MapNumbered, "D", 0, "N.D", readWideDoorLinks},
+    {14, MapDigits, "L", 0, "L##", readPlacements},
+    {15, MapNumbered, "L", 0, "N.L", readPlacements},
+    {16, MapDigits, "N", 30, "N##", readNPCDefinitions},
+    {17, MapNumbered, "N", 30, "N.N", readNPCDefinitions},
+    {18, Suffix, "DOX", 0, "ends DOX", readLocations},
+    {19, Suffix, "DT0", 636, "ends DT0", records<&RPG::heroes>},
+    {20, Suffix, "DT1", 320, "ends DT1", records<&RPG::enemies>},
+    {21, Suffix, "EFS", 50, "ends EFS", records<&RPG::formationSets>},
+    {22, Suffix, "FOR", 80, "ends FOR", records<&RPG::formations>},
+    {23, Suffix, "FNT", 0, "ends FNT", single<&RPG::font>},
+    {24, Suffix, "ITM", 200, "ends ITM", records<&RPG::items>},
+    {25, Suffix, "MAP", 0, "ends MAP", readMapHeaders},
+    {26, Suffix, "MAS", 0, "ends MAS", single<&RPG::masterPalette>},
+    {27, MapNames, "MN", 0, "MN or ends .MN", readNames},
+    {28, Suffix, "MXS", Backdrop::byteCount, "ends MXS", records<&RPG::backdrops>},
+    {29, Suffix, "PAL", TuvoPalette::entryCount, "ends PAL", readPalettes},
+    {30, Suffix, "PT0", HeroGraphics::byteCount, "ends PT0", records<&RPG::heroGraphics>},
+    {31, Suffix, "PT1", 578, "ends PT1", enemyPictures<&RPG::smallEnemyGraphics, 34>},
+    {32, Suffix, "PT2", 1250, "ends PT2", enemyPictures<&RPG::mediumEnemyGraphics, 50>},
+    {33, Suffix, "PT3", 3200, "ends PT3", enemyPictures<&RPG::largeEnemyGraphics, 80>},
+    {34, Suffix, "PT4", WalkaboutGraphics::byteCount, "ends PT4", records<&RPG::walkabouts>},
+    {35, Suffix, "SAY", Textbox::recordSize, "ends SAY", records<&RPG::textboxes>},
+    {36, Suffix, "SHO", 40, "ends SHO", records<&RPG::shops>},
+    {37, Suffix, "TAP", 80, "ends TAP", readTileAnimations},
+    {38, Suffix, "TIL", MaptileNode::pictureBytes, "ends TIL", readTilesets},
+    {39, Suffix, "TMN", Tag::recordSize, "ends TMN", records<&RPG::tags>},
+    {40, Suffix, "VEH", 80, "ends VEH", records<&RPG::vehicles>},
+}};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The decimal number the name begins with (an optional sign and digits; 0 without digits), or -1
+// when it lies outside the map numbers a name may carry.
+int leadingMapNumber(std::string_view name) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < name.size() && (name[i] == '+' || name[i] == '-')) {
+        negative = name[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    for (; i < name.size() && isDigit(name[i]); ++i) {
+        value = value * 10 + (name[i] - '0');
+        if (value > maxMapNumber) {
+            return -1;
+        }
+    }
+    if (negative && value != 0) {
+        return -1;
+    }
+    return static_cast<int>(value);
+}
+
+// The map number when `rule` takes `name`, 0 for a rule without one, -1 when it does not match.
+int matchRule(const DispatchRule& rule, std::string_view name) {
+    const std::size_t n = name.size();
+    switch (rule.match) {
+    case Whole:
+        return name == rule.text ? 0 : -1;
+    case Suffix:
+        return n >= 3 && name.ends_with(rule.text) ? 0 : -1;
+    case MapDigits:
+        if (n >= 3 && name[n - 3] == rule.text[0] && isDigit(name[n - 2]) && isDigit(name[n - 1])) {
+            return (name[n - 2] - '0') * 10 + (name[n - 1] - '0');
+        }
+        return -1;
+    case MapNumbered:
+        if (n >= 3 && name[n - 2] == '.' && name[n - 1] == rule.text[0]) {
+            return leadingMapNumber(name);
+        }
+        return -1;
+    case MapNames:
+        return name == "MN" || (n >= 3 && name.ends_with(".MN")) ? 0 : -1;
+    }
+    return -1;
+}
+
+bool takesMap(NameMatch match) {
+    return match == MapDigits || match == MapNumbered;
+}
+
+} // namespace
+
+int mapRecordSize(const RPG& rpg) {
+    constexpr int standard = 40;
+    auto size =
+        static_cast<short>(rpg.binsize ? rpg.binsize->getBinSize(Binsize::MAP_DATA) : standard);
+    return size > 0 ? size : standard;
+}
+
+std::span<const DispatchRule> dispatchRules() {
+    return rules;
+}
+
+RuleMatch findRule(std::string_view name) {
+    for (const auto& rule : rules) {
+        int map = matchRule(rule, name);
+        if (map >= 0) {
+            return {&rule, takesMap(rule.match) ? map : -1};
+        }
+    }
+    return {};
+}
+
+std::string_view dispatchRuleLabel(int number) {
+    for (const auto& rule : rules) {
+        if (rule.number == number) {
+            return rule.label;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,72 @@
+#include "data/loader.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int nameBufferSize = 80;
+
+void reportUnknown(const char* name, int declaredSize) {
+    std::printf("%s :: %d\n", name, declaredSize);
+}
+
+} // namespace
+
+void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
+    char name[nameBufferSize];
+    while (!lump.eof()) {
+        LumpReport report;
+        report.offset = lump.tell();
+        lump.setDelim('\0', true);
+        lump >> name;
+        if (lump.eof() || lump.failed()) {
+            break; // the archive is exhausted
+        }
+        int declaredSize = 0;
+        lump >> declaredSize;
+        // A negative size counts as an empty lump: the stream never moves backwards.
+        const int size = std::max(declaredSize, 0);
+        lump.setAlignment(size);
+        const std::int64_t dataOffset = lump.tell();
+        const std::int64_t dataEnd = dataOffset + size;
+
+        report.name = name;
+        report.declaredSize = declaredSize;
+        report.dataOffset = dataOffset;
+        report.bytesAvailable = std::min<std::int64_t>(size, lump.bytesLeft());
+
+        RuleMatch match = findRule(report.name);
+        if (match.rule) {
+            LumpContext context{lump, rpg, size, match.map, match.rule->recordSize};
+            report.rule = match.rule->number;
+            report.map = match.map;
+            report.records = match.rule->handler(context);
+        } else {
+            reportUnknown(name, declaredSize);
+        }
+        // Handlers may mark blocks of their own; the next header follows this lump's data.
+        lump.setAlignment(dataEnd - lump.tell());
+        lump.realign();
+        if (observer) {
+            observer->lumpLoaded(report);
+        }
+    }
+    // The lines reach a pipe or a log file now, not when the window closes.
+    std::fflush(stdout);
+}
+
+Lump& operator>>(Lump& lump, RPG& rpg) {
+    loadArchive(lump, rpg, nullptr);
+    return lump;
+}
+
+std::string loadProblem(const Lump& lump, const RPG& rpg) {
+    if (!lump.openError().empty()) {
+        return "cannot open " + lump.getFileName() + ": " + lump.openError();
+    }
+    if (rpg.maps.getSize() == 0) {
+        return lump.getFileName() + ": the archive holds no map";
+    }
+    return {};
+}

@@ -1,0 +1,117 @@
+#include "engine/state.hpp"
+
+#include "data/rpg.hpp"
+
+#include <algorithm>
+
+State::State() = default;
+
+State::State(const State& other)
+    : mode(other.mode), currentMap(other.currentMap), currentTextbox(other.currentTextbox),
+      partyPosition(other.partyPosition), partyDirection(other.partyDirection),
+      partyFrame(other.partyFrame), partySpeed(other.partySpeed),
+      cameraPosition(other.cameraPosition), zoom(other.zoom), moving(other.moving),
+      trail(other.trail), rpg(other.rpg), mapSize(other.mapSize),
+      tileOccupants(other.tileOccupants), tileDoors(other.tileDoors), tags(other.tags),
+      selectedColor(14), menuItem(other.menuItem), backdrop(other.backdrop),
+      battleTrigger(other.battleTrigger), textboxAfterBattle(other.textboxAfterBattle) {}
+
+State::~State() = default;
+
+void State::setRPG(RPG* database) {
+    rpg = database;
+}
+
+void State::startGame(RPG* database) {
+    if (!database) {
+        mode = NO_GAME;
+        return;
+    }
+    setRPG(database);
+    mode = TITLE;
+    currentMap = database->getStartMap();
+    initMap();
+    Point2D start = database->getStartPoint();
+    partyPosition = start;
+    cameraPosition = start;
+    move(static_cast<short>(start.x / tilePixels), static_cast<short>(start.y / tilePixels));
+    moved();
+}
+
+void State::initMap() {
+    resetBattleTrigger();
+    Map* map = currentMapRecord();
+    if (!map) {
+        mapSize = Point2D();
+        tileOccupants.clear();
+        tileDoors.clear();
+        return;
+    }
+    short width = std::max<short>(map->tilemap.getWidth(), 0);
+    short height = std::max<short>(map->tilemap.getHeight(), 0);
+    mapSize = Point2D(width, height);
+    tileOccupants.assign(width, std::vector<std::vector<short>>(height));
+    tileDoors.assign(width, std::vector<short>(height, noDoor));
+
+    unsigned placements = std::min<unsigned>(map->npcLocations.size(), NPCLocationList::slotCount);
+    for (unsigned i = 0; i < placements; ++i) {
+        NPCLocation* location = map->npcLocations.at(i);
+        location->reset();
+        if (!placedNPC(*map, static_cast<int>(i))) {
+            continue;
+        }
+        if (std::vector<short>* occupants = occupantsAt(location->x, location->y)) {
+            occupants->push_back(static_cast<short>(i));
+        }
+    }
+    for (int d = 0; d < Map::doorCount; ++d) {
+        const DoorLocation& door = map->doors[d];
+        if (door.getX() >= 0 && door.getX() < width && door.getY() >= 0 && door.getY() < height) {
+            tileDoors[door.getX()][door.getY()] = static_cast<short>(d);
+        }
+    }
+}
+
+void State::toggleSelectedColor() {
+    selectedColor = selectedColor == 14 ? 15 : 14;
+}
+
+Map* State::currentMapRecord() const {
+    if (!rpg || currentMap < 0) {
+        return nullptr;
+    }
+    return rpg->getMap(static_cast<unsigned>(currentMap));
+}
+
+const NPC* State::placedNPC(const Map& map, int placement) {
+    if (placement < 0 || placement >= NPCLocationList::slotCount) {
+        return nullptr;
+    }
+    const NPCLocation* location = map.npcLocations.at(static_cast<unsigned>(placement));
+    if (!location || location->getID() < 0) {
+        return nullptr;
+    }
+    return map.getNPC(location->getID());
+}
+
+std::vector<short>* State::occupantsAt(int x, int y) {
+    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= tileOccupants.size()) {
+        return nullptr;
+    }
+    std::vector<std::vector<short>>& column = tileOccupants[x];
+    if (static_cast<std::size_t>(y) >= column.size()) {
+        return nullptr;
+    }
+    return &column[y];
+}
+
+int State::doorAt(int x, int y) const {
+    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= tileDoors.size()) {
+        return noDoor;
+    }
+    const std::vector<short>& column = tileDoors[x];
+    if (static_cast<std::size_t>(y) >= column.size()) {
+        return noDoor;
+    }
+    return column[y];
+}

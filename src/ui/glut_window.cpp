@@ -1,0 +1,102 @@
+#include "ui/glut_window.hpp"
+
+#include "ui/opengl.hpp"
+
+#include <GL/freeglut.h>
+
+#include <string>
+#include <vector>
+
+static_assert(Window::KEY_LEFT == GLUT_KEY_LEFT && Window::KEY_UP == GLUT_KEY_UP &&
+              Window::KEY_RIGHT == GLUT_KEY_RIGHT && Window::KEY_DOWN == GLUT_KEY_DOWN);
+
+namespace {
+
+// The notice is wrapped at this many characters of GLUT's 8 by 13 bitmap font.
+constexpr std::size_t noticeColumns = 72;
+
+std::vector<std::string> wrapped(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end - start > noticeColumns) {
+            std::size_t cut = text.rfind(' ', start + noticeColumns);
+            end = cut != std::string::npos && cut > start ? cut : start + noticeColumns;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '\n')) {
+            ++start;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+GLUTWindow::GLUTWindow(const char* title, int width, int height, int x, int y, RPG* rpg) {
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(width, height);
+    glutInitWindowPosition(x, y);
+    setID(glutCreateWindow(title));
+    backend = std::make_unique<OpenGL>();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(1, 1, 1, 0);
+    openGame(rpg, width, height);
+}
+
+int GLUTWindow::getTime() {
+    return glutGet(GLUT_ELAPSED_TIME);
+}
+
+void GLUTWindow::keyboard(unsigned char key, int, int) {
+    keyPressed(key);
+}
+
+void GLUTWindow::specialKeys(int key, int, int) {
+    specialKeyPressed(key);
+}
+
+void GLUTWindow::reshape(int width, int height) {
+    fitView(width, height);
+}
+
+void GLUTWindow::draw() {
+    backend->clear();
+    drawScene();
+    if (!notice.empty()) {
+        drawNotice();
+    }
+    glutSwapBuffers();
+}
+
+void GLUTWindow::drawNotice() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // Window pixels of the 640 x 400 picture, y downward.
+    glOrtho(0, 640, 400, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glColor3ub(255, 255, 255);
+    int y = 40;
+    for (const std::string& line : wrapped(notice)) {
+        glRasterPos2i(24, y);
+        for (char c : line) {
+            glutBitmapCharacter(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(c));
+        }
+        y += 18;
+    }
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}

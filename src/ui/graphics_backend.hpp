@@ -1,0 +1,40 @@
+#pragma once
+
+#include "pictures/drawable.hpp"
+#include "ui/texture_manager.hpp"
+
+#include <memory>
+
+class RPG;
+
+// The only path from the game to the screen: clearing, viewport and projections, and one
+// rectangle per draw call, described by a graphic type, a position, a depth and a size.
+//
+// Coordinates: in the HUD projection and in the top-down one at zoom 1, x runs from 10 (left) to
+// 330 (right) and y from 10 (top) to 210 (bottom); a larger z is nearer the viewer.
+class GraphicsBackend {
+  public:
+    virtual ~GraphicsBackend();
+
+    virtual void clear() = 0;
+    // The trailing integers depend on `type`:
+    // WALKABOUT set: palette, direction, frame; ENEMY picture: palette, size class;
+    // MAPTILE tile: tileset, translucent flag; BACKDROP backdrop: none;
+    // CHARACTER code: colour, outline flag; BOX translucent flag: fill colour, border colour;
+    // RESERVED: two numbers (never drawn).
+    virtual void draw(Drawable::GraphicType type, int x, int y, int z, int width, int height,
+                      int index, ...) = 0;
+    virtual void loadTextureManager() = 0;
+    virtual void setViewport(int x, int y, int width, int height) = 0;
+    virtual void topDown(double zoom) = 0;
+    virtual void isometric(double zoom) = 0;
+    // Switches to the fixed 320 x 200 projection and back; pairs nest.
+    virtual void toggleHUDOn() = 0;
+    virtual void toggleHUDOff() = 0;
+
+    // Stores the database and builds the texture manager for it.
+    void setRPG(RPG* database);
+
+    RPG* rpg = nullptr;
+    std::unique_ptr<TextureManager> textureManager;
+};

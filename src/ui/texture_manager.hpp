@@ -1,0 +1,78 @@
+#pragma once
+
+#include "pictures/drawable.hpp"
+
+#include <utility>
+#include <vector>
+
+class RPG;
+struct Color;
+struct TuvoPalette;
+
+// Master palette colour `index` of the game; black when the game has no master palette or no
+// such colour.
+const Color& masterColor(const RPG* rpg, int index);
+
+// The side of a texture that holds `size` pixels: the smallest power of two, counting from 2,
+// that is at least `size`.
+int textureSpan(int size);
+
+// Turns the game's palette-indexed pictures into RGBA textures on first request and remembers
+// each texture name under the picture's key, so later requests are a few array reads.
+//
+// A request whose numbers name no picture (no such sprite set, enemy picture, tileset, tile,
+// backdrop or font) gets 0, "no texture", and leaves the caches as they were.
+class TextureManager {
+  public:
+    // Makes a texture of RGBA texels (rows of `width` texels, first row first) and returns its
+    // name. `format` is 0 for an alpha-only texture, 5 for a full RGBA one.
+    using CreateTextureCallback = int (*)(unsigned char* pixels, int width, int height, int format);
+
+    static constexpr int noTexture = 0;
+    static constexpr int emptySlot = -1;
+
+    TextureManager(RPG* rpg, CreateTextureCallback callback);
+
+    // The texture name of a graphic; the trailing integers depend on `type`:
+    // WALKABOUT set: palette, direction, frame; ENEMY picture: palette, size class;
+    // MAPTILE tile: tileset; BACKDROP backdrop: none; CHARACTER code: outline flag;
+    // RESERVED: two numbers, never a texture.
+    int create(Drawable::GraphicType type, int index, ...);
+
+    int createWalkabout(int set, int palette, int direction, int frame);
+    int createEnemy(int picture, int palette, int sizeClass);
+    // Tile numbers 160..255 are animated: resolved against the tileset's patterns first.
+    int createMaptile(int tile, int tileset);
+    int createBackdrop(int backdrop);
+    int createCharacter(int code, bool outlined);
+
+    // Every texture name the caches hold, for a renderer that releases them.
+    std::vector<int> textureNames() const;
+
+    RPG* rpg;
+    CreateTextureCallback createTextureCallback;
+
+    // Every slot holds a texture name, or emptySlot while it has none yet.
+    // walkaboutTextures[set][palette key][direction * 2 + frame].
+    std::vector<std::vector<std::vector<int>>> walkaboutTextures;
+    // enemyTextures[size class][picture][palette key]: the palette is part of the key, so two
+    // enemies that share a picture in different palettes keep their own colours.
+    std::vector<std::vector<std::vector<int>>> enemyTextures;
+    // maptileTextures[tileset][resolved tile].
+    std::vector<std::vector<int>> maptileTextures;
+    std::vector<int> backdropTextures;
+    // characterTextures[code] = (plain, outlined).
+    std::vector<std::pair<int, int>> characterTextures;
+
+  private:
+    // The cache key of a palette number: number + 1 for a palette the game has, 0 shared by
+    // every number that falls back to the default palette (so no number can grow a cache
+    // beyond the palettes the game holds).
+    int paletteKey(int palette) const;
+    int uploadSprite(const Drawable& picture, const TuvoPalette& palette);
+    int uploadIndexed(const Drawable& picture, bool indexZeroClear);
+    int uploadCharacter(const Drawable& glyph, bool outlined);
+
+    // Texels of the conversion under way; reused so converting allocates only when it grows.
+    std::vector<unsigned char> texels;
+};

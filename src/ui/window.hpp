@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/state.hpp"
+#include "ui/graphics_backend.hpp"
+
+#include <memory>
+#include <string>
+
+struct Enemy;
+class Map;
+class RPG;
+class Textbox;
+
+// A window that runs the game: it owns the game State and a graphics back end, advances the
+// game on a fixed-interval tick and draws the scene of the current mode. The tick, the key
+// handling, the view fitting and the scenes live here, apart from any windowing library, so a
+// test window with a fake clock and a recording back end runs exactly what the real one runs.
+class Window {
+  public:
+    // The tick runs at most once per this many milliseconds of getTime().
+    static constexpr int tickInterval = 56;
+
+    // Special key codes as the windowing library delivers them.
+    enum SpecialKey { KEY_LEFT = 100, KEY_UP = 101, KEY_RIGHT = 102, KEY_DOWN = 103 };
+
+    Window();
+    virtual ~Window();
+
+    // The tick: at most once per tickInterval, advances the game by the mode and redraws.
+    virtual void main();
+    // Milliseconds of an ever-increasing clock.
+    virtual int getTime() = 0;
+    virtual void keyboard(unsigned char key, int x, int y) = 0;
+    virtual void specialKeys(int key, int x, int y) = 0;
+    virtual void reshape(int width, int height) = 0;
+    virtual void draw() = 0;
+    virtual void mouseDragged(int x, int y) = 0;
+    virtual void mouseMoved(int x, int y) = 0;
+    virtual void mousePressed(int button, int state, int x, int y) = 0;
+    virtual void mouseScrolled(int, int, int, int) = 0;
+
+    void setID(int value) { id = value; }
+    int getID() const { return id; }
+
+    // Milliseconds until the next tick is due; 0 when it is due now.
+    int millisecondsUntilTick();
+
+    // The key handlers' logic; both end with the tick.
+    void keyPressed(unsigned char key);
+    void specialKeyPressed(int key);
+    // Fits the 320 x 200 picture into a window of this size, keeping its aspect; ends with the
+    // tick.
+    void fitView(int width, int height);
+
+    // The scene of the current mode (nothing in NO_GAME).
+    void drawScene();
+    void drawMap();
+    void drawNPCLayer(int centreTileX, int centreTileY, int scrollX, int scrollY, int halfColumns,
+                      int halfRows, int footOffset, int depth, Map* map);
+    void drawHeroLayer(int centreTileX, int centreTileY, int scrollX, int scrollY, int halfColumns,
+                       int halfRows, int footOffset, int depth);
+    void drawTextbox(int index);
+    void drawEnemyFormation();
+    void drawEnemy(Enemy* enemy, int x, int y);
+    void drawBackdrop(int index);
+    void drawString(const char* text, int x, int y, int color);
+
+    std::unique_ptr<GraphicsBackend> backend;
+    int id = 0;
+    // 0 top-down, 1 isometric.
+    int viewMode = 0;
+    RPG* rpg = nullptr;
+    int lastTick = 0;
+    // Ticks in MAP mode since the last map update: 1, 2, then back to 0.
+    int tickCount = 0;
+    State state;
+    // A short explanation shown over the picture when the game could not be opened or holds
+    // nothing to play; empty otherwise.
+    std::string notice;
+
+  protected:
+    // Start-up once the back end exists: attaches the database (or stays in NO_GAME without
+    // one), then the top-down view over the whole window.
+    void openGame(RPG* database, int width, int height);
+
+  private:
+    void advanceTileAnimation();
+    void changeZoom(double zoom, bool growing);
+    void applyProjection();
+    void changeMap(int number);
+    void drawPartySprite(int x, int y, int depth);
+    void drawTextboxChoices(const Textbox& textbox);
+};

@@ -1,0 +1,404 @@
+#include "data/loader.hpp"
+#include "support/archive_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace fixture;
+
+namespace {
+
+// A record lump of `count` records of `size` bytes, record k filled with byte k + 1.
+Bytes numberedRecords(int count, int size) {
+    Bytes out;
+    for (int k = 0; k < count; ++k) {
+        out.insert(out.end(), static_cast<std::size_t>(size), static_cast<unsigned char>(k + 1));
+    }
+    return out;
+}
+
+// A tilemap lump of one layer whose cells are all `value`.
+Bytes tilemapLump(int width, int height, unsigned char value) {
+    return concat({bsaveHeader(width * height), words({width, height}),
+                   filled(static_cast<std::size_t>(width * height), value)});
+}
+
+struct RecordingObserver : LoadObserver {
+    void lumpLoaded(const LumpReport& report) override { reports.push_back(report); }
+    std::vector<LumpReport> reports;
+};
+
+} // namespace
+
+TEST(LoaderArchive, EmptyArchiveGivesEmptyDatabaseAndNoOutput) {
+    Loaded game = load(Bytes{});
+    EXPECT_EQ(game.output, "");
+    EXPECT_EQ(game.rpg->maps.getSize(), 0u);
+    EXPECT_EQ(game.rpg->getMap(0), nullptr);
+    EXPECT_EQ(game.rpg->getStartMap(), 0);
+    EXPECT_EQ(game.rpg->getStartPoint(), Point2D(0, 0));
+}
+
+TEST(LoaderArchive, TilemapLumpCreatesEveryMapUpToItsNumber) {
+    Loaded game = load(oneLump("GAME.T05", tilemapLump(3, 4, 9)));
+    ASSERT_EQ(game.rpg->maps.getSize(), 6u);
+    for (unsigned k = 0; k < 5; ++k) {
+        EXPECT_EQ(game.rpg->getMap(k)->tilemap.getWidth(), 0) << k;
+    }
+    ASSERT_NE(game.rpg->getMap(5), nullptr);
+    EXPECT_EQ(game.rpg->getMap(5)->tilemap.getWidth(), 3);
+    EXPECT_EQ(game.rpg->getMap(5)->tilemap.getTile(2, 3, 0), 9);
+    EXPECT_EQ(game.rpg->getMap(6), nullptr);
+    EXPECT_EQ(game.rpg->maps.getSize(), 6u); // the getter never creates maps
+}
+
+TEST(LoaderArchive, MapNumberFromTheLeadingNumberOfTheName) {
+    ArchiveWriter archive;
+    archive.addLump("100.T", tilemapLump(2, 2, 7));
+    archive.addLump("X.P", tilemapLump(5, 1, 3));
+    Loaded game = load(archive);
+    ASSERT_EQ(game.rpg->maps.getSize(), 101u);
+    EXPECT_EQ(game.rpg->getMap(100)->tilemap.getTile(1, 1, 0), 7);
+    EXPECT_EQ(game.rpg->getMap(0)->passability.getTile(4, 0), 3);
+}
+
+TEST(LoaderArchive, MapNumberBeyondTheBoundIsReportedAndCreatesNothing) {
+    ArchiveWriter archive;
+    archive.addLump("40000.T", tilemapLump(2, 2, 7));
+    archive.addLump("-3.P", tilemapLump(2, 2, 7));
+    Loaded game = load(archive);
+    EXPECT_EQ(game.rpg->maps.getSize(), 0u);
+    EXPECT_EQ(game.output, "40000.T :: 15\n-3.P :: 15\n");
+}
+
+TEST(LoaderArchive, LayerSizesTheFileCannotHoldGiveBoundedLayers) {
+    struct Case {
+        int width, height;
+        std::size_t cellBytes; // cells stored after the header
+        short expectWidth, expectHeight;
+    };
+    const Case cases[] = {
+        {0, 5, 10, 0, 0},
+        {5, 0, 10, 0, 0},
+        {-3, 4, 12, 0, 0},
+        {4, -1, 12, 0, 0},
+        {30000, 30000, 60000, 30000, 2}, // only the rows the file holds
+        {32767, 32767, 10, 0, 0},        // not one whole row
+    };
+    for (const auto& c : cases) {
+        Bytes lump = concat({bsaveHeader(0), words({c.width, c.height}), filled(c.cellBytes, 1)});
+        // The lump claims more than the file holds; the layer keeps only what is there.
+        for (const char* name : {"GAME.T00", "GAME.P00", "GAME.E00"}) {
+            ArchiveWriter archive;
+            archive.addLump(name, lump, 0x7FFFFFFF);
+            Loaded game = load(archive);
+            const Map& map = *game.rpg->getMap(0);
+            for (const Layer* layer : {&map.tilemap.base, &map.passability, &map.zones}) {
+                EXPECT_LE(layer->cells.size(), c.cellBytes) << name;
+                EXPECT_EQ(layer->getTile(c.width, 0), 0) << name;
+            }
+            const Layer& filledLayer = name[5] == 'T'   ? map.tilemap.base
+                                       : name[5] == 'P' ? map.passability
+                                                        : map.zones;
+            EXPECT_EQ(filledLayer.getWidth(), c.expectWidth) << name << c.width << "x" << c.height;
+            EXPECT_EQ(filledLayer.getHeight(), c.expectHeight)
+                << name << c.width << "x" << c.height;
+            EXPECT_EQ(map.tilemap.getTile(0, 0, 1), -1);
+            EXPECT_EQ(map.tilemap.getUpperLayerCount(), 0);
+        }
+    }
+}
+
+TEST(LoaderArchive, RecordLumpsYieldSizeOverRecordSizeRoundedUp) {
+    // 1273 bytes: the third hero starts at the lump's last byte and takes 635 bytes after it.
+    Bytes heroes = numberedRecords(2, 636);
+    heroes.push_back(3);
+    ArchiveWriter archive;
+    archive.addLump("GAME.DT0", heroes);
+    archive.addLump("GAME.VEH", numberedRecords(8, 80));
+    Loaded game = load(archive);
+    ASSERT_EQ(game.rpg->heroes.size(), 3u);
+    EXPECT_EQ(game.rpg->getHero(1)->numbersBeforeSprite[0], 0x0202);
+    // Its name's characters are every second byte after the length: "GAME.VEH" gives 'A', 'E'.
+    EXPECT_EQ(game.rpg->getHero(2)->name[0], 'A');
+    EXPECT_EQ(game.rpg->getHero(2)->name[1], 'E');
+    // The next lump is still read from its own header.
+    ASSERT_EQ(game.rpg->vehicles.size(), 8u);
+    EXPECT_EQ(game.output, "");
+
+    Loaded even = load(oneLump("GAME.DT0", numberedRecords(2, 636)));
+    EXPECT_EQ(even.rpg->heroes.size(), 2u);
+}
+
+TEST(LoaderArchive, EveryRecordRuleFillsItsList) {
+    ArchiveWriter archive;
+    archive.addLump("DEFPASS.BIN", numberedRecords(2, 322));
+    archive.addLump("G.DT1", numberedRecords(2, 320));
+    archive.addLump("G.EFS", numberedRecords(3, 50));
+    archive.addLump("G.FOR", numberedRecords(2, 80));
+    archive.addLump("G.ITM", numberedRecords(3, 200));
+    archive.addLump("G.MXS", numberedRecords(1, 64000));
+    archive.addLump("G.PT0", numberedRecords(1, 5120));
+    archive.addLump("G.PT1", numberedRecords(2, 578));
+    archive.addLump("G.PT2", numberedRecords(1, 1250));
+    archive.addLump("G.PT3", numberedRecords(1, 3200));
+    archive.addLump("G.PT4", numberedRecords(2, 1600));
+    archive.addLump("G.SAY", numberedRecords(2, 400));
+    archive.addLump("G.SHO", numberedRecords(4, 40));
+    archive.addLump("G.TMN", numberedRecords(2, 42));
+    archive.addLump("G.VEH", numberedRecords(2, 80));
+    Loaded game = load(archive);
+    const RPG& rpg = *game.rpg;
+    EXPECT_EQ(rpg.defPasses.size(), 2u);
+    EXPECT_EQ(rpg.enemies.size(), 2u);
+    EXPECT_EQ(rpg.formationSets.size(), 3u);
+    EXPECT_EQ(rpg.formations.size(), 2u);
+    EXPECT_EQ(rpg.items.size(), 3u);
+    EXPECT_EQ(rpg.backdrops.size(), 1u);
+    EXPECT_EQ(rpg.heroGraphics.size(), 1u);
+    ASSERT_EQ(rpg.smallEnemyGraphics.size(), 2u);
+    EXPECT_EQ(rpg.smallEnemyGraphics[0]->getWidth(), 34);
+    ASSERT_EQ(rpg.mediumEnemyGraphics.size(), 1u);
+    EXPECT_EQ(rpg.mediumEnemyGraphics[0]->getHeight(), 50);
+    ASSERT_EQ(rpg.largeEnemyGraphics.size(), 1u);
+    EXPECT_EQ(rpg.largeEnemyGraphics[0]->getWidth(), 80);
+    EXPECT_EQ(rpg.walkabouts.size(), 2u);
+    EXPECT_EQ(rpg.textboxes.size(), 2u);
+    EXPECT_EQ(rpg.shops.size(), 4u);
+    EXPECT_EQ(rpg.tags.size(), 2u);
+    EXPECT_EQ(rpg.vehicles.size(), 2u);
+    // Record k of each lump was read from its own bytes.
+    EXPECT_EQ(rpg.getEnemy(1)->picture, 0x0202);
+    EXPECT_EQ(rpg.getBackdrop(0)->getPixel(0), 1);
+    EXPECT_EQ(game.output, "");
+}
+
+TEST(LoaderArchive, UnknownLumpPrintsOneLineAndChangesNothing) {
+    ArchiveWriter archive;
+    archive.addLump("README", filled(10, 'x'));
+    archive.addLump("GAME.VEH", numberedRecords(1, 80));
+    Loaded game = load(archive);
+    EXPECT_EQ(game.output, "README :: 10\n");
+    EXPECT_EQ(game.rpg->vehicles.size(), 1u);
+    EXPECT_EQ(game.rpg->maps.getSize(), 0u);
+}
+
+TEST(LoaderArchive, NegativeSizeCountsAsEmptyAndNeverMovesBack) {
+    ArchiveWriter archive;
+    archive.addLump("JUNK", {}, -5);
+    archive.addLump("G.DT0", {}, -1);
+    archive.addLump("GAME.VEH", numberedRecords(1, 80));
+    Loaded game = load(archive);
+    EXPECT_EQ(game.output, "JUNK :: -5\n");
+    EXPECT_EQ(game.rpg->heroes.size(), 0u);
+    EXPECT_EQ(game.rpg->vehicles.size(), 1u);
+}
+
+TEST(LoaderArchive, DeclaredSizeBeyondTheFileAddsNoRecordsTheFileCannotHold) {
+    ArchiveWriter archive;
+    archive.addLump("G.DT0", numberedRecords(1, 636), 636 * 1000000);
+    archive.addLump("G.SAY", numberedRecords(1, 10), 0x7FFFFFFF);
+    Loaded game = load(archive);
+    // The first lump swallows the rest of the file: its second hero is read from the 23 bytes
+    // left, and no more records are made up for the bytes the file does not hold.
+    EXPECT_EQ(game.rpg->heroes.size(), 2u);
+    EXPECT_EQ(game.rpg->textboxes.size(), 0u);
+
+    Loaded boxes = load(oneLump("G.SAY", filled(10, 1)));
+    ASSERT_EQ(boxes.rpg->textboxes.size(), 1u); // a short last record still counts
+}
+
+TEST(LoaderArchive, HandlerThatReadsLessDoesNotShiftTheNextLump) {
+    ArchiveWriter archive;
+    Bytes general = concat({bsaveHeader(1000), filled(1093)});
+    putWord(general, 7 + 2 * 104, 2);
+    archive.addLump("GAME.GEN", general);
+    archive.addLump("GAME.VEH", numberedRecords(1, 80));
+    Loaded game = load(archive);
+    EXPECT_EQ(game.rpg->getStartMap(), 2);
+    EXPECT_EQ(game.rpg->vehicles.size(), 1u);
+}
+
+TEST(LoaderArchive, MapHeadersStepByTheRecordSizeTable) {
+    struct Case {
+        const char* what;
+        std::vector<int> table; // empty: no BINSIZE.BIN lump
+        int step;               // the record size the headers must be read at
+    };
+    const Case cases[] = {
+        {"no table", {}, 40},
+        {"short table", {0, 64, 0}, 40},
+        {"entry 60", {0, 0, 0, 0, 60}, 60},
+        {"entry 0", {0, 0, 0, 0, 0}, 40},
+        {"entry -4", {0, 0, 0, 0, -4}, 40},
+        {"entry 0xFFFF", {0, 0, 0, 0, 0xFFFF}, 40},
+    };
+    for (const auto& c : cases) {
+        ArchiveWriter archive;
+        if (!c.table.empty()) {
+            Bytes table;
+            for (int entry : c.table) {
+                table = concat({table, words({entry})});
+            }
+            archive.addLump("BINSIZE.BIN", table);
+        }
+        Bytes headers = filled(static_cast<std::size_t>(3 * c.step));
+        for (int k = 0; k < 3; ++k) {
+            putWord(headers, static_cast<std::size_t>(k * c.step), 10 + k);      // tileset word
+            putWord(headers, static_cast<std::size_t>(k * c.step + 32), 20 + k); // drawOrder
+        }
+        archive.addLump("GAME.MAP", headers);
+        archive.addLump("GAME.VEH", numberedRecords(1, 80));
+        Loaded game = load(archive);
+        ASSERT_EQ(game.rpg->maps.getSize(), 3u) << c.what;
+        for (unsigned k = 0; k < 3; ++k) {
+            EXPECT_EQ(game.rpg->getMap(k)->getTileset(), static_cast<short>(10 + k)) << c.what;
+            EXPECT_EQ(game.rpg->getMap(k)->getDrawOrder(), static_cast<short>(20 + k)) << c.what;
+        }
+        // After the last record the stream goes on at the end of the lump.
+        EXPECT_EQ(game.rpg->vehicles.size(), 1u) << c.what;
+    }
+}
+
+TEST(LoaderArchive, OptionalRecordsAreReplacedByALaterLump) {
+    ArchiveWriter archive;
+    archive.addLump("ARCHINYM.LMP", Bytes{'O', 'L', 'D', '\n', 'x', '\n'});
+    archive.addLump("ARCHINYM.LMP", Bytes{'N', 'E', 'W', '\r', '\n', 'y', '\n'});
+    archive.addLump("BINSIZE.BIN", filled(11, 1));
+    Loaded game = load(archive);
+    ASSERT_NE(game.rpg->archinym, nullptr);
+    EXPECT_STREQ(game.rpg->archinym->firstLine.data(), "NEW");
+    EXPECT_STREQ(game.rpg->archinym->secondLine.data(), "y");
+    ASSERT_NE(game.rpg->binsize, nullptr);
+    EXPECT_EQ(game.rpg->binsize->sizes.size(), 5u);
+}
+
+TEST(LoaderArchive, PalettesFollowASixteenByteHeader) {
+    Loaded two =
+        load(oneLump("GAME.PAL", concat({filled(16, 0xEE), filled(16, 0xC8), filled(16, 3)})));
+    ASSERT_EQ(two.rpg->palettes.size(), 2u);
+    EXPECT_EQ((*two.rpg->getPalette(0))[5], 200);
+    EXPECT_EQ((*two.rpg->getPalette(1))[0], 3);
+    Loaded none = load(oneLump("GAME.PAL", filled(16, 0xEE)));
+    EXPECT_EQ(none.rpg->palettes.size(), 0u);
+}
+
+TEST(LoaderArchive, TilesetsAndTheirAnimationsInOrder) {
+    Bytes animations = filled(160);
+    putWord(animations, 0, 64);      // tileset 0, pattern 1 start tile
+    putWord(animations, 40, 100);    // tileset 0, pattern 2
+    putWord(animations, 80 + 40, 7); // tileset 1, pattern 2
+    ArchiveWriter archive;
+    archive.addLump("GAME.TAP", animations);
+    archive.addLump("GAME.TIL", concat({filled(64000, 5), filled(64000, 6)}));
+    Loaded game = load(archive);
+    ASSERT_EQ(game.rpg->tilesets.size(), 2u);
+    EXPECT_EQ(game.rpg->getMaptile(0)->animations[0].getTile(), 64);
+    EXPECT_EQ(game.rpg->getMaptile(0)->animations[1].getTile(), 100);
+    EXPECT_EQ(game.rpg->getMaptile(1)->animations[1].getTile(), 7);
+    EXPECT_EQ(game.rpg->getMaptile(1)->getTile(0)->getPixel(0), 6);
+    EXPECT_EQ(game.rpg->getMaptile(2), nullptr);
+}
+
+TEST(LoaderArchive, NPCDefinitionsAndPlacementsOfAMap) {
+    Bytes npcs = concat({bsaveHeader(60), filled(30), filled(30)});
+    putWord(npcs, 7 + 30, 4); // NPC 1 picture
+    Bytes placements = concat({bsaveHeader(3000), filled(3000)});
+    putWord(placements, 7 + 0, 5);    // placement 0 column
+    putWord(placements, 7 + 600, 4);  // row + 1
+    putWord(placements, 7 + 1200, 2); // NPC number + 1
+    ArchiveWriter archive;
+    archive.addLump("GAME.N01", npcs);
+    archive.addLump("1.N", concat({bsaveHeader(30), filled(30)})); // appends
+    archive.addLump("GAME.L01", placements);
+    Loaded game = load(archive);
+    const Map* map = game.rpg->getMap(1);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->npcs.size(), 3u);
+    EXPECT_EQ(map->npcs[1]->getPicture(), 4);
+    const NPCLocation* placement = map->npcLocations.at(0);
+    ASSERT_NE(placement, nullptr);
+    EXPECT_EQ(placement->x, 5);
+    EXPECT_EQ(placement->y, 3);
+    EXPECT_EQ(placement->getID(), 1);
+}
+
+TEST(LoaderArchive, LoadStopsAtABrokenHeader) {
+    struct Case {
+        const char* what;
+        Bytes tail; // after one good lump
+    };
+    std::string longName(80, 'A');
+    const Case cases[] = {
+        {"name without its terminator at the end", Bytes{'R', 'E', 'A', 'D'}},
+        {"name of 80 characters", concat({Bytes(longName.begin(), longName.end()),
+                                          {0},
+                                          words({0, 0}),
+                                          oneLump("GAME.SHO", numberedRecords(1, 40))})},
+    };
+    for (const auto& c : cases) {
+        Loaded game = load(concat({oneLump("GAME.VEH", numberedRecords(1, 80)), c.tail}));
+        EXPECT_EQ(game.rpg->vehicles.size(), 1u) << c.what;
+        EXPECT_EQ(game.rpg->shops.size(), 0u) << c.what;
+        EXPECT_EQ(game.output, "") << c.what;
+    }
+    // 79 characters is the longest name.
+    std::string name79(79, 'B');
+    Loaded game = load(oneLump(name79, filled(3)));
+    EXPECT_EQ(game.output, name79 + " :: 3\n");
+}
+
+TEST(LoaderArchive, OverlongArchinymLineEndsTheLoadAtTheNextHeader) {
+    ArchiveWriter archive;
+    std::string line(100, 'z');
+    Bytes text(line.begin(), line.end());
+    text.push_back('\n');
+    archive.addLump("ARCHINYM.LMP", text);
+    archive.addLump("GAME.VEH", numberedRecords(1, 80));
+    Loaded game = load(archive);
+    EXPECT_EQ(game.rpg->vehicles.size(), 0u);
+}
+
+TEST(LoaderArchive, ObserverHearsOfEveryLump) {
+    ArchiveWriter archive;
+    archive.addLump("GAME.T02", tilemapLump(2, 2, 1));
+    archive.addLump("README", filled(4));
+    archive.addLump("GAME.DT0", numberedRecords(2, 636), 636 * 3);
+    Lump lump = Lump::fromBytes(archive.bytes());
+    RPG rpg;
+    RecordingObserver observer;
+    testing::internal::CaptureStdout();
+    loadArchive(lump, rpg, &observer);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "README :: 4\n");
+    ASSERT_EQ(observer.reports.size(), 3u);
+    const LumpReport& tilemap = observer.reports[0];
+    EXPECT_EQ(tilemap.offset, 0);
+    EXPECT_EQ(tilemap.name, "GAME.T02");
+    EXPECT_EQ(tilemap.rule, 6);
+    EXPECT_EQ(tilemap.map, 2);
+    EXPECT_EQ(tilemap.dataOffset, 9 + 4);
+    EXPECT_EQ(tilemap.declaredSize, 15);
+    EXPECT_EQ(tilemap.bytesAvailable, 15);
+    const LumpReport& unknown = observer.reports[1];
+    EXPECT_EQ(unknown.offset, 9 + 4 + 15);
+    EXPECT_EQ(unknown.rule, 0);
+    const LumpReport& heroes = observer.reports[2];
+    EXPECT_EQ(heroes.rule, 19);
+    EXPECT_EQ(heroes.declaredSize, 636 * 3);
+    EXPECT_EQ(heroes.bytesAvailable, 636 * 2); // cut short
+    EXPECT_EQ(heroes.records, 2);
+}
+
+TEST(LoaderArchive, UnopenedFileLoadsNothing) {
+    Lump lump("/nonexistent/rpgplay/game.rpg");
+    lump.read();
+    RPG rpg;
+    testing::internal::CaptureStdout();
+    lump >> rpg;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(rpg.maps.getSize(), 0u);
+    EXPECT_FALSE(lump.openError().empty());
+}

@@ -1,0 +1,66 @@
+#include "support/archive_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace fixture {
+
+Loaded load(const Bytes& archive) {
+    Loaded loaded{std::make_unique<RPG>(), {}};
+    Lump lump = Lump::fromBytes(archive);
+    testing::internal::CaptureStdout();
+    lump >> *loaded.rpg;
+    loaded.output = testing::internal::GetCapturedStdout();
+    return loaded;
+}
+
+Loaded load(const ArchiveWriter& archive) {
+    return load(archive.bytes());
+}
+
+Bytes written(const std::function<void(Lump&)>& fill) {
+    Lump lump = Lump::inMemory();
+    fill(lump);
+    return lump.bytes();
+}
+
+Bytes words(std::initializer_list<int> values) {
+    Bytes out;
+    out.reserve(values.size() * 2);
+    for (int v : values) {
+        out.push_back(static_cast<unsigned char>(v & 0xFF));
+        out.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+    }
+    return out;
+}
+
+Bytes bsaveHeader(int length) {
+    return concat({{0xFD}, words({0x9999, 0, length})});
+}
+
+Bytes filled(std::size_t count, unsigned char value) {
+    return Bytes(count, value);
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+void putWord(Bytes& bytes, std::size_t offset, int value) {
+    if (bytes.size() < offset + 2) {
+        bytes.resize(offset + 2, 0);
+    }
+    bytes[offset] = static_cast<unsigned char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+
+Bytes oneLump(const std::string& name, const Bytes& data) {
+    ArchiveWriter archive;
+    archive.addLump(name, data);
+    return archive.bytes();
+}
+
+} // namespace fixture

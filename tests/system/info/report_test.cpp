@@ -1,0 +1,110 @@
+#include "info_fixture.hpp"
+#include "inspect_archive.hpp"
+#include "json_report.hpp"
+#include "text_report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+Inspection inspectFixture(InfoFixture& game) {
+    std::strcpy(game.map().name, "Town");
+    ArchiveWriter archive = game.archive();
+    archive.addLump("README", std::vector<unsigned char>(12, 'x'));
+    return inspectBytes(archive.bytes(), "game.rpg");
+}
+
+std::string textOf(const Inspection& inspection) {
+    std::ostringstream out;
+    writeTextReport(out, inspection);
+    return out.str();
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    return text.find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(InfoTextReport, ListsLumpsSummaryMapsAndProblemsInAFixedLayout) {
+    InfoFixture game;
+    Inspection inspection = inspectFixture(game);
+    inspection.problems.push_back(
+        {"map-tileset", "map 0", "tileset 3 does not exist (1 tilesets)"});
+    std::string text = textOf(inspection);
+
+    EXPECT_EQ(text.rfind("Archive: game.rpg\n\nLumps: 22\n", 0), 0u) << text;
+    EXPECT_TRUE(hasLine(text, "  offset     size       rule                       records  name"));
+    EXPECT_TRUE(
+        hasLine(text, "  0          1007       5 general data                   1  GAME.GEN"))
+        << text;
+    EXPECT_TRUE(
+        hasLine(text, "  4651       64000      28 backdrops                     1  GAME.MXS"))
+        << text;
+    EXPECT_NE(text.find("unknown                          0  README\n"), std::string::npos);
+    EXPECT_TRUE(hasLine(text, "  heroes                   1"));
+    EXPECT_TRUE(hasLine(text, "  formation sets           1"));
+    EXPECT_TRUE(hasLine(text, "  start tile               1, 2"));
+    EXPECT_TRUE(hasLine(text, "Maps: 1"));
+    EXPECT_TRUE(hasLine(text, "  map 0 \"Town\": size 4x3, tileset 0, edge mode 0, layers 1, NPC "
+                              "definitions 1, NPC placements 1, enabled doors 1"))
+        << text;
+    EXPECT_TRUE(hasLine(text, "Problems: 1"));
+    EXPECT_TRUE(hasLine(text, "  [map-tileset] map 0: tileset 3 does not exist (1 tilesets)"));
+}
+
+TEST(InfoTextReport, WritesUnprintableBytesOfNamesAsEscapes) {
+    ArchiveWriter archive;
+    archive.addLump("TWO\nLINES\\\xFF", std::vector<unsigned char>{});
+    std::string text = textOf(inspectBytes(archive.bytes(), "a\tb.rpg"));
+    EXPECT_EQ(text.rfind("Archive: a\\x09b.rpg\n", 0), 0u) << text;
+    EXPECT_NE(text.find("  TWO\\x0ALINES\\x5C\\xFF\n"), std::string::npos) << text;
+}
+
+TEST(InfoJsonReport, HoldsTheSameContent) {
+    InfoFixture game;
+    Inspection inspection = inspectFixture(game);
+    inspection.problems.push_back({"map-tileset", "map 0", "tileset 3 does not exist"});
+    std::ostringstream out;
+    writeJsonReport(out, inspection);
+    nlohmann::json doc = nlohmann::json::parse(out.str());
+
+    EXPECT_EQ(doc["archive"], "game.rpg");
+    ASSERT_EQ(doc["lumps"].size(), inspection.lumps.size());
+    const nlohmann::json& general = doc["lumps"][0];
+    EXPECT_EQ(general["name"], "GAME.GEN");
+    EXPECT_EQ(general["offset"], 0);
+    EXPECT_EQ(general["size"], 1007);
+    EXPECT_EQ(general["dataOffset"], 13);
+    EXPECT_EQ(general["bytesAvailable"], 1007);
+    EXPECT_EQ(general["rule"], 5);
+    EXPECT_EQ(general["handler"], "general data");
+    EXPECT_EQ(general["pattern"], "ends GEN");
+    EXPECT_TRUE(general["map"].is_null());
+    EXPECT_EQ(general["records"], 1);
+    const nlohmann::json& readme = doc["lumps"].back();
+    EXPECT_TRUE(readme["rule"].is_null());
+    EXPECT_EQ(readme["handler"], "unknown");
+
+    EXPECT_EQ(doc["summary"]["counts"]["heroes"], 1);
+    EXPECT_EQ(doc["summary"]["counts"]["smallEnemyGraphics"], 1);
+    EXPECT_EQ(doc["summary"]["startTile"], (nlohmann::json{{"x", 1}, {"y", 2}}));
+    EXPECT_EQ(doc["maps"][0]["name"], "Town");
+    EXPECT_EQ(doc["maps"][0]["width"], 4);
+    EXPECT_EQ(doc["maps"][0]["npcPlacements"], 1);
+    EXPECT_EQ(doc["problems"][0], (nlohmann::json{{"kind", "map-tileset"},
+                                                  {"where", "map 0"},
+                                                  {"message", "tileset 3 does not exist"}}));
+}
+
+TEST(InfoJsonReport, NamesThatAreNotUtf8StillGiveAValidDocument) {
+    ArchiveWriter archive;
+    archive.addLump("BAD\xFF\xFE", std::vector<unsigned char>{});
+    std::ostringstream out;
+    writeJsonReport(out, inspectBytes(archive.bytes(), "x.rpg"));
+    nlohmann::json doc = nlohmann::json::parse(out.str());
+    EXPECT_EQ(doc["lumps"][0]["name"], "BAD\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The real player under a private X server, driven with real key events (xdotool, through the
+// XTEST extension) and checked on screenshots of its window.
+
+#include "sample_archive.hpp"
+#include "screen_capture.hpp"
+#include "xvfb_display.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int windowWidth = 640;
+constexpr int windowHeight = 400;
+
+const Rgb magenta = {255, 0, 255};
+const Rgb green = {0, 255, 0};
+const Rgb blue = {0, 0, 255};
+const Rgb yellow = {255, 255, 0};
+const Rgb red = {255, 0, 0};
+const Rgb white = {255, 255, 255};
+const Rgb teal = {0, 130, 130};
+
+void pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The first line a shell command prints.
+std::string firstLineOf(const std::string& command) {
+    std::string line;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        if (std::fgets(buffer, sizeof buffer, pipe)) {
+            line = buffer;
+        }
+        pclose(pipe);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+// One run of the player on its own X server.
+class PlayerSession {
+  public:
+    ~PlayerSession() {
+        if (player > 0) {
+            kill(player, SIGTERM);
+            waitpid(player, nullptr, 0);
+        }
+    }
+
+    void start(const std::string& archive) {
+        std::string error;
+        ASSERT_TRUE(display.start(&error)) << error;
+        ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0)
+            << "xdotool is not installed (scripts/setup.sh installs it)";
+        player = fork();
+        ASSERT_GE(player, 0);
+        if (player == 0) {
+            execl(RPGPLAY_BINARY, RPGPLAY_BINARY, archive.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int attempt = 0; attempt < 100 && window == 0; ++attempt) {
+            pause(100);
+            std::string found = firstLineOf("xdotool search --name '^GUI Test$' 2>/dev/null");
+            window = found.empty() ? 0 : std::stoul(found);
+        }
+        ASSERT_NE(window, 0u) << "the player opened no window named \"GUI Test\"";
+        ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(window)).c_str()), 0);
+        pause(500);
+    }
+
+    // One real key press and release, then time for the tick to show it.
+    void press(const std::string& key, int settle = 400) {
+        ASSERT_EQ(std::system(("xdotool key " + key).c_str()), 0) << key;
+        pause(settle);
+    }
+
+    Screenshot shot(const std::string& name) {
+        Screenshot picture = captureWindow(window, windowWidth, windowHeight);
+        EXPECT_EQ(picture.width, windowWidth) << "no screenshot of " << name;
+        if (picture.width > 0) {
+            picture.savePng(std::string(SCREENSHOT_DIR) + "/" + name + ".png");
+        }
+        return picture;
+    }
+
+    bool running() { return player > 0 && waitpid(player, nullptr, WNOHANG) == 0; }
+
+  private:
+    XvfbDisplay display;
+    pid_t player = -1;
+    unsigned long window = 0;
+};
+
+std::string sampleArchive() {
+    std::string path = std::string(SCREENSHOT_DIR) + "/sample-" + std::to_string(getpid()) + ".rpg";
+    std::string error;
+    EXPECT_TRUE(writeSampleArchive(path, &error)) << error;
+    return path;
+}
+
+TEST(Player, PlaysTheGameFromTheTitleThroughTheMapATextboxAndTheNextMap) {
+    const std::string archive = sampleArchive();
+    PlayerSession session;
+    ASSERT_NO_FATAL_FAILURE(session.start(archive));
+
+    Screenshot title = session.shot("1-title");
+    EXPECT_EQ(title.at(320, 200), magenta);
+    EXPECT_EQ(title.count(magenta, 0, 0, 640, 400), 640 * 400);
+
+    // The party (red) stands at the centre; columns alternate green and blue, 40 pixels wide.
+    ASSERT_NO_FATAL_FAILURE(session.press("Return"));
+    Screenshot map = session.shot("2-map");
+    EXPECT_EQ(map.at(320, 200), red);
+    EXPECT_EQ(map.count(red, 300, 180, 340, 220), 40 * 40);
+    EXPECT_EQ(map.at(80, 40), green);
+    EXPECT_EQ(map.at(120, 40), blue);
+
+    // One step right scrolls the map a whole column; the party stays at the centre.
+    ASSERT_NO_FATAL_FAILURE(session.press("Right", 1200));
+    Screenshot stepped = session.shot("3-stepped");
+    EXPECT_EQ(stepped.at(80, 40), blue);
+    EXPECT_EQ(stepped.at(120, 40), green);
+    EXPECT_EQ(stepped.at(320, 200), red);
+    EXPECT_EQ(stepped.at(320, 240), white) << "the NPC stands below the party";
+
+    // Facing the NPC (the step down is blocked), the action key opens its text box.
+    ASSERT_NO_FATAL_FAILURE(session.press("Down"));
+    ASSERT_NO_FATAL_FAILURE(session.press("Return"));
+    Screenshot talking = session.shot("4-textbox");
+    EXPECT_EQ(talking.at(600, 150), teal);
+    EXPECT_GT(talking.count(white, 16, 16, 100, 34), 20) << "the line of text";
+    EXPECT_EQ(talking.at(320, 200), red) << "the map stays under the box";
+
+    ASSERT_NO_FATAL_FAILURE(session.press("Return"));
+    Screenshot closed = session.shot("5-closed");
+    EXPECT_EQ(closed.at(600, 150), stepped.at(600, 150));
+
+    // The next map: shown from its corner until the next map update brings the camera back to
+    // the party, which keeps its place.
+    ASSERT_NO_FATAL_FAILURE(session.press("n"));
+    Screenshot next = session.shot("6-next-map");
+    EXPECT_EQ(next.count(yellow, 0, 0, 640, 400), 640 * 400 - 40 * 40);
+    EXPECT_EQ(next.at(320, 200), red);
+    EXPECT_TRUE(session.running());
+}
+
+TEST(Player, ExplainsAnArchiveThatCannotBeOpened) {
+    PlayerSession session;
+    ASSERT_NO_FATAL_FAILURE(session.start("/nonexistent/game.rpg"));
+    ASSERT_NO_FATAL_FAILURE(session.press("Return"));
+    Screenshot notice = session.shot("notice");
+    EXPECT_GT(notice.count(white, 0, 0, 640, 100), 100) << "a message in the window";
+    EXPECT_TRUE(session.running()) << "the player keeps running";
+}
+
+} // namespace

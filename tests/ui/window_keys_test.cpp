@@ -1,0 +1,121 @@
+#include "ui_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace ui_test;
+
+namespace {
+
+class WindowKeysTest : public ::testing::Test {
+  protected:
+    void open(short width = 40, short height = 25) {
+        rpg = smallGame(width, height);
+        window = std::make_unique<TestWindow>(rpg.get());
+        window->state.mode = State::MAP;
+    }
+    void press(unsigned char key) { window->keyboard(key, 0, 0); }
+    void pressSpecial(int key) { window->specialKeys(key, 0, 0); }
+
+    std::unique_ptr<RPG> rpg;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(WindowKeysTest, ZoomKeysStayWithinTheMapAndTheLowerBound) {
+    struct Case {
+        short width, height;
+        double start;
+        const char* keys;
+        double zoom;
+    } cases[] = {
+        {20, 12, 1.0, "-", 1.0},  {40, 25, 1.0, "-", 2.0},   {40, 25, 1.0, "--", 1.0},
+        {40, 25, 1.0, "=", 0.5},  {40, 25, 1.0, "===", 1.0}, {40, 25, 0.205, "]", 1.0},
+        {40, 25, 1.0, "[", 1.01}, {40, 25, 1.0, "]", 0.99},  {16, 10, 1.0, "[", 1.0},
+    };
+    for (const Case& c : cases) {
+        open(c.width, c.height);
+        window->state.zoom = c.start;
+        for (const char* key = c.keys; *key; ++key) {
+            press(static_cast<unsigned char>(*key));
+        }
+        EXPECT_DOUBLE_EQ(window->state.zoom, c.zoom) << c.keys << " on " << c.width;
+        EXPECT_DOUBLE_EQ(window->out().projectionZoom, c.zoom);
+        EXPECT_FALSE(window->out().isometricView);
+    }
+}
+
+TEST_F(WindowKeysTest, ISwitchesTheProjectionAndBack) {
+    open();
+    press('-');
+    press('I');
+    EXPECT_EQ(window->viewMode, 1);
+    EXPECT_TRUE(window->out().isometricView);
+    press('=');
+    EXPECT_TRUE(window->out().isometricView) << "zooming keeps the projection";
+    EXPECT_DOUBLE_EQ(window->out().projectionZoom, 1.0);
+    press('i');
+    EXPECT_EQ(window->viewMode, 0);
+    EXPECT_FALSE(window->out().isometricView);
+    EXPECT_DOUBLE_EQ(window->out().projectionZoom, 1.0);
+}
+
+TEST_F(WindowKeysTest, NextAndPreviousMapShowTheNewMapFromItsCorner) {
+    open();
+    addMap(*rpg, 10, 10);
+    press('n');
+    EXPECT_EQ(window->state.currentMap, 1);
+    EXPECT_EQ(window->state.cameraPosition, Point2D(0, 0));
+    EXPECT_EQ(window->state.partyPosition, Point2D(100, 60)) << "the party keeps its place";
+    EXPECT_EQ(window->state.mapSize, Point2D(10, 10));
+    press('N');
+    EXPECT_EQ(window->state.currentMap, 0) << "past the last map back to map 0";
+    press('P');
+    EXPECT_EQ(window->state.currentMap, 0);
+    press('N');
+    press('p');
+    EXPECT_EQ(window->state.currentMap, 0);
+}
+
+TEST_F(WindowKeysTest, ArrowsWalkTurnAndWaitForTheStepToEnd) {
+    open();
+    // A wall on the right side of the party's tile (5, 3).
+    rpg->maps.at(0)->passability.row(3)[5] = 2;
+    pressSpecial(Window::KEY_RIGHT);
+    EXPECT_EQ(window->state.partyDirection, 1) << "a blocked step still turns the party";
+    EXPECT_TRUE(window->state.standing());
+    pressSpecial(Window::KEY_DOWN);
+    EXPECT_EQ(window->state.partyDirection, 2);
+    EXPECT_FALSE(window->state.standing());
+    pressSpecial(Window::KEY_LEFT);
+    EXPECT_EQ(window->state.partyDirection, 2) << "between tiles nothing happens";
+    EXPECT_EQ(window->state.trail.back(), Point2D(100, 80));
+}
+
+TEST_F(WindowKeysTest, UpAndDownSwitchTheChoiceInATextbox) {
+    open();
+    window->state.mode = State::TEXTBOX;
+    window->state.setMenuItem(7);
+    std::vector<int> items;
+    for (int key : {Window::KEY_UP, Window::KEY_DOWN, Window::KEY_UP, Window::KEY_LEFT}) {
+        pressSpecial(key);
+        items.push_back(window->state.getMenuItem());
+    }
+    EXPECT_EQ(items, (std::vector<int>{1, 2, 1, 1}));
+}
+
+TEST_F(WindowKeysTest, TheActionKeyLeavesTheTitleAndTheBattle) {
+    for (unsigned char key : {'\r', '\n', ' '}) {
+        open();
+        window->state.mode = State::TITLE;
+        press(key);
+        EXPECT_EQ(window->state.mode, State::MAP) << int(key);
+        window->state.mode = State::BATTLE;
+        press(key);
+        EXPECT_EQ(window->state.mode, State::MAP) << int(key);
+    }
+    open();
+    window->state.mode = State::TITLE;
+    press('x');
+    EXPECT_EQ(window->state.mode, State::TITLE);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "ui_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace ui_test;
+
+namespace {
+
+class WindowTickTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rpg = smallGame();
+        window = std::make_unique<TestWindow>(rpg.get());
+    }
+    // Runs the tick at `time` and says whether it ran.
+    bool tickAt(int time) {
+        int before = window->frames;
+        window->now = time;
+        window->main();
+        return window->frames > before;
+    }
+    TileAnimationPattern& pattern() { return rpg->tilesets.at(0)->animations[0]; }
+    // The first pattern moves one tile on every update.
+    void animateByOne() {
+        pattern().operations.fill(3);
+        pattern().operands[0] = 1;
+    }
+
+    std::unique_ptr<RPG> rpg;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(WindowTickTest, StartsOnTheTitleWithThePartyOnTheStartTile) {
+    EXPECT_EQ(window->state.mode, State::TITLE);
+    EXPECT_EQ(window->state.partyPosition, Point2D(100, 60));
+    EXPECT_EQ(window->state.cameraPosition, Point2D(100, 60));
+    EXPECT_EQ(window->out().viewport, (std::vector<int>{0, 0, 640, 400}));
+    EXPECT_EQ(window->out().events.back(), "topDown");
+    EXPECT_EQ(window->out().projectionZoom, 1.0);
+    EXPECT_NE(window->backend->textureManager, nullptr);
+}
+
+TEST_F(WindowTickTest, RunsAtMostOncePer56Milliseconds) {
+    EXPECT_FALSE(tickAt(55));
+    EXPECT_EQ(window->millisecondsUntilTick(), 1);
+    EXPECT_TRUE(tickAt(56));
+    EXPECT_EQ(window->millisecondsUntilTick(), 56);
+    EXPECT_FALSE(tickAt(111));
+    EXPECT_TRUE(tickAt(112));
+    EXPECT_EQ(window->millisecondsUntilTick(), 56);
+    window->now = 500;
+    EXPECT_EQ(window->millisecondsUntilTick(), 0);
+}
+
+TEST_F(WindowTickTest, AKeyActsAtOnceButTheTickWaitsForItsTime) {
+    ASSERT_TRUE(tickAt(56));
+    window->now = 86;
+    window->keyboard('\r', 0, 0);
+    EXPECT_EQ(window->state.mode, State::MAP);
+    EXPECT_EQ(window->frames, 1) << "30 ms after a tick a key does not tick";
+    EXPECT_FALSE(tickAt(111));
+    EXPECT_TRUE(tickAt(112));
+}
+
+TEST_F(WindowTickTest, MapModeAnimatesEveryTickAndWalksEverySecondTick) {
+    animateByOne();
+    window->state.mode = State::MAP;
+    window->specialKeys(Window::KEY_RIGHT, 0, 0);
+    ASSERT_FALSE(window->state.standing());
+    std::vector<int> tiles;
+    std::vector<int> partyX;
+    for (int tick = 1; tick <= 4; ++tick) {
+        ASSERT_TRUE(tickAt(56 * tick));
+        tiles.push_back(pattern().getTile());
+        partyX.push_back(window->state.partyPosition.x);
+    }
+    EXPECT_EQ(tiles, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(partyX, (std::vector<int>{100, 104, 104, 108}));
+}
+
+TEST_F(WindowTickTest, EachModeTicksItsOwnWay) {
+    struct Case {
+        int mode;
+        bool animates;
+        bool blinks;
+    } cases[] = {{State::TITLE, false, false},
+                 {State::BATTLE, false, true},
+                 {State::TEXTBOX, true, true},
+                 {State::MAP, true, false}};
+    animateByOne();
+    int time = 0;
+    for (const Case& c : cases) {
+        window->state.mode = c.mode;
+        int tile = pattern().getTile();
+        int color = window->state.getSelectedColor();
+        ASSERT_TRUE(tickAt(time += 56));
+        EXPECT_EQ(pattern().getTile() != tile, c.animates) << c.mode;
+        EXPECT_EQ(window->state.getSelectedColor() != color, c.blinks) << c.mode;
+    }
+}
+
+TEST_F(WindowTickTest, ReshapeKeepsTheAspectWithOffsetsFromTheScaledSize) {
+    struct Case {
+        int width, height;
+        std::vector<int> viewport;
+    } cases[] = {{640, 400, {0, 0, 640, 400}},
+                 {1000, 400, {0, 0, 640, 400}},
+                 {700, 500, {30, 18, 700, 437}},
+                 {320, 1000, {0, 0, 320, 200}},
+                 {0, 0, {0, 0, 0, 0}}};
+    window->now = 56;
+    for (const Case& c : cases) {
+        window->reshape(c.width, c.height);
+        EXPECT_EQ(window->out().viewport, c.viewport) << c.width << " x " << c.height;
+    }
+    EXPECT_EQ(window->frames, 1) << "reshape ends with the tick";
+}
+
+TEST(WindowWithoutGame, StaysInNoGameAndDrawsNothing) {
+    TestWindow window(nullptr);
+    EXPECT_EQ(window.state.mode, State::NO_GAME);
+    EXPECT_EQ(window.backend->rpg, nullptr);
+    EXPECT_EQ(window.backend->textureManager, nullptr);
+    const unsigned char keys[] = {'\r', ' ', '-', '=', 'i', 'n', 'p'};
+    int time = 0;
+    for (unsigned char key : keys) {
+        window.now = time += 56;
+        window.keyboard(key, 0, 0);
+        window.specialKeys(Window::KEY_UP, 0, 0);
+    }
+    EXPECT_EQ(window.state.mode, State::NO_GAME);
+    EXPECT_EQ(window.state.zoom, 1.0);
+    EXPECT_GT(window.frames, 0);
+    EXPECT_TRUE(window.out().draws.empty());
+}
+
+} // namespace

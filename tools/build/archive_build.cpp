@@ -1,0 +1,79 @@
+#include "archive_build.hpp"
+
+#include "data/archive_writer.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+std::string lumpPrefix(const std::string& outputPath) {
+    std::string stem = std::filesystem::path(outputPath).stem().string();
+    std::string prefix;
+    for (char c : stem) {
+        if (std::isalnum(static_cast<unsigned char>(c)) && prefix.size() < 8) {
+            prefix += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return prefix.empty() ? "GAME" : prefix;
+}
+
+void completeGame(GameBuild& game, const std::string& prefix) {
+    auto archinym = std::make_unique<Archinym>();
+    std::string name = prefix;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::copy(name.begin(), name.end(), archinym->firstLine.begin());
+    std::string maker = "rpgplay-build";
+    std::copy(maker.begin(), maker.end(), archinym->secondLine.begin());
+    game.rpg.archinym = std::move(archinym);
+
+    // The tiles' walls are the tileset's default passability: plane k is wall bit k.
+    auto defaults = std::make_unique<DefPass>();
+    for (int t = 0; t < MaptileNode::tileCount; ++t) {
+        for (int k = 0; k < DefPass::planes; ++k) {
+            defaults->flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)] =
+                (game.tileWalls[static_cast<std::size_t>(t)] >> k) & 1;
+        }
+    }
+    game.rpg.defPasses.clear();
+    game.rpg.defPasses.push_back(std::move(defaults));
+}
+
+bool buildArchive(const std::string& sourceDir, const std::string& output, std::string* error) {
+    std::string dir = sourceDir;
+    while (dir.size() > 1 && dir.back() == '/') {
+        dir.pop_back();
+    }
+    GameBuild game;
+    try {
+        readGameSources(std::filesystem::path(dir) / "game.txt", dir + "/game.txt", game);
+    } catch (const SourceError& e) {
+        *error = e.what();
+        return false;
+    }
+    std::string prefix = lumpPrefix(output);
+    completeGame(game, prefix);
+    ArchiveWriter archive;
+    addGame(archive, game.rpg, prefix);
+
+    // Written beside the target and renamed over it, so a reader never sees half an archive.
+    std::string temporary = output + ".part" + std::to_string(getpid());
+    std::string why;
+    if (!archive.writeFile(temporary, &why)) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        *error = output + ": cannot be written: " + why;
+        return false;
+    }
+    std::error_code renameError;
+    std::filesystem::rename(temporary, output, renameError);
+    if (renameError) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        *error = output + ": cannot be written: " + renameError.message();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game_build.hpp"
+
+#include <string>
+
+// The first part of every lump name: the output file's name in capitals ("demo.rpg" gives
+// "DEMO"), letters and digits only, at most 8; "GAME" when nothing is left.
+std::string lumpPrefix(const std::string& outputPath);
+
+// What the sources say beyond the records they name: the archive's name record and the default
+// passability of the tileset's tiles.
+void completeGame(GameBuild& game, const std::string& prefix);
+
+// Reads SOURCE_DIR/game.txt and everything it includes and writes the archive to `output`.
+// The archive is written whole or not at all: on any mistake the output file is left as it was,
+// and `error` says "file:line: message".
+bool buildArchive(const std::string& sourceDir, const std::string& output, std::string* error);

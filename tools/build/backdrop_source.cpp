@@ -1,0 +1,88 @@
+#include "pixel_art.hpp"
+#include "png_art.hpp"
+#include "source_parsers.hpp"
+
+namespace {
+
+// Writes `text` with the game font into the art, each font pixel a scale x scale square, with
+// an optional shadow one square down and right.
+void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
+    line.expectWords(6, 8);
+    if (!game.fontGiven) {
+        line.fail("'text' needs the font, which must be read before this backdrop");
+    }
+    int x0 = line.number(1, -320, 320);
+    int y0 = line.number(2, -200, 200);
+    int scale = line.number(3, 1, 25);
+    int color = colorByName(game, line.word(4), line.place);
+    const std::string& text = line.word(5);
+    int shadow = -1;
+    if (line.words.size() > 6) {
+        if (line.word(6) != "shadow") {
+            line.fail("expected 'shadow COLOUR', not '" + line.word(6) + "'");
+        }
+        shadow = colorByName(game, line.word(7), line.place);
+    }
+    auto plot = [&](int x, int y, int value) {
+        if (x >= 0 && x < art.width && y >= 0 && y < art.height) {
+            art.values[static_cast<std::size_t>(y * art.width + x)] = value;
+        }
+    };
+    for (int pass = shadow < 0 ? 1 : 0; pass < 2; ++pass) {
+        int offset = pass == 0 ? scale : 0;
+        int value = pass == 0 ? shadow : color;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const Character& glyph = game.rpg.font->characters[static_cast<unsigned char>(text[k])];
+            for (int gy = 0; gy < Character::glyphSize; ++gy) {
+                for (int gx = 0; gx < Character::glyphSize; ++gx) {
+                    // Glyph row 8 is the top row of the glyph.
+                    if (glyph.cell(Character::glyphSize - gy, gx + 1) != Character::GLYPH) {
+                        continue;
+                    }
+                    for (int dy = 0; dy < scale; ++dy) {
+                        for (int dx = 0; dx < scale; ++dx) {
+                            plot(x0 + offset + (static_cast<int>(k) * 8 + gx) * scale + dx,
+                                 y0 + offset + gy * scale + dy, value);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+// backdrop NAME scale N, then the picture in master-palette characters, (320 / N) x (200 / N);
+// or backdrop NAME png FILE. Lines "text X Y SCALE COLOUR "TEXT" [shadow COLOUR]" may follow to
+// letter it with the game font.
+void readBackdrop(GameBuild& game, SourceCursor& cursor, const std::filesystem::path& folder) {
+    const SourceLine& header = cursor.take();
+    header.expectWords(2, 4);
+    std::string name = header.word(1);
+    PixelArt art;
+    if (header.words.size() > 2 && header.word(2) == "png") {
+        header.expectWords(4, 4);
+        art = readPngArt(folder / header.word(3), game, Backdrop::width, Backdrop::height,
+                         header.place);
+    } else {
+        int scale = artScale(header, 2, 20);
+        if (Backdrop::width % scale != 0) {
+            header.fail("scale " + std::to_string(scale) + " does not divide 320");
+        }
+        art = readArt(cursor, Backdrop::width, Backdrop::height, scale, masterColorArt(game),
+                      "backdrop '" + name + "'");
+    }
+    while (moreInBlock(cursor)) {
+        const SourceLine& line = cursor.take();
+        if (line.word(0) != "text") {
+            line.fail("unknown backdrop line '" + line.word(0) + "'");
+        }
+        drawText(game, art, line);
+    }
+    auto backdrop = std::make_unique<Backdrop>();
+    toBackdrop(art, *backdrop);
+    game.symbols.define(SymbolKind::Backdrop, name, static_cast<int>(game.rpg.backdrops.size()),
+                        header.place);
+    game.rpg.backdrops.push_back(std::move(backdrop));
+}

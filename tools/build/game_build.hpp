@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/rpg.hpp"
+#include "symbols.hpp"
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Wall bits of the passability layer, and the bit that puts a base tile in front of sprites.
+namespace walls {
+inline constexpr unsigned char up = 1;
+inline constexpr unsigned char right = 2;
+inline constexpr unsigned char down = 4;
+inline constexpr unsigned char left = 8;
+inline constexpr unsigned char front = 0x80;
+} // namespace walls
+
+// Everything the sources describe, already in the game database the archive is written from,
+// with what the sources need to name its parts. Numbers that refer to other records are filled
+// in when every source has been read.
+struct GameBuild {
+    GameBuild();
+
+    RPG rpg;
+
+    // How art and other sources name master-palette entries.
+    std::array<bool, 256> colorDefined{};
+    std::array<int, 256> colorOfChar{}; // -1 where a character draws no colour
+    std::map<std::string, int> colorOfName;
+    bool fontGiven = false;
+
+    // The one tileset, and the walls each of its tiles brings to a map cell.
+    MaptileNode& tileset() { return *rpg.tilesets[0]; }
+    std::array<bool, MaptileNode::tileCount> tileDefined{};
+    std::array<unsigned char, MaptileNode::tileCount> tileWalls{};
+    int nextTile = 0;
+
+    bool startGiven = false;
+    bool titleGiven = false;
+    std::vector<std::string> mapIds;
+
+    Symbols symbols;
+};
+
+// Reads the game whose root file is `root` (usually game.txt) with every file it includes,
+// and settles every reference. Throws SourceError on the first mistake.
+void readGameSources(const std::filesystem::path& root, const std::string& rootDisplay,
+                     GameBuild& game);
+
+// The colour that a palette name means; fails at `place` when there is none.
+int colorByName(const GameBuild& game, const std::string& name, const SourcePlace& place);
+// A tag condition in the sources: "NAME" (the tag is on), "not NAME" (it is off), "always" or
+// "never". Words are taken from `line` at `at`; returns how many words it used. The condition's
+// number reaches `set` once every source has been read.
+std::size_t tagCondition(GameBuild& game, const SourceLine& line, std::size_t at,
+                         std::function<void(int)> set);

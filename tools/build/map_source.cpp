@@ -1,0 +1,421 @@
+#include "source_parsers.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr const char* mapKeywords[] = {"size",   "edge",   "foot-offset", "npcs",
+                                       "legend", "ground", "middle",      "overhead",
+                                       "zones",  "zone",   "door",        "npc"};
+
+bool isMapKeyword(const std::string& word) {
+    return std::find_if(std::begin(mapKeywords), std::end(mapKeywords),
+                        [&](const char* k) { return word == k; }) != std::end(mapKeywords);
+}
+
+// What one legend character puts into a map cell.
+struct LegendEntry {
+    unsigned char tile = 0;  // the tilemap value: a tile, or an animated tile 160..255
+    unsigned char walls = 0; // the tile's own walls and the legend's additions
+};
+
+// The map being read: its record and what its sections have declared so far.
+struct MapReading {
+    MapReading(GameBuild& game, Map& map, std::string id)
+        : game(game), map(map), id(std::move(id)) {}
+
+    GameBuild& game;
+    Map& map;
+    std::string id;
+    int width = 0;
+    int height = 0;
+    std::map<char, LegendEntry> legend;
+    std::map<char, std::pair<std::string, SourcePlace>> zoneOfChar; // the set each zone uses
+    std::vector<std::string> ground, middle, overhead, zones;
+    int doors = 0;
+
+    void needSize(const SourceLine& line) const {
+        if (width == 0) {
+            line.fail("'size WIDTH HEIGHT' must come before the map's layers");
+        }
+    }
+};
+
+void readLegendEntry(MapReading& m, const SourceLine& line) {
+    const std::string& key = line.word(0);
+    if (key.size() != 1) {
+        line.fail("a legend entry starts with one character, not '" + key + "'");
+    }
+    if (key == ".") {
+        line.fail("'.' marks an empty cell and cannot name a tile");
+    }
+    if (m.legend.count(key[0])) {
+        line.fail("'" + key + "' is already in the legend");
+    }
+    int tile = m.game.symbols.require(SymbolKind::Tile, line.word(1), line.place);
+    LegendEntry entry;
+    entry.tile = static_cast<unsigned char>(tile);
+    entry.walls = m.game.tileWalls[static_cast<std::size_t>(tile)];
+    for (std::size_t at = 2; at < line.words.size();) {
+        const std::string& w = line.words[at];
+        if (w == "anim") {
+            int which = line.number(at + 1, 1, 2);
+            int start = m.game.tileset().animations[static_cast<std::size_t>(which - 1)].startTile;
+            int offset = tile - start;
+            if (offset < 0 || offset >= 48) {
+                line.fail("tile '" + line.word(1) + "' is not within 48 tiles after animation " +
+                          std::to_string(which) + "'s start");
+            }
+            entry.tile = static_cast<unsigned char>(160 + 48 * (which - 1) + offset);
+            at += 2;
+        } else if (w == "walls" || w == "front") {
+            entry.walls |= readWallOptions(line, at);
+        } else {
+            line.fail("unknown legend option '" + w + "'");
+        }
+    }
+    m.legend[key[0]] = entry;
+}
+
+void readLayerRows(MapReading& m, SourceCursor& cursor, const SourceLine& line,
+                   std::vector<std::string>& rows) {
+    line.expectWords(1, 1);
+    m.needSize(line);
+    if (!rows.empty()) {
+        line.fail("the map already has its '" + line.word(0) + "' layer");
+    }
+    rows = cursor.takeRows(m.height, m.width, "layer '" + line.word(0) + "'");
+    rows.insert(rows.begin(), line.place.file + ":" + std::to_string(line.place.line));
+}
+
+// The row's place for errors: rows are stored after the line of their keyword.
+SourcePlace rowPlace(const std::vector<std::string>& rows, int y) {
+    const std::string& where = rows[0];
+    std::size_t colon = where.rfind(':');
+    return {where.substr(0, colon), std::stoi(where.substr(colon + 1)) + 1 + y};
+}
+
+int moveTypeNumber(const SourceLine& line) {
+    static const char* names[] = {"stand",  "wander",  "pace", "clockwise", "counter-clockwise",
+                                  "random", "in-place"};
+    for (int t = 0; t < 7; ++t) {
+        if (line.word(1) == names[t]) {
+            return t;
+        }
+    }
+    return line.number(1, 0, 8);
+}
+
+short speedCode(const SourceLine& line) {
+    switch (line.number(1, 0, 10)) {
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 4;
+    case 5:
+        return 5;
+    case 10:
+        return 3;
+    default:
+        line.fail("a speed is 0, 1, 2, 4, 5 or 10 pixels a step");
+    }
+}
+
+short activationCode(const SourceLine& line) {
+    const std::string& w = line.word(1);
+    if (w == "use") {
+        return NPC::USE_KEY;
+    }
+    if (w == "inert") {
+        return NPC::INERT;
+    }
+    if (w == "step-on") {
+        return NPC::STEP_ON;
+    }
+    line.fail("an activation is use, step-on or inert, not '" + w + "'");
+}
+
+// npc NAME X Y DIRECTION, then its settings:
+//   walkabout SPRITE palette PALETTE     how it looks
+//   move TYPE [speed PIXELS]             stand, wander, pace, clockwise, counter-clockwise,
+//                                        random, in-place, or a number 0..8
+//   speed PIXELS                         0, 1, 2, 4, 5 or 10 pixels a map update
+//   activation use|step-on|inert         how it reacts to the party
+//   box BOX                              the box it shows
+//   show-if CONDITION                    at most two; it is there only while they hold
+//   once TAG                             it reacts only while the tag is off
+void readNPC(MapReading& m, SourceCursor& cursor, const SourceLine& header) {
+    header.expectWords(5, 5);
+    m.needSize(header);
+    int x = header.number(2, 0, m.width - 1);
+    int y = header.number(3, 0, m.height - 1);
+    int direction = directionNumber(header, 4);
+    int number = static_cast<int>(m.map.npcs.size());
+    if (number >= NPCLocationList::slotCount) {
+        header.fail("a map holds at most 300 NPCs");
+    }
+    auto npc = std::make_unique<NPC>();
+    NPC* n = npc.get();
+    bool looks = false;
+    int conditions = 0;
+    while (cursor.skipBlank() && !isMapKeyword(cursor.peek().word(0))) {
+        const SourceLine& line = cursor.take();
+        const std::string& key = line.word(0);
+        if (key == "walkabout") {
+            line.expectWords(4, 4);
+            if (line.word(2) != "palette") {
+                line.fail("expected 'walkabout SPRITE palette PALETTE'");
+            }
+            n->picture = static_cast<short>(
+                m.game.symbols.require(SymbolKind::Walkabout, line.word(1), line.place));
+            n->palette = static_cast<short>(
+                m.game.symbols.require(SymbolKind::Palette, line.word(3), line.place));
+            looks = true;
+        } else if (key == "move") {
+            line.expectWords(2, 2);
+            n->moveType = static_cast<short>(moveTypeNumber(line));
+        } else if (key == "speed") {
+            line.expectWords(2, 2);
+            n->speed = speedCode(line);
+        } else if (key == "activation") {
+            line.expectWords(2, 2);
+            n->activation = activationCode(line);
+        } else if (key == "box") {
+            line.expectWords(2, 2);
+            m.game.symbols.later(SymbolKind::Textbox, line.word(1), line.place,
+                                 [n](int box) { n->textbox = static_cast<short>(box); });
+        } else if (key == "show-if") {
+            if (conditions == 2) {
+                line.fail("an NPC has at most two show-if conditions");
+            }
+            short* target = conditions++ == 0 ? &n->tag1 : &n->tag2;
+            std::size_t used = tagCondition(m.game, line, 1, [n, target](int c) {
+                *target = static_cast<short>(c);
+                // With one condition it is given twice: the player lets a hidden NPC block
+                // the way unless both of its conditions fail.
+                if (target == &n->tag1 && n->tag2 == 0) {
+                    n->tag2 = static_cast<short>(c);
+                }
+            });
+            line.expectWords(1 + used, 1 + used);
+        } else if (key == "once") {
+            line.expectWords(2, 2);
+            // The player gates a once-only NPC on tag (stored value + 1000).
+            m.game.symbols.later(SymbolKind::Tag, line.word(1), line.place,
+                                 [n](int tag) { n->usable = static_cast<short>(tag - 1000); });
+        } else {
+            line.fail("unknown NPC setting '" + key + "'");
+        }
+    }
+    if (!looks) {
+        header.fail("NPC '" + header.word(1) + "' needs 'walkabout SPRITE palette PALETTE'");
+    }
+    m.map.npcs.push_back(std::move(npc));
+    // Each NPC has its own definition, placed in the slot of the same number.
+    NPCLocation* place = m.map.npcLocations[static_cast<unsigned>(number)];
+    place->setX(static_cast<short>(x));
+    place->setY(static_cast<short>(y));
+    place->setDirection(static_cast<short>(direction));
+    place->setFrame(0);
+    place->setID(static_cast<short>(number));
+}
+
+// door NAME X Y to MAP DOOR: stepping on (X, Y) leads to that door of that map.
+void readDoor(MapReading& m, const SourceLine& line) {
+    line.expectWords(7, 7);
+    m.needSize(line);
+    if (line.word(4) != "to") {
+        line.fail("expected 'door NAME X Y to MAP DOOR'");
+    }
+    if (m.doors == Map::doorCount) {
+        line.fail("a map has at most 100 doors");
+    }
+    DoorLocation& door = m.map.doors[static_cast<std::size_t>(m.doors)];
+    door.setX(static_cast<short>(line.number(2, 0, m.width - 1)));
+    door.setY(static_cast<short>(line.number(3, 0, m.height - 1)));
+    door.setEnabled(true);
+    door.links.emplace_back();
+    DoorLink* link = &door.links.back();
+    m.game.symbols.define(SymbolKind::Door, m.id + "/" + line.word(1), m.doors, line.place);
+    m.game.symbols.later(SymbolKind::Map, line.word(5), line.place,
+                         [link](int map) { link->destMap = static_cast<short>(map); });
+    m.game.symbols.later(SymbolKind::Door, line.word(5) + "/" + line.word(6), line.place,
+                         [link](int d) { link->destDoor = static_cast<short>(d); });
+    ++m.doors;
+}
+
+// Turns the layer rows into the tilemap, the passability layer and the battle zones.
+void buildLayers(MapReading& m, const SourceLine& header) {
+    if (m.ground.empty()) {
+        header.fail("map '" + m.id + "' has no 'ground' layer");
+    }
+    int upper = !m.overhead.empty() ? 2 : (!m.middle.empty() ? 1 : 0);
+    Tilemap& tilemap = m.map.tilemap;
+    tilemap.base.resize(static_cast<short>(m.width), static_cast<short>(m.height));
+    tilemap.upperLayerCount = upper;
+    tilemap.upperLayers.assign(static_cast<std::size_t>(upper * m.width * m.height), 0);
+    m.map.passability.resize(static_cast<short>(m.width), static_cast<short>(m.height));
+    const std::vector<std::string>* layers[] = {&m.ground, &m.middle, &m.overhead};
+    for (int layer = 0; layer < 3; ++layer) {
+        const std::vector<std::string>& rows = *layers[layer];
+        if (rows.empty()) {
+            continue;
+        }
+        for (int y = 0; y < m.height; ++y) {
+            for (int x = 0; x < m.width; ++x) {
+                char c = rows[static_cast<std::size_t>(y + 1)][static_cast<std::size_t>(x)];
+                if (c == '.' && layer > 0) {
+                    continue;
+                }
+                auto it = m.legend.find(c);
+                if (it == m.legend.end()) {
+                    rowPlace(rows, y).fail(std::string("'") + c + "' is not in the legend");
+                }
+                std::size_t cell = static_cast<std::size_t>(y * m.width + x);
+                unsigned char& walls = m.map.passability.cells[cell];
+                if (layer == 0) {
+                    tilemap.base.cells[cell] = it->second.tile;
+                    walls = it->second.walls;
+                } else {
+                    tilemap.upperLayers[static_cast<std::size_t>((layer - 1) * m.width * m.height) +
+                                        cell] = it->second.tile;
+                    // What stands on the ground decides: a bridge makes water passable.
+                    walls = layer == 1 ? it->second.walls
+                                       : static_cast<unsigned char>(walls | it->second.walls);
+                }
+            }
+        }
+    }
+    if (m.zones.empty()) {
+        return;
+    }
+    m.map.zones.resize(static_cast<short>(m.width), static_cast<short>(m.height));
+    std::map<char, std::vector<std::size_t>> cellsOfZone;
+    for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) {
+            char c = m.zones[static_cast<std::size_t>(y + 1)][static_cast<std::size_t>(x)];
+            if (c == '.') {
+                continue;
+            }
+            if (!m.zoneOfChar.count(c)) {
+                rowPlace(m.zones, y).fail(std::string("'") + c + "' is not a declared zone");
+            }
+            cellsOfZone[c].push_back(static_cast<std::size_t>(y * m.width + x));
+        }
+    }
+    Layer* zones = &m.map.zones;
+    for (auto& [c, cells] : cellsOfZone) {
+        const auto& [setName, place] = m.zoneOfChar[c];
+        // A zone cell holds its formation set's number + 1; 0 is no battles.
+        m.game.symbols.later(SymbolKind::FormationSet, setName, place,
+                             [zones, cells = std::move(cells)](int set) {
+                                 for (std::size_t cell : cells) {
+                                     zones->cells[cell] = static_cast<unsigned char>(set + 1);
+                                 }
+                             });
+    }
+}
+
+} // namespace
+
+// map ID "NAME", then: size, edge stop|wrap|tile TILE, foot-offset N, npcs in-front|behind,
+// legend (one line per character: CHAR TILE [anim 1|2] [walls ...] [front]), the layers ground,
+// middle and overhead (rows of legend characters; '.' is an empty cell above the ground), zones
+// (rows of zone characters, '.' for none) with "zone CHAR FORMATION-SET", doors and NPCs.
+void readMap(GameBuild& game, SourceCursor& cursor) {
+    const SourceLine& header = cursor.take();
+    header.expectWords(3, 3);
+    int number = static_cast<int>(game.rpg.maps.getSize());
+    if (number >= 100) {
+        header.fail("a game has at most 100 maps");
+    }
+    game.symbols.define(SymbolKind::Map, header.word(1), number, header.place);
+    Map& map = *game.rpg.maps[static_cast<unsigned>(number)];
+    const std::string& title = header.word(2);
+    if (title.size() >= Map::nameSize) {
+        header.fail("a map name has at most 79 characters");
+    }
+    std::strncpy(map.name, title.c_str(), Map::nameSize - 1);
+    game.mapIds.push_back(header.word(1));
+    MapReading m(game, map, header.word(1));
+
+    bool inLegend = false;
+    while (cursor.skipBlank()) {
+        const SourceLine& line = cursor.take();
+        const std::string& key = line.word(0);
+        if (inLegend && !isMapKeyword(key)) {
+            readLegendEntry(m, line);
+            continue;
+        }
+        inLegend = false;
+        if (key == "size") {
+            line.expectWords(3, 3);
+            if (m.width != 0) {
+                line.fail("the map already has a size");
+            }
+            m.width = line.number(1, 1, 250);
+            m.height = line.number(2, 1, 250);
+        } else if (key == "edge") {
+            line.expectWords(2, 3);
+            if (line.word(1) == "stop") {
+                map.edgeMode = 0;
+            } else if (line.word(1) == "wrap") {
+                map.edgeMode = 1;
+            } else if (line.word(1) == "tile") {
+                line.expectWords(3, 3);
+                map.edgeMode = 2;
+                map.defaultTile = static_cast<short>(
+                    game.symbols.require(SymbolKind::Tile, line.word(2), line.place));
+            } else {
+                line.fail("an edge is stop, wrap or tile TILE, not '" + line.word(1) + "'");
+            }
+        } else if (key == "foot-offset") {
+            line.expectWords(2, 2);
+            map.footOffset = static_cast<short>(line.number(1, -20, 20));
+        } else if (key == "npcs") {
+            line.expectWords(2, 2);
+            if (line.word(1) != "in-front" && line.word(1) != "behind") {
+                line.fail("NPCs are drawn in-front or behind the party");
+            }
+            map.drawOrder = line.word(1) == "behind" ? 1 : 0;
+        } else if (key == "legend") {
+            line.expectWords(1, 1);
+            inLegend = true;
+        } else if (key == "ground") {
+            readLayerRows(m, cursor, line, m.ground);
+        } else if (key == "middle") {
+            readLayerRows(m, cursor, line, m.middle);
+        } else if (key == "overhead") {
+            readLayerRows(m, cursor, line, m.overhead);
+        } else if (key == "zones") {
+            readLayerRows(m, cursor, line, m.zones);
+        } else if (key == "zone") {
+            line.expectWords(3, 3);
+            if (line.word(1).size() != 1 || line.word(1) == ".") {
+                line.fail("a zone is marked with one character other than '.'");
+            }
+            char c = line.word(1)[0];
+            if (m.zoneOfChar.count(c)) {
+                line.fail("zone '" + line.word(1) + "' is already declared");
+            }
+            m.zoneOfChar[c] = {line.word(2), line.place};
+        } else if (key == "door") {
+            readDoor(m, line);
+        } else if (key == "npc") {
+            readNPC(m, cursor, line);
+        } else {
+            line.fail("unknown map setting '" + key + "'");
+        }
+    }
+    if (m.width == 0) {
+        header.fail("map '" + m.id + "' has no size");
+    }
+    buildLayers(m, header);
+}

@@ -1,0 +1,64 @@
+#include "source_parsers.hpp"
+
+GameBuild::GameBuild() {
+    colorOfChar.fill(-1);
+    rpg.masterPalette = std::make_unique<MasterPalette>();
+    rpg.masterPalette->colors.assign(MasterPalette::colorCount, Color());
+    rpg.font = std::make_unique<Font>();
+    rpg.tilesets[0]->tiles.resize(MaptileNode::tileCount);
+    // Tags 0 and 1 are the fixed "never" and "always" conditions; box 0 stands for "no box" in
+    // NPCs, so the sources' tags count from 2 and their boxes from 1.
+    rpg.tags.push_back(std::make_unique<Tag>());
+    rpg.tags.push_back(std::make_unique<Tag>());
+    rpg.textboxes.push_back(std::make_unique<Textbox>());
+}
+
+int colorByName(const GameBuild& game, const std::string& name, const SourcePlace& place) {
+    auto it = game.colorOfName.find(name);
+    if (it != game.colorOfName.end()) {
+        return it->second;
+    }
+    place.fail("unknown colour '" + name + "'");
+}
+
+// color INDEX CHAR NAME RED GREEN BLUE: one master-palette entry, 6 bits a component. CHAR
+// draws it in 8-bit art; "-" when it is not drawn.
+void readColor(GameBuild& game, const SourceLine& line) {
+    line.expectWords(7, 7);
+    int index = line.number(1, 0, 255);
+    const std::string& glyph = line.word(2);
+    const std::string& name = line.word(3);
+    if (game.colorDefined[static_cast<std::size_t>(index)]) {
+        line.fail("colour " + std::to_string(index) + " is already defined");
+    }
+    if (game.colorOfName.count(name)) {
+        line.fail("colour '" + name + "' is already defined");
+    }
+    if (glyph.size() != 1) {
+        line.fail("a colour is drawn with one character, not '" + glyph + "'");
+    }
+    if (glyph != "-") {
+        int& owner = game.colorOfChar[static_cast<unsigned char>(glyph[0])];
+        if (owner >= 0) {
+            line.fail("'" + glyph + "' already draws colour " + std::to_string(owner));
+        }
+        owner = index;
+    }
+    game.colorDefined[static_cast<std::size_t>(index)] = true;
+    game.colorOfName[name] = index;
+    game.rpg.masterPalette->colors[static_cast<std::size_t>(index)] =
+        Color(line.number(4, 0, 63), line.number(5, 0, 63), line.number(6, 0, 63));
+}
+
+// palette NAME COLOUR...: a 16-colour sprite palette, entry 0 first; missing entries are 0.
+void readPalette(GameBuild& game, const SourceLine& line) {
+    line.expectWords(3, 2 + TuvoPalette::entryCount);
+    auto palette = std::make_unique<TuvoPalette>();
+    for (std::size_t i = 2; i < line.words.size(); ++i) {
+        palette->entries[i - 2] =
+            static_cast<unsigned char>(colorByName(game, line.words[i], line.place));
+    }
+    game.symbols.define(SymbolKind::Palette, line.word(1),
+                        static_cast<int>(game.rpg.palettes.size()), line.place);
+    game.rpg.palettes.push_back(std::move(palette));
+}

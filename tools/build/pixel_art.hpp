@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game_build.hpp"
+#include "source_text.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A picture as read from the sources: values row by row from the top row down.
+struct PixelArt {
+    int width = 0;
+    int height = 0;
+    std::vector<int> values;
+
+    int at(int x, int y) const { return values[static_cast<std::size_t>(y * width + x)]; }
+    PixelArt mirrored() const;
+};
+
+using ArtValue = std::function<int(char, const SourceLine&)>;
+
+// Reads a width x height picture drawn as (width / scale) x (height / scale) characters, each
+// standing for a scale x scale square; `value` turns a character into a pixel value.
+PixelArt readArt(SourceCursor& cursor, int width, int height, int scale, const ArtValue& value,
+                 const std::string& what);
+
+// Characters of 8-bit art name master-palette colours (as the colour table defines them).
+ArtValue masterColorArt(const GameBuild& game);
+// Characters of 16-colour sprite art: '.' is 0 (see-through), 1-9 and a-f are 1..15.
+int spriteArtValue(char c, const SourceLine& line);
+
+// The scale word of a keyword line ("scale N"), 1 when absent; it must divide `size`.
+int artScale(const SourceLine& line, std::size_t at, int size);
+
+// Copies art into the record pictures, whose row 0 is the bottom row.
+void toPaletteGraphics(const PixelArt& art, PaletteGraphics& picture);
+void toMaptile(const PixelArt& art, Maptile& tile);
+void toBackdrop(const PixelArt& art, Backdrop& backdrop);

@@ -1,0 +1,66 @@
+#include "png_art.hpp"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The first defined palette entry with the same 6-bit colour, or -1.
+int paletteIndexOf(const GameBuild& game, int red, int green, int blue) {
+    for (int i = 0; i < MasterPalette::colorCount; ++i) {
+        const Color& c = game.rpg.masterPalette->colors[static_cast<std::size_t>(i)];
+        if (game.colorDefined[static_cast<std::size_t>(i)] && c.red == red >> 2 &&
+            c.green == green >> 2 && c.blue == blue >> 2) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+PixelArt readPngArt(const std::filesystem::path& path, const GameBuild& game, int width, int height,
+                    const SourcePlace& place) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    std::string shown = path.filename().string();
+    if (!png_image_begin_read_from_file(&image, path.string().c_str())) {
+        place.fail(shown + ": not a readable PNG picture (" + image.message + ")");
+    }
+    if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
+        int w = static_cast<int>(image.width);
+        int h = static_cast<int>(image.height);
+        png_image_free(&image);
+        place.fail(shown + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                   " pixels, expected " + std::to_string(width) + " x " + std::to_string(height));
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        std::string why = image.message;
+        png_image_free(&image);
+        place.fail(shown + ": cannot be decoded (" + why + ")");
+    }
+    PixelArt art;
+    art.width = width;
+    art.height = height;
+    art.values.resize(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
+            int index = p[3] < 128 ? 0 : paletteIndexOf(game, p[0], p[1], p[2]);
+            if (index < 0) {
+                char colour[8];
+                std::snprintf(colour, sizeof colour, "#%02x%02x%02x", p[0], p[1], p[2]);
+                place.fail(shown + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                           ") has colour " + colour + ", which is not in the palette");
+            }
+            art.values[static_cast<std::size_t>(y * width + x)] = index;
+        }
+    }
+    return art;
+}

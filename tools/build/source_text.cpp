@@ -1,0 +1,166 @@
+#include "source_text.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+SourceError::SourceError(const std::string& file, int line, const std::string& message)
+    : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
+
+SourceError::SourceError(const std::string& file, const std::string& message)
+    : std::runtime_error(file + ": " + message) {}
+
+void SourcePlace::fail(const std::string& message) const {
+    if (line > 0) {
+        throw SourceError(file, line, message);
+    }
+    throw SourceError(file, message);
+}
+
+const std::string& SourceLine::word(std::size_t i) const {
+    if (i >= words.size()) {
+        fail("'" + (words.empty() ? std::string() : words[0]) + "' needs more words");
+    }
+    return words[i];
+}
+
+int SourceLine::number(std::size_t i, int low, int high) const {
+    const std::string& text = word(i);
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        fail("'" + text + "' is not a whole number");
+    }
+    if (value < low || value > high) {
+        fail(text + " is out of range (" + std::to_string(low) + " to " + std::to_string(high) +
+             ")");
+    }
+    return value;
+}
+
+std::string SourceLine::rest(std::size_t i) const {
+    std::string joined;
+    for (std::size_t k = i; k < words.size(); ++k) {
+        if (!joined.empty()) {
+            joined += ' ';
+        }
+        joined += words[k];
+    }
+    return joined;
+}
+
+void SourceLine::expectWords(std::size_t low, std::size_t high) const {
+    if (words.size() < low) {
+        fail("'" + words[0] + "' needs more words");
+    }
+    if (words.size() > high) {
+        fail("unexpected '" + words[high] + "' after '" + words[0] + "'");
+    }
+}
+
+std::vector<std::string> splitWords(const std::string& text, const SourcePlace& place) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            break;
+        }
+        std::string word;
+        if (c == '"') {
+            std::size_t close = text.find('"', i + 1);
+            if (close == std::string::npos) {
+                place.fail("a quoted text is not closed");
+            }
+            word = text.substr(i + 1, close - i - 1);
+            i = close + 1;
+            // An empty quoted text still counts as a word.
+            words.push_back(word);
+            continue;
+        }
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t') {
+            word += text[i++];
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+SourceFile SourceFile::fromText(const std::string& display, const std::string& text) {
+    SourceFile file;
+    file.display = display;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.pop_back();
+        }
+        SourceLine line;
+        line.place = {display, number};
+        line.text = raw;
+        // A text line ("| words") is taken as written: quotes and # are part of the text.
+        std::size_t first = raw.find_first_not_of(" \t");
+        if (first != std::string::npos && raw[first] == '|') {
+            line.words = {"|"};
+        } else {
+            line.words = splitWords(raw, line.place);
+        }
+        file.lines.push_back(std::move(line));
+    }
+    return file;
+}
+
+SourceFile SourceFile::read(const std::filesystem::path& path, const std::string& display) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw SourceError(display, "cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return fromText(display, text.str());
+}
+
+bool SourceCursor::skipBlank() {
+    while (!atEnd() && peek().isBlank()) {
+        ++next;
+    }
+    return !atEnd();
+}
+
+std::vector<std::string> SourceCursor::takeRows(int count, int width, const std::string& what) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < count; ++r) {
+        if (atEnd()) {
+            here().fail(what + " needs " + std::to_string(count) + " rows, found " +
+                        std::to_string(r));
+        }
+        const SourceLine& line = take();
+        std::string row = line.text;
+        // Leading spaces indent the picture; trailing ones are editor noise.
+        std::size_t first = row.find_first_not_of(" \t");
+        row = first == std::string::npos ? std::string() : row.substr(first);
+        while (!row.empty() && (row.back() == ' ' || row.back() == '\t')) {
+            row.pop_back();
+        }
+        if (static_cast<int>(row.size()) != width) {
+            line.fail(what + ": row " + std::to_string(r + 1) + " has " +
+                      std::to_string(row.size()) + " characters, expected " +
+                      std::to_string(width));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+SourcePlace SourceCursor::here() const {
+    if (atEnd()) {
+        return {file.name(), static_cast<int>(file.lineCount())};
+    }
+    return peek().place;
+}

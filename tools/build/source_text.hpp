@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A mistake in the game sources: where it is and what is wrong, shown as "file:line: message".
+class SourceError : public std::runtime_error {
+  public:
+    SourceError(const std::string& file, int line, const std::string& message);
+    // An error that belongs to a whole file (it cannot be read, or lacks something).
+    SourceError(const std::string& file, const std::string& message);
+};
+
+// Where a thing was written, kept so that later checks can point at it.
+struct SourcePlace {
+    std::string file;
+    int line = 0;
+
+    [[noreturn]] void fail(const std::string& message) const;
+};
+
+// One line of a source file, split into words. A word in double quotes may hold spaces.
+struct SourceLine {
+    SourcePlace place;
+    std::string text;               // the line as written, without its line end
+    std::vector<std::string> words; // empty for blank and comment lines
+
+    bool isBlank() const { return words.empty(); }
+    const std::string& word(std::size_t i) const;
+    // Word i as a whole number in [low, high].
+    int number(std::size_t i, int low, int high) const;
+    // Words i.. joined with single spaces.
+    std::string rest(std::size_t i) const;
+    // Fails unless the line has between `low` and `high` words.
+    void expectWords(std::size_t low, std::size_t high) const;
+    [[noreturn]] void fail(const std::string& message) const { place.fail(message); }
+};
+
+// A whole source file, read at once; `display` is how errors name it.
+class SourceFile {
+  public:
+    static SourceFile read(const std::filesystem::path& path, const std::string& display);
+    static SourceFile fromText(const std::string& display, const std::string& text);
+
+    const std::string& name() const { return display; }
+    std::size_t lineCount() const { return lines.size(); }
+    const SourceLine& line(std::size_t i) const { return lines[i]; }
+
+  private:
+    std::string display;
+    std::vector<SourceLine> lines;
+};
+
+// Walks the lines of a file. Blocks of the game format start with a keyword line; pictures and
+// map layers that follow a keyword are taken row by row exactly as written.
+class SourceCursor {
+  public:
+    explicit SourceCursor(const SourceFile& file) : file(file) {}
+
+    // Skips blank and comment lines; false at the end of the file.
+    bool skipBlank();
+    bool atEnd() const { return next >= file.lineCount(); }
+    const SourceLine& peek() const { return file.line(next); }
+    const SourceLine& take() { return file.line(next++); }
+    // The next `count` lines as rows of exactly `width` characters; `what` names them in errors.
+    std::vector<std::string> takeRows(int count, int width, const std::string& what);
+    // Where the next line would be (the end of the file when there is none).
+    SourcePlace here() const;
+    const SourceFile& source() const { return file; }
+
+  private:
+    const SourceFile& file;
+    std::size_t next = 0;
+};
+
+// Splits a line into words: spaces separate, "double quotes" keep spaces, and a word starting
+// with # begins a comment that runs to the end of the line.
+std::vector<std::string> splitWords(const std::string& text, const SourcePlace& place);

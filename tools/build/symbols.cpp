@@ -1,0 +1,74 @@
+#include "symbols.hpp"
+
+const char* symbolKindName(SymbolKind kind) {
+    switch (kind) {
+    case SymbolKind::Map:
+        return "map";
+    case SymbolKind::Door:
+        return "door";
+    case SymbolKind::Tile:
+        return "tile";
+    case SymbolKind::Walkabout:
+        return "walkabout";
+    case SymbolKind::Palette:
+        return "palette";
+    case SymbolKind::Backdrop:
+        return "backdrop";
+    case SymbolKind::Enemy:
+        return "enemy";
+    case SymbolKind::Formation:
+        return "formation";
+    case SymbolKind::FormationSet:
+        return "formation-set";
+    case SymbolKind::Textbox:
+        return "box";
+    case SymbolKind::Tag:
+        return "tag";
+    }
+    return "name";
+}
+
+void Symbols::define(SymbolKind kind, const std::string& name, int number,
+                     const SourcePlace& place) {
+    auto [it, added] = entries.try_emplace({kind, name}, Entry{number, place});
+    if (!added) {
+        place.fail(std::string(symbolKindName(kind)) + " '" + name + "' is already defined at " +
+                   it->second.place.file + ":" + std::to_string(it->second.place.line));
+    }
+}
+
+std::optional<int> Symbols::find(SymbolKind kind, const std::string& name) const {
+    auto it = entries.find({kind, name});
+    if (it == entries.end()) {
+        return std::nullopt;
+    }
+    return it->second.number;
+}
+
+int Symbols::require(SymbolKind kind, const std::string& name, const SourcePlace& place) const {
+    auto number = find(kind, name);
+    if (!number) {
+        place.fail(std::string("unknown ") + symbolKindName(kind) + " '" + name + "'");
+    }
+    return *number;
+}
+
+void Symbols::later(SymbolKind kind, const std::string& name, const SourcePlace& place,
+                    std::function<void(int)> set) {
+    pending.push_back({kind, name, place, std::move(set)});
+}
+
+void Symbols::resolveAll() {
+    for (auto& p : pending) {
+        p.set(require(p.kind, p.name, p.place));
+    }
+    pending.clear();
+}
+
+int Symbols::count(SymbolKind kind) const {
+    int n = 0;
+    for (const auto& [key, entry] : entries) {
+        n += key.first == kind ? 1 : 0;
+    }
+    return n;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "source_text.hpp"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The kinds of named things in the game sources. Sources refer to everything by name; the
+// archive numbers them in the order they are defined.
+enum class SymbolKind {
+    Map,
+    Door,
+    Tile,
+    Walkabout,
+    Palette,
+    Backdrop,
+    Enemy,
+    Formation,
+    FormationSet,
+    Textbox,
+    Tag,
+};
+
+const char* symbolKindName(SymbolKind kind);
+
+// Names and their numbers, and the references waiting for a name that is defined further on.
+class Symbols {
+  public:
+    void define(SymbolKind kind, const std::string& name, int number, const SourcePlace& place);
+    std::optional<int> find(SymbolKind kind, const std::string& name) const;
+    // The number of a name that must already be defined.
+    int require(SymbolKind kind, const std::string& name, const SourcePlace& place) const;
+    // Calls `set` with the name's number once every source has been read.
+    void later(SymbolKind kind, const std::string& name, const SourcePlace& place,
+               std::function<void(int)> set);
+    // Settles every waiting reference; the first unknown name is an error at its place.
+    void resolveAll();
+    int count(SymbolKind kind) const;
+
+  private:
+    struct Entry {
+        int number;
+        SourcePlace place;
+    };
+    struct Pending {
+        SymbolKind kind;
+        std::string name;
+        SourcePlace place;
+        std::function<void(int)> set;
+    };
+    std::map<std::pair<SymbolKind, std::string>, Entry> entries;
+    std::vector<Pending> pending;
+};

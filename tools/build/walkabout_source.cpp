@@ -1,0 +1,85 @@
+#include "pixel_art.hpp"
+#include "source_parsers.hpp"
+
+int directionNumber(const SourceLine& line, std::size_t at) {
+    static const char* names[] = {"up", "right", "down", "left"};
+    for (int d = 0; d < 4; ++d) {
+        if (line.word(at) == names[d]) {
+            return d;
+        }
+    }
+    line.fail("a direction is up, right, down or left, not '" + line.word(at) + "'");
+}
+
+namespace {
+
+// "DIRECTION FRAME" at word `at` as a frame index of the set.
+int frameIndex(const SourceLine& line, std::size_t at) {
+    return directionNumber(line, at) * WalkaboutGraphics::framesPerDirection +
+           line.number(at + 1, 0, WalkaboutGraphics::framesPerDirection - 1);
+}
+
+PixelArt readFrame(SourceCursor& cursor, const std::string& what) {
+    return readArt(cursor, WalkaboutGraphics::frameSize, WalkaboutGraphics::frameSize, 1,
+                   spriteArtValue, what);
+}
+
+} // namespace
+
+// walkabout NAME, then its eight frames, each "DIRECTION FRAME" and 20 rows of sprite art,
+// or "DIRECTION FRAME mirror|same DIRECTION FRAME" to reuse a frame drawn above (mirrored left
+// to right, or as it is). "all" and 20 rows draws one picture for every frame.
+void readWalkabout(GameBuild& game, SourceCursor& cursor) {
+    const SourceLine& header = cursor.take();
+    header.expectWords(2, 2);
+    std::string name = header.word(1);
+    std::array<PixelArt, WalkaboutGraphics::frameCount> frames;
+    std::array<bool, WalkaboutGraphics::frameCount> drawn{};
+    while (moreInBlock(cursor)) {
+        const SourceLine& line = cursor.take();
+        if (line.word(0) == "all") {
+            line.expectWords(1, 1);
+            PixelArt art = readFrame(cursor, "walkabout '" + name + "'");
+            frames.fill(art);
+            drawn.fill(true);
+            continue;
+        }
+        line.expectWords(2, 5);
+        int index = frameIndex(line, 0);
+        std::string what = "walkabout '" + name + "' " + line.word(0) + " " + line.word(1);
+        if (drawn[static_cast<std::size_t>(index)]) {
+            line.fail(what + " is already drawn");
+        }
+        if (line.words.size() == 2) {
+            frames[static_cast<std::size_t>(index)] = readFrame(cursor, what);
+        } else {
+            line.expectWords(5, 5);
+            if (line.word(2) != "mirror" && line.word(2) != "same") {
+                line.fail("expected 'mirror' or 'same', not '" + line.word(2) + "'");
+            }
+            int from = frameIndex(line, 3);
+            if (!drawn[static_cast<std::size_t>(from)]) {
+                line.fail(line.word(3) + " " + line.word(4) + " is not drawn yet");
+            }
+            const PixelArt& source = frames[static_cast<std::size_t>(from)];
+            frames[static_cast<std::size_t>(index)] =
+                line.word(2) == "mirror" ? source.mirrored() : source;
+        }
+        drawn[static_cast<std::size_t>(index)] = true;
+    }
+    static const char* directions[] = {"up", "right", "down", "left"};
+    for (int i = 0; i < WalkaboutGraphics::frameCount; ++i) {
+        if (!drawn[static_cast<std::size_t>(i)]) {
+            header.fail("walkabout '" + name + "' has no frame " + directions[i / 2] + " " +
+                        std::to_string(i % 2));
+        }
+    }
+    auto set = std::make_unique<WalkaboutGraphics>();
+    for (int i = 0; i < WalkaboutGraphics::frameCount; ++i) {
+        toPaletteGraphics(frames[static_cast<std::size_t>(i)],
+                          set->frames[static_cast<std::size_t>(i)]);
+    }
+    game.symbols.define(SymbolKind::Walkabout, name, static_cast<int>(game.rpg.walkabouts.size()),
+                        header.place);
+    game.rpg.walkabouts.push_back(std::move(set));
+}

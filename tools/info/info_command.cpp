@@ -1,0 +1,101 @@
+#include "info_command.hpp"
+
+#include "inspect_archive.hpp"
+#include "io/lump.hpp"
+#include "json_report.hpp"
+#include "text_report.hpp"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+const char* const usage = "usage: rpgplay-info [--json] ARCHIVE\n"
+                          "Lists the lumps of a game archive, summarises what it holds and "
+                          "reports its problems.\n"
+                          "Exit status: 0 no problems, 1 problems found, 2 cannot open.\n";
+
+// The loader prints a line for every lump it does not know; the report lists those lumps
+// already, and on standard output the lines would break the JSON document. Standard output
+// goes to the null device while the archive loads.
+class QuietStandardOutput {
+  public:
+    QuietStandardOutput() {
+        std::fflush(stdout);
+        saved = dup(STDOUT_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0) {
+            dup2(null, STDOUT_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietStandardOutput() {
+        std::fflush(stdout);
+        if (saved >= 0) {
+            dup2(saved, STDOUT_FILENO);
+            close(saved);
+        }
+    }
+    QuietStandardOutput(const QuietStandardOutput&) = delete;
+    QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
+
+  private:
+    int saved = -1;
+};
+
+} // namespace
+
+int runInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    std::vector<std::string> paths;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument == "--json") {
+            json = true;
+        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            out << usage;
+            return INFO_CLEAN;
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            err << "rpgplay-info: unknown option " << argument << "\n" << usage;
+            return INFO_CANNOT_OPEN;
+        } else {
+            paths.push_back(argument);
+        }
+    }
+    if (paths.size() != 1) {
+        err << usage;
+        return INFO_CANNOT_OPEN;
+    }
+
+    // A directory opens as a file on some systems and then has no sensible size.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(paths[0], ignored)) {
+        err << "rpgplay-info: cannot open " << paths[0] << ": Is a directory\n";
+        return INFO_CANNOT_OPEN;
+    }
+    Lump lump(paths[0]);
+    lump.read();
+    if (!lump.isOpen()) {
+        err << "rpgplay-info: cannot open " << paths[0] << ": " << lump.openError() << "\n";
+        return INFO_CANNOT_OPEN;
+    }
+    Inspection inspection;
+    {
+        QuietStandardOutput quiet;
+        inspection = inspectArchive(lump, paths[0]);
+    }
+    lump.close();
+
+    if (json) {
+        writeJsonReport(out, inspection);
+    } else {
+        writeTextReport(out, inspection);
+    }
+    return inspection.problems.empty() ? INFO_CLEAN : INFO_PROBLEMS;
+}

@@ -1,0 +1,73 @@
+#include "inspect_archive.hpp"
+
+#include "data/loader.hpp"
+#include "data/rpg.hpp"
+#include "database_summary.hpp"
+#include "lump_checks.hpp"
+#include "lump_rules.hpp"
+#include "reference_checks.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// Keeps every lump report, and with it the map header record size the loader was using then:
+// the record-size table may arrive after the map headers, so it is read at the time.
+class LumpRecorder : public LoadObserver {
+  public:
+    explicit LumpRecorder(const RPG& rpg) : rpg(rpg) {}
+
+    void lumpLoaded(const LumpReport& report) override {
+        lumps.push_back(report);
+        // As the loader does: 40 bytes unless the table gives a size that moves forward.
+        constexpr int standard = 40;
+        short size =
+            static_cast<short>(rpg.binsize ? rpg.binsize->getBinSize(Binsize::MAP_DATA) : standard);
+        mapRecordSizes.push_back(size > 0 ? size : standard);
+    }
+
+    const RPG& rpg;
+    std::vector<LumpReport> lumps;
+    std::vector<int> mapRecordSizes;
+};
+
+// Bytes after the last lump that the loader could not read as a lump header (a name without
+// its end, or a size cut off) are lost to the game.
+bool trailingBytes(const std::vector<LumpReport>& lumps, std::int64_t fileSize, Problem& problem) {
+    std::int64_t end = 0;
+    if (!lumps.empty()) {
+        end = lumps.back().dataOffset + std::max(lumps.back().declaredSize, 0);
+    }
+    if (end >= fileSize) {
+        return false;
+    }
+    problem = {"trailing-bytes", "offset " + std::to_string(end),
+               std::to_string(fileSize - end) + " bytes after the last lump are not a lump"};
+    return true;
+}
+
+} // namespace
+
+Inspection inspectArchive(Lump& lump, std::string archive) {
+    RPG rpg;
+    LumpRecorder recorder(rpg);
+    loadArchive(lump, rpg, &recorder);
+
+    Inspection inspection;
+    inspection.archive = std::move(archive);
+    inspection.problems = checkLumps(recorder.lumps, recorder.mapRecordSizes, lump.bytes());
+    if (Problem trailing; trailingBytes(recorder.lumps, lump.size(), trailing)) {
+        inspection.problems.push_back(std::move(trailing));
+    }
+    std::vector<Problem> references = checkReferences(rpg);
+    inspection.problems.insert(inspection.problems.end(), references.begin(), references.end());
+    inspection.lumps = std::move(recorder.lumps);
+    inspection.summary = summarizeDatabase(rpg);
+    inspection.maps = summarizeMaps(rpg);
+    return inspection;
+}
+
+Inspection inspectBytes(std::span<const unsigned char> bytes, std::string archive) {
+    Lump lump = Lump::fromBytes(bytes);
+    return inspectArchive(lump, std::move(archive));
+}

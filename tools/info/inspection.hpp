@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/load_report.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Everything the inspector found out about one archive, ready to be printed in either layout.
+
+struct Problem {
+    std::string kind;    // stable identifier, such as "map-tileset"
+    std::string where;   // the place in the archive, such as "map 2 NPC 5"
+    std::string message; // what is wrong there
+    bool operator==(const Problem&) const = default;
+};
+
+struct DatabaseCount {
+    std::string key;   // JSON key
+    std::string label; // text label
+    std::size_t value = 0;
+};
+
+struct DatabaseSummary {
+    std::vector<DatabaseCount> counts;
+    int startMap = 0;
+    int startX = 0;
+    int startY = 0;
+    int titleBackdrop = 0;
+};
+
+struct MapSummary {
+    std::size_t number = 0;
+    std::string name;
+    int width = 0;
+    int height = 0;
+    int tileset = 0;
+    int edgeMode = 0;
+    std::size_t layers = 0;
+    std::size_t npcDefinitions = 0;
+    std::size_t npcPlacements = 0; // placement slots that name an NPC
+    std::size_t enabledDoors = 0;
+};
+
+struct Inspection {
+    std::string archive;
+    std::vector<LumpReport> lumps;
+    DatabaseSummary summary;
+    std::vector<MapSummary> maps;
+    std::vector<Problem> problems;
+};

@@ -1,0 +1,8 @@
+#include "info_command.hpp"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    return runInfo(arguments, std::cout, std::cerr);
+}

@@ -1,0 +1,88 @@
+#include "text_report.hpp"
+
+#include "lump_rules.hpp"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+std::string ruleColumn(int rule) {
+    if (rule <= 0) {
+        return "unknown";
+    }
+    return std::to_string(rule) + " " + ruleContent(rule);
+}
+
+void writeLumps(std::ostream& out, const Inspection& inspection) {
+    out << "Lumps: " << inspection.lumps.size() << "\n";
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-10s %-10s %-26s %7s  %s\n", "offset", "size", "rule",
+                  "records", "name");
+    out << line;
+    for (const LumpReport& lump : inspection.lumps) {
+        std::snprintf(line, sizeof line, "  %-10lld %-10d %-26s %7d  ",
+                      static_cast<long long>(lump.offset), lump.declaredSize,
+                      ruleColumn(lump.rule).c_str(), lump.records);
+        out << line << printable(lump.name) << "\n";
+    }
+}
+
+void writeSummary(std::ostream& out, const DatabaseSummary& summary) {
+    out << "Summary\n";
+    char line[160];
+    for (const DatabaseCount& count : summary.counts) {
+        std::snprintf(line, sizeof line, "  %-24s %zu\n", count.label.c_str(), count.value);
+        out << line;
+    }
+    std::snprintf(line, sizeof line, "  %-24s %d\n  %-24s %d, %d\n  %-24s %d\n", "start map",
+                  summary.startMap, "start tile", summary.startX, summary.startY, "title backdrop",
+                  summary.titleBackdrop);
+    out << line;
+}
+
+void writeMaps(std::ostream& out, const std::vector<MapSummary>& maps) {
+    out << "Maps: " << maps.size() << "\n";
+    for (const MapSummary& map : maps) {
+        out << "  map " << map.number << " \"" << printable(map.name) << "\": size " << map.width
+            << "x" << map.height << ", tileset " << map.tileset << ", edge mode " << map.edgeMode
+            << ", layers " << map.layers << ", NPC definitions " << map.npcDefinitions
+            << ", NPC placements " << map.npcPlacements << ", enabled doors " << map.enabledDoors
+            << "\n";
+    }
+}
+
+void writeProblems(std::ostream& out, const std::vector<Problem>& problems) {
+    out << "Problems: " << problems.size() << "\n";
+    for (const Problem& problem : problems) {
+        out << "  [" << problem.kind << "] " << printable(problem.where) << ": "
+            << printable(problem.message) << "\n";
+    }
+}
+
+} // namespace
+
+void writeTextReport(std::ostream& out, const Inspection& inspection) {
+    out << "Archive: " << printable(inspection.archive) << "\n\n";
+    writeLumps(out, inspection);
+    out << "\n";
+    writeSummary(out, inspection.summary);
+    out << "\n";
+    writeMaps(out, inspection.maps);
+    out << "\n";
+    writeProblems(out, inspection.problems);
+}
