@@ -139,7 +139,7 @@ bool State::moveMap(int who, int direction, int& x, int& y) {
     int steps = 0;
     if (!blocked) {
         if (npc && npc->getSpeed() != 0) {
-            steps = 20 / npc->getSpeed();
+            steps = tilePixels / npc->getSpeed();
         }
         stepTile(direction, map->getEdgeMode() == wrappingEdge, map->tilemap.getWidth(),
                  map->tilemap.getHeight(), x, y);

@@ -83,6 +83,7 @@ void State::showTextbox(int n) {
         setTag(textbox->getSetTagParameter(2));
     }
     if (!rpg->getTextbox(currentTextbox)) {
+        // The jump led to a box without a record: there is nothing to show.
         mode = MAP;
     }
 }
