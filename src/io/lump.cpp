@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr unsigned char bsaveMarker = 0xFD;
@@ -17,12 +19,17 @@ bool slurp(const std::string& path, std::vector<unsigned char>& out, std::string
         error = std::strerror(errno);
         return false;
     }
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long length = std::ftell(file);
-        if (length > 0) {
-            out.reserve(static_cast<std::size_t>(length));
+    // Opening a directory succeeds on some systems; reading it must not.
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            error = std::strerror(EISDIR);
+            std::fclose(file);
+            return false;
         }
-        std::fseek(file, 0, SEEK_SET);
+        if (S_ISREG(info.st_mode) && info.st_size > 0) {
+            out.reserve(static_cast<std::size_t>(info.st_size));
+        }
     }
     unsigned char chunk[1 << 16];
     std::size_t got;
@@ -64,7 +71,9 @@ Lump Lump::inMemory() {
     return lump;
 }
 
-Lump::Lump(Lump&& other) noexcept { *this = std::move(other); }
+Lump::Lump(Lump&& other) noexcept {
+    *this = std::move(other);
+}
 
 Lump& Lump::operator=(Lump&& other) noexcept {
     if (this != &other) {
@@ -150,7 +159,9 @@ bool Lump::close() {
     return true;
 }
 
-bool Lump::eof() const { return !open || eofState; }
+bool Lump::eof() const {
+    return !open || eofState;
+}
 
 void Lump::setDelim(char d, bool consume) {
     delimiter = d;
@@ -397,7 +408,9 @@ void Lump::writeVSTRi(const char* text, int n) {
     writeString(text, n - 1, 2, 2 * n - 2, 2);
 }
 
-void Lump::writeFSTRi(const char* text, int n) { writeVSTRi(text, n); }
+void Lump::writeFSTRi(const char* text, int n) {
+    writeVSTRi(text, n);
+}
 
 void Lump::moveTo(std::int64_t target) {
     if (target < 0) {
@@ -412,6 +425,12 @@ void Lump::setAlignment(std::int64_t n) {
     blockSize = static_cast<int>(static_cast<std::uint32_t>(n));
 }
 
-void Lump::realign() { moveTo(blockEnd); }
-void Lump::forward(int n) { moveTo(position + n); }
-void Lump::backward(int n) { moveTo(position - n); }
+void Lump::realign() {
+    moveTo(blockEnd);
+}
+void Lump::forward(int n) {
+    moveTo(position + n);
+}
+void Lump::backward(int n) {
+    moveTo(position - n);
+}

@@ -181,6 +181,11 @@ TEST(LumpFiles, OpenCloseAndEofStates) {
     EXPECT_TRUE(never.eof());
     EXPECT_FALSE(never.close());
 
+    Lump directory(std::filesystem::temp_directory_path().string());
+    EXPECT_TRUE(directory.read());
+    EXPECT_TRUE(directory.eof());
+    EXPECT_FALSE(directory.openError().empty());
+
     Lump missing("/nonexistent/dir/archive.rpg");
     EXPECT_TRUE(missing.read());
     EXPECT_TRUE(missing.eof());
