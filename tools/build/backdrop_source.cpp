@@ -16,6 +16,7 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
     int scale = line.number(3, 1, 25);
     int color = colorByName(game, line.word(4), line.place);
     const std::string& text = line.word(5);
+    checkFontDraws(game, text, line.place);
     int shadow = -1;
     if (line.words.size() > 6) {
         if (line.word(6) != "shadow") {

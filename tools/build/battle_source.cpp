@@ -99,6 +99,10 @@ void readFormationSet(GameBuild& game, const SourceLine& line) {
     if (line.word(2) != "frequency") {
         line.fail("expected 'frequency N' after the set's name");
     }
+    // A map's zone cell holds the set's number + 1 in one byte.
+    if (game.rpg.formationSets.size() >= 255) {
+        line.fail("a game has at most 255 formation sets");
+    }
     auto set = std::make_unique<EnemyFormationSet>();
     set->battleFrequency = static_cast<short>(line.number(3, 1, 100));
     EnemyFormationSet* target = set.get();

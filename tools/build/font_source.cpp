@@ -1,6 +1,8 @@
 #include "pixel_art.hpp"
 #include "source_parsers.hpp"
 
+#include <cstdio>
+
 // glyphs FIRST: eight rows that draw glyphs FIRST, FIRST + 1, ... side by side, each 8
 // characters wide ('#' set, '.' clear) and one space apart.
 void readGlyphs(GameBuild& game, SourceCursor& cursor) {
@@ -43,4 +45,20 @@ void readGlyphs(GameBuild& game, SourceCursor& cursor) {
         decodeGlyph(glyph, columns);
     }
     game.fontGiven = true;
+}
+
+void checkFontDraws(const GameBuild& game, const std::string& text, const SourcePlace& place) {
+    // Text read before the font cannot be checked; the player then shows what the font holds.
+    if (!game.fontGiven) {
+        return;
+    }
+    for (char c : text) {
+        auto code = static_cast<unsigned char>(c);
+        if (code != ' ' && game.rpg.font->characters[code] == Character()) {
+            char shown[16];
+            std::snprintf(shown, sizeof shown, code >= 32 && code < 127 ? "'%c'" : "byte 0x%02x",
+                          code);
+            place.fail(std::string("the font has no glyph for ") + shown);
+        }
+    }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <optional>
 
 namespace {
 
@@ -22,6 +21,18 @@ struct LegendEntry {
     unsigned char walls = 0; // the tile's own walls and the legend's additions
 };
 
+// The rows of one layer section, and where they start for errors.
+struct LayerRows {
+    SourcePlace first;
+    std::vector<std::string> rows;
+
+    bool given() const { return !rows.empty(); }
+    char at(int x, int y) const {
+        return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+    }
+    SourcePlace rowPlace(int y) const { return {first.file, first.line + y}; }
+};
+
 // The map being read: its record and what its sections have declared so far.
 struct MapReading {
     MapReading(GameBuild& game, Map& map, std::string id)
@@ -34,7 +45,7 @@ struct MapReading {
     int height = 0;
     std::map<char, LegendEntry> legend;
     std::map<char, std::pair<std::string, SourcePlace>> zoneOfChar; // the set each zone uses
-    std::vector<std::string> ground, middle, overhead, zones;
+    LayerRows ground, middle, overhead, zones;
     int doors = 0;
 
     void needSize(const SourceLine& line) const {
@@ -80,151 +91,14 @@ void readLegendEntry(MapReading& m, const SourceLine& line) {
     m.legend[key[0]] = entry;
 }
 
-void readLayerRows(MapReading& m, SourceCursor& cursor, const SourceLine& line,
-                   std::vector<std::string>& rows) {
+void readLayerRows(MapReading& m, SourceCursor& cursor, const SourceLine& line, LayerRows& layer) {
     line.expectWords(1, 1);
     m.needSize(line);
-    if (!rows.empty()) {
+    if (layer.given()) {
         line.fail("the map already has its '" + line.word(0) + "' layer");
     }
-    rows = cursor.takeRows(m.height, m.width, "layer '" + line.word(0) + "'");
-    rows.insert(rows.begin(), line.place.file + ":" + std::to_string(line.place.line));
-}
-
-// The row's place for errors: rows are stored after the line of their keyword.
-SourcePlace rowPlace(const std::vector<std::string>& rows, int y) {
-    const std::string& where = rows[0];
-    std::size_t colon = where.rfind(':');
-    return {where.substr(0, colon), std::stoi(where.substr(colon + 1)) + 1 + y};
-}
-
-int moveTypeNumber(const SourceLine& line) {
-    static const char* names[] = {"stand",  "wander",  "pace", "clockwise", "counter-clockwise",
-                                  "random", "in-place"};
-    for (int t = 0; t < 7; ++t) {
-        if (line.word(1) == names[t]) {
-            return t;
-        }
-    }
-    return line.number(1, 0, 8);
-}
-
-short speedCode(const SourceLine& line) {
-    switch (line.number(1, 0, 10)) {
-    case 0:
-        return 0;
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 4:
-        return 4;
-    case 5:
-        return 5;
-    case 10:
-        return 3;
-    default:
-        line.fail("a speed is 0, 1, 2, 4, 5 or 10 pixels a step");
-    }
-}
-
-short activationCode(const SourceLine& line) {
-    const std::string& w = line.word(1);
-    if (w == "use") {
-        return NPC::USE_KEY;
-    }
-    if (w == "inert") {
-        return NPC::INERT;
-    }
-    if (w == "step-on") {
-        return NPC::STEP_ON;
-    }
-    line.fail("an activation is use, step-on or inert, not '" + w + "'");
-}
-
-// npc NAME X Y DIRECTION, then its settings:
-//   walkabout SPRITE palette PALETTE     how it looks
-//   move TYPE [speed PIXELS]             stand, wander, pace, clockwise, counter-clockwise,
-//                                        random, in-place, or a number 0..8
-//   speed PIXELS                         0, 1, 2, 4, 5 or 10 pixels a map update
-//   activation use|step-on|inert         how it reacts to the party
-//   box BOX                              the box it shows
-//   show-if CONDITION                    at most two; it is there only while they hold
-//   once TAG                             it reacts only while the tag is off
-void readNPC(MapReading& m, SourceCursor& cursor, const SourceLine& header) {
-    header.expectWords(5, 5);
-    m.needSize(header);
-    int x = header.number(2, 0, m.width - 1);
-    int y = header.number(3, 0, m.height - 1);
-    int direction = directionNumber(header, 4);
-    int number = static_cast<int>(m.map.npcs.size());
-    if (number >= NPCLocationList::slotCount) {
-        header.fail("a map holds at most 300 NPCs");
-    }
-    auto npc = std::make_unique<NPC>();
-    NPC* n = npc.get();
-    bool looks = false;
-    int conditions = 0;
-    while (cursor.skipBlank() && !isMapKeyword(cursor.peek().word(0))) {
-        const SourceLine& line = cursor.take();
-        const std::string& key = line.word(0);
-        if (key == "walkabout") {
-            line.expectWords(4, 4);
-            if (line.word(2) != "palette") {
-                line.fail("expected 'walkabout SPRITE palette PALETTE'");
-            }
-            n->picture = static_cast<short>(
-                m.game.symbols.require(SymbolKind::Walkabout, line.word(1), line.place));
-            n->palette = static_cast<short>(
-                m.game.symbols.require(SymbolKind::Palette, line.word(3), line.place));
-            looks = true;
-        } else if (key == "move") {
-            line.expectWords(2, 2);
-            n->moveType = static_cast<short>(moveTypeNumber(line));
-        } else if (key == "speed") {
-            line.expectWords(2, 2);
-            n->speed = speedCode(line);
-        } else if (key == "activation") {
-            line.expectWords(2, 2);
-            n->activation = activationCode(line);
-        } else if (key == "box") {
-            line.expectWords(2, 2);
-            m.game.symbols.later(SymbolKind::Textbox, line.word(1), line.place,
-                                 [n](int box) { n->textbox = static_cast<short>(box); });
-        } else if (key == "show-if") {
-            if (conditions == 2) {
-                line.fail("an NPC has at most two show-if conditions");
-            }
-            short* target = conditions++ == 0 ? &n->tag1 : &n->tag2;
-            std::size_t used = tagCondition(m.game, line, 1, [n, target](int c) {
-                *target = static_cast<short>(c);
-                // With one condition it is given twice: the player lets a hidden NPC block
-                // the way unless both of its conditions fail.
-                if (target == &n->tag1 && n->tag2 == 0) {
-                    n->tag2 = static_cast<short>(c);
-                }
-            });
-            line.expectWords(1 + used, 1 + used);
-        } else if (key == "once") {
-            line.expectWords(2, 2);
-            // The player gates a once-only NPC on tag (stored value + 1000).
-            m.game.symbols.later(SymbolKind::Tag, line.word(1), line.place,
-                                 [n](int tag) { n->usable = static_cast<short>(tag - 1000); });
-        } else {
-            line.fail("unknown NPC setting '" + key + "'");
-        }
-    }
-    if (!looks) {
-        header.fail("NPC '" + header.word(1) + "' needs 'walkabout SPRITE palette PALETTE'");
-    }
-    m.map.npcs.push_back(std::move(npc));
-    // Each NPC has its own definition, placed in the slot of the same number.
-    NPCLocation* place = m.map.npcLocations[static_cast<unsigned>(number)];
-    place->setX(static_cast<short>(x));
-    place->setY(static_cast<short>(y));
-    place->setDirection(static_cast<short>(direction));
-    place->setFrame(0);
-    place->setID(static_cast<short>(number));
+    layer.first = cursor.here();
+    layer.rows = cursor.takeRows(m.height, m.width, "layer '" + line.word(0) + "'");
 }
 
 // door NAME X Y to MAP DOOR: stepping on (X, Y) leads to that door of that map.
@@ -253,30 +127,30 @@ void readDoor(MapReading& m, const SourceLine& line) {
 
 // Turns the layer rows into the tilemap, the passability layer and the battle zones.
 void buildLayers(MapReading& m, const SourceLine& header) {
-    if (m.ground.empty()) {
+    if (!m.ground.given()) {
         header.fail("map '" + m.id + "' has no 'ground' layer");
     }
-    int upper = !m.overhead.empty() ? 2 : (!m.middle.empty() ? 1 : 0);
+    int upper = m.overhead.given() ? 2 : (m.middle.given() ? 1 : 0);
     Tilemap& tilemap = m.map.tilemap;
     tilemap.base.resize(static_cast<short>(m.width), static_cast<short>(m.height));
     tilemap.upperLayerCount = upper;
     tilemap.upperLayers.assign(static_cast<std::size_t>(upper * m.width * m.height), 0);
     m.map.passability.resize(static_cast<short>(m.width), static_cast<short>(m.height));
-    const std::vector<std::string>* layers[] = {&m.ground, &m.middle, &m.overhead};
+    const LayerRows* layers[] = {&m.ground, &m.middle, &m.overhead};
     for (int layer = 0; layer < 3; ++layer) {
-        const std::vector<std::string>& rows = *layers[layer];
-        if (rows.empty()) {
+        const LayerRows& rows = *layers[layer];
+        if (!rows.given()) {
             continue;
         }
         for (int y = 0; y < m.height; ++y) {
             for (int x = 0; x < m.width; ++x) {
-                char c = rows[static_cast<std::size_t>(y + 1)][static_cast<std::size_t>(x)];
+                char c = rows.at(x, y);
                 if (c == '.' && layer > 0) {
                     continue;
                 }
                 auto it = m.legend.find(c);
                 if (it == m.legend.end()) {
-                    rowPlace(rows, y).fail(std::string("'") + c + "' is not in the legend");
+                    rows.rowPlace(y).fail(std::string("'") + c + "' is not in the legend");
                 }
                 std::size_t cell = static_cast<std::size_t>(y * m.width + x);
                 unsigned char& walls = m.map.passability.cells[cell];
@@ -293,19 +167,19 @@ void buildLayers(MapReading& m, const SourceLine& header) {
             }
         }
     }
-    if (m.zones.empty()) {
+    if (!m.zones.given()) {
         return;
     }
     m.map.zones.resize(static_cast<short>(m.width), static_cast<short>(m.height));
     std::map<char, std::vector<std::size_t>> cellsOfZone;
     for (int y = 0; y < m.height; ++y) {
         for (int x = 0; x < m.width; ++x) {
-            char c = m.zones[static_cast<std::size_t>(y + 1)][static_cast<std::size_t>(x)];
+            char c = m.zones.at(x, y);
             if (c == '.') {
                 continue;
             }
             if (!m.zoneOfChar.count(c)) {
-                rowPlace(m.zones, y).fail(std::string("'") + c + "' is not a declared zone");
+                m.zones.rowPlace(y).fail(std::string("'") + c + "' is not a declared zone");
             }
             cellsOfZone[c].push_back(static_cast<std::size_t>(y * m.width + x));
         }
@@ -409,7 +283,8 @@ void readMap(GameBuild& game, SourceCursor& cursor) {
         } else if (key == "door") {
             readDoor(m, line);
         } else if (key == "npc") {
-            readNPC(m, cursor, line);
+            m.needSize(line);
+            readNPC(game, map, m.width, m.height, cursor, line, isMapKeyword);
         } else {
             line.fail("unknown map setting '" + key + "'");
         }

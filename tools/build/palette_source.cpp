@@ -1,18 +1,5 @@
 #include "source_parsers.hpp"
 
-GameBuild::GameBuild() {
-    colorOfChar.fill(-1);
-    rpg.masterPalette = std::make_unique<MasterPalette>();
-    rpg.masterPalette->colors.assign(MasterPalette::colorCount, Color());
-    rpg.font = std::make_unique<Font>();
-    rpg.tilesets[0]->tiles.resize(MaptileNode::tileCount);
-    // Tags 0 and 1 are the fixed "never" and "always" conditions; box 0 stands for "no box" in
-    // NPCs, so the sources' tags count from 2 and their boxes from 1.
-    rpg.tags.push_back(std::make_unique<Tag>());
-    rpg.tags.push_back(std::make_unique<Tag>());
-    rpg.textboxes.push_back(std::make_unique<Textbox>());
-}
-
 int colorByName(const GameBuild& game, const std::string& name, const SourcePlace& place) {
     auto it = game.colorOfName.find(name);
     if (it != game.colorOfName.end()) {

@@ -51,7 +51,7 @@ std::string SourceLine::rest(std::size_t i) const {
 
 void SourceLine::expectWords(std::size_t low, std::size_t high) const {
     if (words.size() < low) {
-        fail("'" + words[0] + "' needs more words");
+        fail("'" + (words.empty() ? std::string() : words[0]) + "' needs more words");
     }
     if (words.size() > high) {
         fail("unexpected '" + words[high] + "' after '" + words[0] + "'");

@@ -2,26 +2,6 @@
 
 #include <algorithm>
 
-std::size_t tagCondition(GameBuild& game, const SourceLine& line, std::size_t at,
-                         std::function<void(int)> set) {
-    const std::string& w = line.word(at);
-    if (w == "always") {
-        set(1);
-        return 1;
-    }
-    if (w == "never") {
-        set(0);
-        return 1;
-    }
-    if (w == "not") {
-        game.symbols.later(SymbolKind::Tag, line.word(at + 1), line.place,
-                           [set](int n) { set(-n); });
-        return 2;
-    }
-    game.symbols.later(SymbolKind::Tag, w, line.place, std::move(set));
-    return 1;
-}
-
 namespace {
 
 // "set TAG" or "clear TAG" at word `at`: the tag action's number reaches `target`.
@@ -51,8 +31,9 @@ void optionalCondition(GameBuild& game, const SourceLine& line, std::size_t at, 
 }
 
 template <std::size_t N>
-void copyText(std::array<char, N>& field, const std::string& text, const SourceLine& line,
-              const char* what) {
+void copyText(const GameBuild& game, std::array<char, N>& field, const std::string& text,
+              const SourceLine& line, const char* what) {
+    checkFontDraws(game, text, line.place);
     if (text.size() > N - 1) {
         line.fail(std::string(what) + " has " + std::to_string(text.size()) +
                   " characters; at most " + std::to_string(N - 1) + " fit");
@@ -63,7 +44,7 @@ void copyText(std::array<char, N>& field, const std::string& text, const SourceL
 
 void readChoice(GameBuild& game, const SourceLine& line, std::array<char, 16>& text, short* tag) {
     line.expectWords(2, 4);
-    copyText(text, line.word(1), line, "a choice");
+    copyText(game, text, line.word(1), line, "a choice");
     *tag = 0;
     if (line.words.size() > 2) {
         line.expectWords(4, 4);
@@ -107,7 +88,7 @@ void readTextbox(GameBuild& game, SourceCursor& cursor) {
             while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
                 text.pop_back();
             }
-            copyText(b->lines[static_cast<std::size_t>(lines++)], text, line, "a line");
+            copyText(game, b->lines[static_cast<std::size_t>(lines++)], text, line, "a line");
         } else if (key == "choice1") {
             readChoice(game, line, b->choice1, &b->choiceTag1);
             hasChoice1 = true;

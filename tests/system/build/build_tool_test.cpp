@@ -17,6 +17,15 @@ std::string rows(int count, const std::string& row) {
     return text;
 }
 
+// One row of 94 glyphs (codes 33 to 126), all alike.
+std::string glyphRow() {
+    std::string row = "..####..";
+    for (int g = 1; g < 94; ++g) {
+        row += " ..####..";
+    }
+    return row;
+}
+
 // A whole game in one file: the map block must come last, as it runs to the end of the file.
 std::string smallGame() {
     return "color 0 . black 0 0 0\n"
@@ -24,8 +33,8 @@ std::string smallGame() {
            "color 64 g green 10 40 10\n"
            "color 65 s stone 30 30 30\n"
            "palette hero black white green\n"
-           "glyphs 65\n" +
-           rows(8, "..####..") +
+           "glyphs 33\n" +
+           rows(8, glyphRow()) +
            "tile grass scale 20\n"
            "g\n"
            "tile wall walls all scale 20\n"
@@ -130,28 +139,35 @@ struct BrokenSource {
     const char* what;
     const char* original; // a part of the small game ...
     const char* broken;   // ... and what it becomes
+    const char* at;       // the text of the line the error points at
     const char* message;  // what the error says after "game.txt:LINE: "
 };
 
 const BrokenSource brokenSources[] = {
-    {"unknown keyword", "title-backdrop title", "titel-backdrop title",
+    {"unknown keyword", "title-backdrop title", "titel-backdrop title", "titel-backdrop",
      "unknown keyword 'titel-backdrop'"},
-    {"unknown tile", "  X wall", "  X wal", "unknown tile 'wal'"},
-    {"short layer row", "  ,XX,\n  ,,,,\nmiddle", "  ,XX\n  ,,,,\nmiddle",
+    {"unknown tile", "  X wall", "  X wal", "  X wal", "unknown tile 'wal'"},
+    {"short layer row", "  ,XX,\n  ,,,,\nmiddle", "  ,XX\n  ,,,,\nmiddle", "  ,XX\n",
      "layer 'ground': row 2 has 3 characters, expected 4"},
-    {"character not in the legend", "  ,XX,", "  ,XY,", "'Y' is not in the legend"},
-    {"unknown box", "  box hello", "  box goodbye", "unknown box 'goodbye'"},
-    {"line too long", "| Hello!", "| This line is far too long to fit in one box",
+    {"character not in the legend", "  ,XX,", "  ,XY,", "  ,XY,", "'Y' is not in the legend"},
+    {"unknown box", "  box hello", "  box goodbye", "  box goodbye", "unknown box 'goodbye'"},
+    {"line too long", "| Hello!", "| This line is far too long to fit in one box", "| This",
      "a line has 43 characters; at most 38 fit"},
-    {"colour out of range", "green 10 40 10", "green 10 64 10", "64 is out of range (0 to 63)"},
-    {"door to nowhere", "to field home", "to field nowhere", "unknown door 'field/nowhere'"},
-    {"start outside the map", "start field 1 2", "start field 9 2",
+    {"character without a glyph", "| Hello!", "| Hello\xc3\xa9", "| Hello",
+     "the font has no glyph for byte 0xc3"},
+    {"colour out of range", "green 10 40 10", "green 10 64 10", "green 10 64",
+     "64 is out of range (0 to 63)"},
+    {"door to nowhere", "to field home", "to field nowhere", "to field nowhere",
+     "unknown door 'field/nowhere'"},
+    {"start outside the map", "start field 1 2", "start field 9 2", "start field 9",
      "the start tile lies outside map 'field'"},
-    {"art colour unknown", "tile grass scale 20\ng", "tile grass scale 20\nq",
+    {"art colour unknown", "tile grass scale 20\ng", "tile grass scale 20\nq", "\nq\n",
      "no colour is drawn with 'q'"},
-    {"sprite without a frame", "walkabout hero\nall\n", "walkabout hero\nup 0\n",
+    {"sprite without a frame", "walkabout hero\nall\n", "walkabout hero\nup 0\n", "walkabout hero",
      "walkabout 'hero' has no frame up 1"},
-    {"animation outside the tiles", "  ~ water anim 1", "  ~ grass anim 1",
+    {"undeclared zone", "door home", "zones\n  ....\n  ..z.\n  ....\ndoor home", "  ..z.",
+     "'z' is not a declared zone"},
+    {"animation outside the tiles", "  ~ water anim 1", "  ~ grass anim 1", "  ~ grass",
      "tile 'grass' is not within 48 tiles after animation 1's start"},
 };
 
@@ -169,21 +185,9 @@ TEST_P(BrokenGame, IsReportedAtItsLineAndWritesNoArchive) {
     std::filesystem::path output = folder.path() / "broken.rpg";
     ToolRun run = runBuildTool(folder.path(), output);
     EXPECT_EQ(run.exitCode, 1);
-    std::string where =
-        (folder.path() / "game.txt").string() + ":" + std::to_string(lineOf(text, c.broken)) + ": ";
-    // Mistakes found while reading a picture or a layer point at the row itself.
-    if (std::string(c.what) == "short layer row") {
-        where = (folder.path() / "game.txt").string() + ":" +
-                std::to_string(lineOf(text, "  ,XX\n")) + ": ";
-    }
-    if (std::string(c.what) == "art colour unknown") {
-        where = (folder.path() / "game.txt").string() + ":" +
-                std::to_string(lineOf(text, "\nq\n") + 1) + ": ";
-    }
-    if (std::string(c.what) == "sprite without a frame") {
-        where = (folder.path() / "game.txt").string() + ":" +
-                std::to_string(lineOf(text, "walkabout hero")) + ": ";
-    }
+    // A needle that starts with a line end names the line after it.
+    int line = lineOf(text, c.at) + (c.at[0] == '\n' ? 1 : 0);
+    std::string where = (folder.path() / "game.txt").string() + ":" + std::to_string(line) + ": ";
     EXPECT_EQ(run.errors, where + c.message + "\n");
     EXPECT_FALSE(std::filesystem::exists(output));
 }

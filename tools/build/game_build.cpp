@@ -1,0 +1,34 @@
+#include "game_build.hpp"
+
+GameBuild::GameBuild() {
+    colorOfChar.fill(-1);
+    rpg.masterPalette = std::make_unique<MasterPalette>();
+    rpg.masterPalette->colors.assign(MasterPalette::colorCount, Color());
+    rpg.font = std::make_unique<Font>();
+    rpg.tilesets[0]->tiles.resize(MaptileNode::tileCount);
+    // Tags 0 and 1 are the fixed "never" and "always" conditions; box 0 stands for "no box" in
+    // NPCs, so the sources' tags count from 2 and their boxes from 1.
+    rpg.tags.push_back(std::make_unique<Tag>());
+    rpg.tags.push_back(std::make_unique<Tag>());
+    rpg.textboxes.push_back(std::make_unique<Textbox>());
+}
+
+std::size_t tagCondition(GameBuild& game, const SourceLine& line, std::size_t at,
+                         std::function<void(int)> set) {
+    const std::string& w = line.word(at);
+    if (w == "always") {
+        set(1);
+        return 1;
+    }
+    if (w == "never") {
+        set(0);
+        return 1;
+    }
+    if (w == "not") {
+        game.symbols.later(SymbolKind::Tag, line.word(at + 1), line.place,
+                           [set](int n) { set(-n); });
+        return 2;
+    }
+    game.symbols.later(SymbolKind::Tag, w, line.place, std::move(set));
+    return 1;
+}
