@@ -68,6 +68,8 @@ TEST_F(TextureManagerTest, WalkaboutTexelsComeThroughTheSpritePalette) {
     EXPECT_EQ(t.texel(0, 0), master(200, 0)) << "index 0 is transparent";
     EXPECT_EQ(t.texel(0, 1), master(31, 255));
     EXPECT_EQ(t.texel(1, 1), master(10, 255)) << "pixel row 1 goes to texel row 1";
+    EXPECT_EQ(t.texel(0, 20), (std::vector<int>{0, 0, 0, 0})) << "outside the picture: clear";
+    EXPECT_EQ(t.texel(31, 31), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST_F(TextureManagerTest, CachesByEveryPartOfTheKey) {

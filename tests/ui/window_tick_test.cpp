@@ -1,3 +1,4 @@
+#include "ui/window_manager.hpp"
 #include "ui_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,21 @@ TEST(WindowWithoutGame, StaysInNoGameAndDrawsNothing) {
     EXPECT_EQ(window.state.zoom, 1.0);
     EXPECT_GT(window.frames, 0);
     EXPECT_TRUE(window.out().draws.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowTable, FindsWindowsByIdAndNothingElse) {
+    TestWindow window(nullptr);
+    std::vector<Window*> saved = WindowManager::viewports;
+    WindowManager::viewports = {nullptr, nullptr, &window};
+    EXPECT_EQ(WindowManager::windowOf(2), &window);
+    EXPECT_EQ(WindowManager::windowOf(1), nullptr);
+    EXPECT_EQ(WindowManager::windowOf(3), nullptr);
+    EXPECT_EQ(WindowManager::windowOf(-1), nullptr);
+    WindowManager::viewports = saved;
 }
 
 } // namespace

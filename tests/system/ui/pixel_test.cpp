@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,9 +22,12 @@ constexpr int screenHeight = 400;
 
 class GLScreen : public ::testing::Environment {
   public:
+    // A display that does not come up fails every test (it does not skip them).
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(display.start(&error)) << error;
+        if (!display.start(&error)) {
+            return;
+        }
+        ready = true;
         static char name[] = "pixels";
         static char* argv[] = {name, nullptr};
         int argc = 1;
@@ -36,15 +40,20 @@ class GLScreen : public ::testing::Environment {
             glutMainLoopEvent();
         }
     }
-    void TearDown() override {
-        glutExit();
-        display.stop();
-    }
+    // The server is left to end with the process: the GL context lives until then, and
+    // stopping the server under it would make the GL library fail at exit.
 
     XvfbDisplay display;
+    bool ready = false;
+    std::string error;
 };
 
-[[maybe_unused]] auto* screen = ::testing::AddGlobalTestEnvironment(new GLScreen);
+auto* screen = static_cast<GLScreen*>(::testing::AddGlobalTestEnvironment(new GLScreen));
+
+class OnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(screen->ready) << screen->error; }
+};
 
 using Rgb = std::array<int, 3>;
 
@@ -58,9 +67,10 @@ constexpr Rgb white = {255, 255, 255};
 
 enum Colour { AZURE = 0, RED = 1, GREEN = 2, BLUE = 3, YELLOW = 4 };
 
-class PixelTest : public ::testing::Test {
+class PixelTest : public OnScreen {
   protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(OnScreen::SetUp());
         rpg.masterPalette = std::make_unique<MasterPalette>();
         rpg.masterPalette->colors = {{0, 32, 63}, {63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 0}};
         rpg.masterPalette->colors.resize(256);
@@ -117,7 +127,9 @@ class PixelTest : public ::testing::Test {
     std::unique_ptr<OpenGL> gl;
 };
 
-TEST(FirstFrame, IsWhiteAndTheNextOnesBlack) {
+using FirstFrame = OnScreen;
+
+TEST_F(FirstFrame, IsWhiteAndTheNextOnesBlack) {
     OpenGL gl;
     gl.setViewport(0, 0, screenWidth, screenHeight);
     std::vector<Rgb> seen;
@@ -129,6 +141,66 @@ TEST(FirstFrame, IsWhiteAndTheNextOnesBlack) {
         seen.push_back({rgba[0], rgba[1], rgba[2]});
     }
     EXPECT_EQ(seen, (std::vector<Rgb>{white, black, black}));
+}
+
+// The matrix glOrtho(left, right, bottom, top, near, far) makes.
+std::array<double, 16> ortho(double l, double r, double b, double t, double n, double f) {
+    return {2 / (r - l),
+            0,
+            0,
+            0,
+            0,
+            2 / (t - b),
+            0,
+            0,
+            0,
+            0,
+            -2 / (f - n),
+            0,
+            -(r + l) / (r - l),
+            -(t + b) / (t - b),
+            -(f + n) / (f - n),
+            1};
+}
+
+std::array<double, 16> current(GLenum matrix) {
+    std::array<double, 16> m{};
+    glGetDoublev(matrix, m.data());
+    return m;
+}
+
+void expectMatrix(const std::array<double, 16>& actual, const std::array<double, 16>& expected,
+                  double zoom) {
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(actual[i], expected[i], 1e-6) << "element " << i << " at zoom " << zoom;
+    }
+}
+
+TEST_F(PixelTest, ProjectionsFollowTheZoom) {
+    struct Case {
+        double zoom;
+        double left, right, bottom, top;
+    } topDown[] = {{1.0, 10, 330, 210, 10},
+                   {2.0, 10, 650, 410, 10},
+                   {0.5, 10, 170, 100, 0},
+                   {1.01, 9, 332, 211, 9}};
+    const std::array<double, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const Case& c : topDown) {
+        gl->topDown(c.zoom);
+        expectMatrix(current(GL_PROJECTION_MATRIX),
+                     ortho(c.left, c.right, c.bottom, c.top, -0.5, 1000), c.zoom);
+        expectMatrix(current(GL_MODELVIEW_MATRIX), identity, c.zoom);
+        gl->toggleHUDOn();
+        expectMatrix(current(GL_PROJECTION_MATRIX), ortho(10, 330, 210, 10, -0.5, 1000), c.zoom);
+        gl->toggleHUDOff();
+        expectMatrix(current(GL_PROJECTION_MATRIX),
+                     ortho(c.left, c.right, c.bottom, c.top, -0.5, 1000), c.zoom);
+    }
+    gl->isometric(1.5);
+    expectMatrix(current(GL_PROJECTION_MATRIX), ortho(10, 490, 310, 10, -320, 320), 1.5);
+    const double h = std::sqrt(0.5);
+    expectMatrix(current(GL_MODELVIEW_MATRIX), {h, h, 0, 0, -h, h, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                 1.5);
 }
 
 TEST_F(PixelTest, TopDownProjectionsPlaceThePictureByZoom) {
@@ -268,6 +340,15 @@ TEST_F(PixelTest, ReplacingTheTextureManagerReleasesItsTextures) {
     EXPECT_FALSE(glIsTexture(static_cast<GLuint>(names[0])));
     gl->draw(Drawable::MAPTILE, 10, 10, -100, 20, 20, 0, 0, 0);
     EXPECT_EQ(at(30, 20), red);
+}
+
+TEST_F(PixelTest, FormatCodesOutsideTheTableMakeNoTexture) {
+    unsigned char texels[2 * 2 * 4] = {};
+    EXPECT_EQ(OpenGL::createTexture(texels, 2, 2, 6), 0);
+    EXPECT_EQ(OpenGL::createTexture(texels, 2, 2, -1), 0);
+    int name = OpenGL::createTexture(texels, 2, 2, 0);
+    EXPECT_NE(name, 0);
+    EXPECT_TRUE(glIsTexture(static_cast<GLuint>(name)));
 }
 
 } // namespace

@@ -27,6 +27,7 @@ const Rgb blue = {0, 0, 255};
 const Rgb yellow = {255, 255, 0};
 const Rgb red = {255, 0, 0};
 const Rgb white = {255, 255, 255};
+const Rgb black = {0, 0, 0};
 const Rgb teal = {0, 130, 130};
 
 void pause(int milliseconds) {
@@ -147,10 +148,28 @@ TEST(Player, PlaysTheGameFromTheTitleThroughTheMapATextboxAndTheNextMap) {
     Screenshot closed = session.shot("5-closed");
     EXPECT_EQ(closed.at(600, 150), stepped.at(600, 150));
 
+    // Zoom 2 shows twice as much, each tile 20 pixels wide; "=" goes back to zoom 1.
+    ASSERT_NO_FATAL_FAILURE(session.press("minus"));
+    Screenshot wide = session.shot("6-zoom-2");
+    EXPECT_EQ(wide.count(red, 310, 190, 330, 210), 20 * 20);
+    EXPECT_EQ(wide.count(red, 0, 0, 640, 400), 20 * 20);
+    EXPECT_EQ(wide.at(60, 40), black) << "left of the map's first column";
+    EXPECT_EQ(wide.at(100, 40), green);
+    EXPECT_EQ(wide.at(120, 40), blue);
+    ASSERT_NO_FATAL_FAILURE(session.press("equal"));
+    EXPECT_EQ(session.shot("7-zoom-1").count(red, 300, 180, 340, 220), 40 * 40);
+
+    // The isometric view turns the scene by 45 degrees about the picture's corner.
+    ASSERT_NO_FATAL_FAILURE(session.press("i"));
+    Screenshot turned = session.shot("8-isometric");
+    EXPECT_EQ(turned.count(red, 300, 180, 340, 220), 0) << "the party is no longer centred";
+    EXPECT_GT(turned.count(red, 0, 0, 640, 400), 0);
+    ASSERT_NO_FATAL_FAILURE(session.press("i"));
+
     // The next map: shown from its corner until the next map update brings the camera back to
     // the party, which keeps its place.
     ASSERT_NO_FATAL_FAILURE(session.press("n"));
-    Screenshot next = session.shot("6-next-map");
+    Screenshot next = session.shot("9-next-map");
     EXPECT_EQ(next.count(yellow, 0, 0, 640, 400), 640 * 400 - 40 * 40);
     EXPECT_EQ(next.at(320, 200), red);
     EXPECT_TRUE(session.running());

@@ -71,9 +71,9 @@ bool writeSampleArchive(const std::string& path, std::string* error) {
     tileset.tiles[2].pixels.fill(BLUE);
     tileset.tiles[3].pixels.fill(YELLOW);
 
-    Map& first = addMap(rpg, 30, 20);
-    for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 30; ++x) {
+    Map& first = addMap(rpg, 40, 25);
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 0; x < 40; ++x) {
             first.tilemap.base.row(y)[x] = x % 2 == 0 ? 1 : 2;
         }
     }

@@ -5,7 +5,8 @@
 // A small game written as an archive file for the end-to-end tests. Every colour is plain so a
 // screenshot says what is on show:
 // - the title backdrop is magenta;
-// - map 0 (30 x 20) has green tiles in even columns and blue ones in odd columns; the party
+// - map 0 (40 x 25, room for zoom 2) has green tiles in even columns and blue ones in odd columns;
+// the party
 //   (a red square) starts on tile (10, 8); an NPC (a white square) stands on tile (11, 9)
 //   and shows text box 1, an opaque teal box with the line "HELLO";
 // - map 1 is all yellow.

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -17,6 +19,14 @@ namespace {
 bool exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
+}
+
+// The pid written in a display's lock file by the server that holds it; -1 when none.
+long lockOwner(int number) {
+    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+    long pid = -1;
+    lock >> pid;
+    return lock ? pid : -1;
 }
 
 bool displayInUse(int number) {
@@ -45,6 +55,8 @@ bool XvfbDisplay::start(std::string* error) {
             return false;
         }
         if (child == 0) {
+            // The server goes with the test process, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             int quiet = open("/dev/null", O_WRONLY);
             if (quiet >= 0) {
                 dup2(quiet, STDOUT_FILENO);
@@ -64,7 +76,8 @@ bool XvfbDisplay::start(std::string* error) {
                 }
                 break; // lost a race for this display number: try the next one
             }
-            if (exists(socket)) {
+            // Ours only when the lock names our server: another test may have won the number.
+            if (exists(socket) && lockOwner(number) == child) {
                 server = child;
                 displayName = name;
                 setenv("DISPLAY", name.c_str(), 1);

@@ -4,8 +4,8 @@
 #include <sys/types.h>
 
 // A private X server (Xvfb) for tests that need a display: started on a free display number,
-// made the DISPLAY of this process, stopped when the object goes. Starting fails (and says why)
-// when Xvfb is not installed or does not come up.
+// made the DISPLAY of this process, stopped when the object goes or the process ends. Starting
+// fails (and says why) when Xvfb is not installed or does not come up.
 class XvfbDisplay {
   public:
     XvfbDisplay() = default;
