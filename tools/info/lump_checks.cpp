@@ -10,18 +10,26 @@ std::string bytes(long long count) {
     return std::to_string(count) + " bytes";
 }
 
-void checkSize(const LumpReport& lump, std::vector<Problem>& problems) {
+// False when the header itself is cut, so that its size says nothing.
+bool checkSize(const LumpReport& lump, std::int64_t fileSize, std::vector<Problem>& problems) {
+    // The name, its NUL and the 4-byte size.
+    const std::int64_t headerEnd = lump.offset + static_cast<std::int64_t>(lump.name.size()) + 5;
+    if (headerEnd > fileSize) {
+        problems.push_back({"cut-short", lumpPlace(lump), "the file ends inside the lump's size"});
+        return false;
+    }
     if (lump.declaredSize < 0) {
         problems.push_back(
             {"bad-size", lumpPlace(lump),
              "declares a negative size (" + std::to_string(lump.declaredSize) + ")"});
-        return;
+        return true;
     }
     if (lump.bytesAvailable < lump.declaredSize) {
         problems.push_back({"cut-short", lumpPlace(lump),
                             "declares " + bytes(lump.declaredSize) + " but the file ends after " +
                                 bytes(lump.bytesAvailable)});
     }
+    return true;
 }
 
 void checkRecords(const LumpReport& lump, int mapRecordSize, std::vector<Problem>& problems) {
@@ -30,7 +38,10 @@ void checkRecords(const LumpReport& lump, int mapRecordSize, std::vector<Problem
         layout.recordSize = mapRecordSize;
     }
     long long size = lump.declaredSize;
-    if (layout.kind == LumpLayout::Kind::Free || layout.recordSize <= 0 || size <= 0) {
+    // An empty record lump holds no records; a one-record lump is read whatever its size.
+    const bool single = layout.kind == LumpLayout::Kind::Single;
+    if (layout.kind == LumpLayout::Kind::Free || layout.recordSize <= 0 || size < 0 ||
+        (size == 0 && !single)) {
         return;
     }
     const std::string place = lumpPlace(lump);
@@ -41,7 +52,7 @@ void checkRecords(const LumpReport& lump, int mapRecordSize, std::vector<Problem
         return;
     }
     long long body = size - layout.headerSize;
-    if (layout.kind == LumpLayout::Kind::Single) {
+    if (single) {
         if (body < layout.recordSize) {
             problems.push_back({"partial-record", place,
                                 "holds " + bytes(size) + ", less than the " +
@@ -107,9 +118,10 @@ std::vector<Problem> checkLumps(const std::vector<LumpReport>& lumps,
     std::map<std::string, const LumpReport*> firstByTarget;
     for (std::size_t i = 0; i < lumps.size(); ++i) {
         const LumpReport& lump = lumps[i];
-        checkSize(lump, problems);
-        checkRecords(lump, i < mapRecordSizes.size() ? mapRecordSizes[i] : 40, problems);
-        checkLayers(lump, file, problems);
+        if (checkSize(lump, static_cast<std::int64_t>(file.size()), problems)) {
+            checkRecords(lump, i < mapRecordSizes.size() ? mapRecordSizes[i] : 40, problems);
+            checkLayers(lump, file, problems);
+        }
         // Unknown lumps are keyed by their name, apart from every target (which has no NUL).
         std::string target = lumpTarget(lump);
         std::string key = target.empty() ? std::string(1, '\0') + lump.name : target;

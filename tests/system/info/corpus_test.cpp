@@ -18,12 +18,22 @@ std::vector<unsigned char> readBytes(const std::filesystem::path& path) {
 }
 
 // Everything the tool does with an archive, without the file system.
-void inspectAndReport(const std::vector<unsigned char>& bytes) {
+Inspection inspectAndReport(const std::vector<unsigned char>& bytes) {
     Inspection inspection = inspectBytes(bytes, "corpus");
     std::ostringstream text, json;
     writeTextReport(text, inspection);
     writeJsonReport(json, inspection);
     EXPECT_NO_THROW(nlohmann::json::parse(json.str()));
+    return inspection;
+}
+
+bool reportsTheCut(const Inspection& inspection) {
+    for (const Problem& problem : inspection.problems) {
+        if (problem.kind == "cut-short" || problem.kind == "trailing-bytes") {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Every input the loader's fuzz target has kept goes through the inspector's checks too.
@@ -44,13 +54,20 @@ TEST(InfoCorpus, LoaderFuzzCorpusNeverBreaksTheChecks) {
     RecordProperty("files", files);
 }
 
-// Cut anywhere, a complete game still gives a report.
-TEST(InfoCorpus, EveryPrefixOfAGameIsInspected) {
+// Cut inside any lump's header or data, a complete game still gives a report.
+TEST(InfoCorpus, GamesCutShortAreInspected) {
     InfoFixture game;
     game.map().doors[0].links[0].destMap = 3;
     std::vector<unsigned char> bytes = game.bytes();
-    for (std::size_t cut = 0; cut < bytes.size(); cut += 97) {
-        inspectAndReport(std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut));
+    for (const LumpReport& lump : inspectBytes(bytes, "whole").lumps) {
+        const std::int64_t end = lump.dataOffset + lump.declaredSize;
+        for (std::int64_t cut : {lump.offset + 1, lump.dataOffset - 2, lump.dataOffset + 1,
+                                 lump.dataOffset + lump.declaredSize / 2, end - 1}) {
+            SCOPED_TRACE(lump.name + " cut at " + std::to_string(cut));
+            Inspection cutShort =
+                inspectAndReport(std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut));
+            EXPECT_TRUE(reportsTheCut(cutShort));
+        }
     }
 }
 
