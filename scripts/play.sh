@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the player. With an archive path it plays that archive;
-# without one it plays the sample game that the build generates.
+# without one it plays the demo game that the build compiles from demo/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
 scripts/build.sh default
-archive=${1:-build/sample.rpg}
+archive=${1:-build/demo.rpg}
 exec build/rpgplay "$archive"
