@@ -1,25 +1,15 @@
 // The real player under a private X server, driven with real key events (xdotool, through the
 // XTEST extension) and checked on screenshots of its window.
 
+#include "player_session.hpp"
 #include "sample_archive.hpp"
-#include "screen_capture.hpp"
-#include "xvfb_display.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
-
-constexpr int windowWidth = 640;
-constexpr int windowHeight = 400;
 
 const Rgb magenta = {255, 0, 255};
 const Rgb green = {0, 255, 0};
@@ -30,80 +20,6 @@ const Rgb white = {255, 255, 255};
 const Rgb black = {0, 0, 0};
 const Rgb teal = {0, 130, 130};
 
-void pause(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-// The first line a shell command prints.
-std::string firstLineOf(const std::string& command) {
-    std::string line;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (std::fgets(buffer, sizeof buffer, pipe)) {
-            line = buffer;
-        }
-        pclose(pipe);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.pop_back();
-    }
-    return line;
-}
-
-// One run of the player on its own X server.
-class PlayerSession {
-  public:
-    ~PlayerSession() {
-        if (player > 0) {
-            kill(player, SIGTERM);
-            waitpid(player, nullptr, 0);
-        }
-    }
-
-    void start(const std::string& archive) {
-        std::string error;
-        ASSERT_TRUE(display.start(&error)) << error;
-        ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0)
-            << "xdotool is not installed (scripts/setup.sh installs it)";
-        player = fork();
-        ASSERT_GE(player, 0);
-        if (player == 0) {
-            execl(RPGPLAY_BINARY, RPGPLAY_BINARY, archive.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int attempt = 0; attempt < 100 && window == 0; ++attempt) {
-            pause(100);
-            std::string found = firstLineOf("xdotool search --name '^GUI Test$' 2>/dev/null");
-            window = found.empty() ? 0 : std::stoul(found);
-        }
-        ASSERT_NE(window, 0u) << "the player opened no window named \"GUI Test\"";
-        ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(window)).c_str()), 0);
-        pause(500);
-    }
-
-    // One real key press and release, then time for the tick to show it.
-    void press(const std::string& key, int settle = 400) {
-        ASSERT_EQ(std::system(("xdotool key " + key).c_str()), 0) << key;
-        pause(settle);
-    }
-
-    Screenshot shot(const std::string& name) {
-        Screenshot picture = captureWindow(window, windowWidth, windowHeight);
-        EXPECT_EQ(picture.width, windowWidth) << "no screenshot of " << name;
-        if (picture.width > 0) {
-            picture.savePng(std::string(SCREENSHOT_DIR) + "/" + name + ".png");
-        }
-        return picture;
-    }
-
-    bool running() { return player > 0 && waitpid(player, nullptr, WNOHANG) == 0; }
-
-  private:
-    XvfbDisplay display;
-    pid_t player = -1;
-    unsigned long window = 0;
-};
-
 std::string sampleArchive() {
     std::string path = std::string(SCREENSHOT_DIR) + "/sample-" + std::to_string(getpid()) + ".rpg";
     std::string error;
@@ -113,7 +29,7 @@ std::string sampleArchive() {
 
 TEST(Player, PlaysTheGameFromTheTitleThroughTheMapATextboxAndTheNextMap) {
     const std::string archive = sampleArchive();
-    PlayerSession session;
+    PlayerSession session(RPGPLAY_BINARY, SCREENSHOT_DIR);
     ASSERT_NO_FATAL_FAILURE(session.start(archive));
 
     Screenshot title = session.shot("1-title");
@@ -176,7 +92,7 @@ TEST(Player, PlaysTheGameFromTheTitleThroughTheMapATextboxAndTheNextMap) {
 }
 
 TEST(Player, ExplainsAnArchiveThatCannotBeOpened) {
-    PlayerSession session;
+    PlayerSession session(RPGPLAY_BINARY, SCREENSHOT_DIR);
     ASSERT_NO_FATAL_FAILURE(session.start("/nonexistent/game.rpg"));
     ASSERT_NO_FATAL_FAILURE(session.press("Return"));
     Screenshot notice = session.shot("notice");
