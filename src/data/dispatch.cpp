@@ -1,9 +1,11 @@
 #include "data/dispatch.hpp"
 
+#include "data/dispatch_records.hpp"
 #include "data/door_lumps.hpp"
 #include "data/rpg.hpp"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -12,20 +14,17 @@ namespace {
 
 // --- Handlers shared by many rules -------------------------------------------------------------
 
-// Records of c.recordSize bytes back to back while the lump's size lasts: s / n rounded up, the
-// last one reaching into the bytes after the lump when s is not a multiple of n. The count is also
-// bounded by the bytes the file still holds, so a size larger than the file adds no empty records.
+// Records of c.recordSize bytes appended to a list (see forEachRecord).
 template <class T, class Make>
 int appendRecords(LumpContext& c, std::int64_t size, RPG::Records<T>& into, Make make) {
-    int count = 0;
-    for (std::int64_t remaining = size; remaining > 0 && c.lump.bytesLeft() > 0;
-         remaining -= c.recordSize) {
+    const std::int64_t limit = INT32_MAX;
+    reserveRecords(into, static_cast<std::int64_t>(into.size()) +
+                             recordsHeld(c.lump, size, c.recordSize, limit));
+    return forEachRecord(c.lump, size, c.recordSize, limit, [&](int) {
         auto record = make();
         c.lump >> *record;
         into.push_back(std::move(record));
-        ++count;
-    }
-    return count;
+    });
 }
 
 template <class Member>
@@ -85,6 +84,8 @@ int readWideDoorLinks(LumpContext& c) {
 int readPlacements(LumpContext& c) {
     Map& map = namedMap(c);
     c.lump.readBSAVE();
+    // Room for every slot at once, so that creating them one by one copies nothing.
+    map.npcLocations.locations.reserve(NPCLocationList::slotCount);
     c.lump >> map.npcLocations;
     return 1;
 }
@@ -106,15 +107,12 @@ int readNames(LumpContext& c) {
 
 int readMapHeaders(LumpContext& c) {
     const int recordSize = mapRecordSize(c.rpg);
-    int k = 0;
-    for (std::int64_t remaining = c.size;
-         remaining > 0 && c.lump.bytesLeft() > 0 && k <= maxMapNumber;
-         remaining -= recordSize, ++k) {
+    return forEachMapRecord(c.lump, c.rpg.maps, c.size, recordSize, [&](Map& map) {
+        // A record longer than the header is skipped to its end, a shorter one overlaps the next.
         c.lump.setAlignment(recordSize);
-        c.lump >> *c.rpg.maps[static_cast<unsigned>(k)];
+        c.lump >> map;
         c.lump.realign();
-    }
-    return k;
+    });
 }
 
 int readPalettes(LumpContext& c) {
@@ -124,14 +122,12 @@ int readPalettes(LumpContext& c) {
                          [] { return std::make_unique<TuvoPalette>(); });
 }
 
-// Records of c.recordSize bytes into tilesets 0, 1, 2 ...
+// Records of c.recordSize bytes into tilesets 0, 1, 2 ... (see forEachRecord).
 template <class Fill> int forEachTileset(LumpContext& c, Fill fill) {
-    int k = 0;
-    for (std::int64_t remaining = c.size; remaining > 0 && c.lump.bytesLeft() > 0;
-         remaining -= c.recordSize, ++k) {
-        fill(*c.rpg.tilesets[static_cast<unsigned>(k)]);
-    }
-    return k;
+    const std::int64_t limit = INT32_MAX;
+    reserveRecords(c.rpg.tilesets.nodes, recordsHeld(c.lump, c.size, c.recordSize, limit));
+    return forEachRecord(c.lump, c.size, c.recordSize, limit,
+                         [&](int k) { fill(*c.rpg.tilesets[static_cast<unsigned>(k)]); });
 }
 
 int readTileAnimations(LumpContext& c) {

@@ -1,23 +1,9 @@
 #include "data/door_lumps.hpp"
 
-#include "data/dispatch.hpp"
-#include "world/map_list.hpp"
-
 #include <array>
 #include <cstdint>
 
 namespace {
-
-// Maps that a lump of records numbers implicitly: record k is map k while bytes remain.
-template <class Fill>
-int forEachMapRecord(Lump& lump, MapList& maps, int size, int recordBytes, Fill fill) {
-    int k = 0;
-    for (std::int64_t remaining = size; remaining > 0 && lump.bytesLeft() > 0 && k <= maxMapNumber;
-         remaining -= recordBytes, ++k) {
-        fill(*maps[static_cast<unsigned>(k)]);
-    }
-    return k;
-}
 
 struct LinkArrays {
     std::array<std::uint32_t, doorLinkSlots> source{};

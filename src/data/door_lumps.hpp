@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/dispatch.hpp"
+#include "data/dispatch_records.hpp"
 #include "io/lump.hpp"
+#include "world/map_list.hpp"
 
-class Map;
-class MapList;
+#include <cstdint>
 
 // The lumps that fill parts of many maps, or one map's doors: map names (80 bytes a map), door
 // locations (600 bytes a map) and the door links of one map.
@@ -17,6 +19,17 @@ inline constexpr int doorLinkSlots = 200;
 
 // Bytes a door links lump of this form takes, BSAVE header included.
 int doorLinksBytes(DoorLinkForm form);
+
+// Runs `fill` on maps 0, 1, 2 ... for consecutive records of `recordBytes` (see forEachRecord),
+// creating the maps as needed, up to the highest map number a lump may carry. `fill` must move
+// the stream on by one record. Returns the maps filled.
+template <class Fill>
+int forEachMapRecord(Lump& lump, MapList& maps, int size, int recordBytes, Fill fill) {
+    const std::int64_t limit = std::int64_t{maxMapNumber} + 1;
+    reserveRecords(maps.maps, recordsHeld(lump, size, recordBytes, limit));
+    return forEachRecord(lump, size, recordBytes, limit,
+                         [&](int k) { fill(*maps[static_cast<unsigned>(k)]); });
+}
 
 // Name records into maps 0, 1, 2 ... while `size` bytes of the lump (and of the file) remain;
 // maps are created up to the highest number that lump names may carry. Returns the maps named.

@@ -263,6 +263,18 @@ TEST(LoaderArchive, MapHeadersStepByTheRecordSizeTable) {
     }
 }
 
+TEST(LoaderArchive, MapsNumberedByRecordStopAtTheHighestMapNumber) {
+    // One-byte header records would otherwise make a map of every byte of the lump.
+    ArchiveWriter archive;
+    archive.addLump("BINSIZE.BIN", words({0, 0, 0, 0, 1}));
+    archive.addLump("GAME.MAP", filled(maxMapNumber + 100, 1));
+    archive.addLump("GAME.VEH", numberedRecords(1, 80));
+    Loaded game = load(archive);
+    EXPECT_EQ(game.rpg->maps.getSize(), static_cast<unsigned>(maxMapNumber) + 1);
+    EXPECT_EQ(game.rpg->getMap(maxMapNumber)->getTileset(), 0x0101);
+    EXPECT_EQ(game.rpg->vehicles.size(), 1u);
+}
+
 TEST(LoaderArchive, OptionalRecordsAreReplacedByALaterLump) {
     ArchiveWriter archive;
     archive.addLump("ARCHINYM.LMP", Bytes{'O', 'L', 'D', '\n', 'x', '\n'});

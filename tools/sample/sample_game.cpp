@@ -193,17 +193,17 @@ void buildVillage(Map& map) {
         }
     }
     placeDoor(map, 0, 10, 3, 0, 1);
-    // The villager, who wanders and talks.
+    // The villager, who talks.
     auto villager = std::make_unique<NPC>();
     villager->picture = 1;
     villager->palette = 1;
-    villager->moveType = 1;
+    villager->moveType = 0; // stands by the path, easy to find
     villager->speed = 1;
     villager->textbox = 1;
     map.npcs.push_back(std::move(villager));
     NPCLocation* placement = map.npcLocations[0];
     placement->setID(0);
-    placement->setX(6);
+    placement->setX(8);
     placement->setY(6);
     placement->setDirection(2);
     placement->setFrame(0);
