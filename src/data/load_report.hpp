@@ -19,4 +19,7 @@ class LoadObserver {
   public:
     virtual ~LoadObserver() = default;
     virtual void lumpLoaded(const LumpReport& report) = 0;
+    // True when the observer tells of unknown lumps itself: the loader then prints no line
+    // for them (a tool writing a report on standard output needs it clean).
+    virtual bool listsUnknownLumps() const { return false; }
 };

@@ -42,7 +42,7 @@ void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
             report.rule = match.rule->number;
             report.map = match.map;
             report.records = match.rule->handler(context);
-        } else {
+        } else if (!observer || !observer->listsUnknownLumps()) {
             reportUnknown(name, declaredSize);
         }
         // Handlers may mark blocks of their own; the next header follows this lump's data.

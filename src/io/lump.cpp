@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <utility>
 
 #include <sys/stat.h>
@@ -14,7 +16,9 @@ constexpr unsigned char bsaveMarker = 0xFD;
 
 // Reads a whole file, in chunks so that a file whose size cannot be asked (a pipe) works too.
 bool slurp(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(std::fopen(path.c_str(), "rb"),
+                                                           &std::fclose);
+    std::FILE* file = handle.get();
     if (!file) {
         error = std::strerror(errno);
         return false;
@@ -24,13 +28,15 @@ bool slurp(const std::string& path, std::vector<unsigned char>& out, std::string
     if (fstat(fileno(file), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
             error = std::strerror(EISDIR);
-            std::fclose(file);
             return false;
         }
         if (S_ISREG(info.st_mode) && info.st_size > 0) {
-            out.reserve(static_cast<std::size_t>(info.st_size));
+            // Straight into the buffer: one copy of the whole file.
+            out.resize(static_cast<std::size_t>(info.st_size));
+            out.resize(std::fread(out.data(), 1, out.size(), file));
         }
     }
+    // Whatever the size did not tell (a pipe, a file that grew): in chunks.
     unsigned char chunk[1 << 16];
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
@@ -41,7 +47,6 @@ bool slurp(const std::string& path, std::vector<unsigned char>& out, std::string
         error = std::strerror(errno);
         out.clear();
     }
-    std::fclose(file);
     return ok;
 }
 
@@ -116,7 +121,15 @@ bool Lump::read() {
     position = 0;
     eofState = failState = false;
     openErrorText.clear();
-    if (slurp(fileName, data, openErrorText)) {
+    bool loaded = false;
+    try {
+        loaded = slurp(fileName, data, openErrorText);
+    } catch (const std::exception&) {
+        // A file larger than memory can hold is one the player cannot open.
+        data = {};
+        openErrorText = std::strerror(ENOMEM);
+    }
+    if (loaded) {
         open = true;
     } else {
         failState = true;

@@ -9,11 +9,10 @@
 // handed out stays valid while the list grows.
 template <class T> T* growTo(std::vector<std::unique_ptr<T>>& items, unsigned i) {
     std::size_t wanted = static_cast<std::size_t>(i) + 1;
-    if (items.size() < wanted) {
-        items.reserve(wanted);
-        while (items.size() < wanted) {
-            items.push_back(std::make_unique<T>());
-        }
+    // push_back grows the storage geometrically, so indexing one past the end again and again
+    // stays linear.
+    while (items.size() < wanted) {
+        items.push_back(std::make_unique<T>());
     }
     return items[i].get();
 }

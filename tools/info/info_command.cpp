@@ -6,9 +6,7 @@
 #include "text_report.hpp"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -16,36 +14,6 @@ const char* const usage = "usage: rpgplay-info [--json] ARCHIVE\n"
                           "Lists the lumps of a game archive, summarises what it holds and "
                           "reports its problems.\n"
                           "Exit status: 0 no problems, 1 problems found, 2 cannot open.\n";
-
-// The loader prints a line for every lump it does not know; the report lists those lumps
-// already, and on standard output the lines would break the JSON document. Standard output
-// goes to the null device while the archive loads.
-class QuietStandardOutput {
-  public:
-    QuietStandardOutput() {
-        std::fflush(stdout);
-        saved = dup(STDOUT_FILENO);
-        int null = open("/dev/null", O_WRONLY);
-        if (saved >= 0 && null >= 0) {
-            dup2(null, STDOUT_FILENO);
-        }
-        if (null >= 0) {
-            close(null);
-        }
-    }
-    ~QuietStandardOutput() {
-        std::fflush(stdout);
-        if (saved >= 0) {
-            dup2(saved, STDOUT_FILENO);
-            close(saved);
-        }
-    }
-    QuietStandardOutput(const QuietStandardOutput&) = delete;
-    QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
-
-  private:
-    int saved = -1;
-};
 
 } // namespace
 
@@ -86,10 +54,7 @@ int runInfo(const std::vector<std::string>& arguments, std::ostream& out, std::o
         return INFO_CANNOT_OPEN;
     }
     Inspection inspection;
-    {
-        QuietStandardOutput quiet;
-        inspection = inspectArchive(lump, paths[0]);
-    }
+    inspection = inspectArchive(lump, paths[0]);
     lump.close();
 
     if (json) {

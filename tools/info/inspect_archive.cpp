@@ -19,12 +19,10 @@ class LumpRecorder : public LoadObserver {
 
     void lumpLoaded(const LumpReport& report) override {
         lumps.push_back(report);
-        // As the loader does: 40 bytes unless the table gives a size that moves forward.
-        constexpr int standard = 40;
-        short size =
-            static_cast<short>(rpg.binsize ? rpg.binsize->getBinSize(Binsize::MAP_DATA) : standard);
-        mapRecordSizes.push_back(size > 0 ? size : standard);
+        mapRecordSizes.push_back(mapRecordSize(rpg));
     }
+    // The report lists unknown lumps; the loader's lines would only clutter standard output.
+    bool listsUnknownLumps() const override { return true; }
 
     const RPG& rpg;
     std::vector<LumpReport> lumps;
