@@ -4,6 +4,7 @@
 #include "data/door_lumps.hpp"
 #include "data/rpg.hpp"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -65,6 +66,18 @@ template <auto Part> int mapPart(LumpContext& c) {
 int readBinsize(LumpContext& c) {
     c.rpg.binsize = std::make_unique<Binsize>(static_cast<short>(c.size));
     c.lump >> *c.rpg.binsize;
+    return 1;
+}
+
+// The archive name's text lines end at line feeds, not at the lump's end. Read from the lump's
+// own bytes, a line that is too long or a missing line end stays inside this lump instead of
+// failing the stream and ending the whole load.
+int readArchinym(LumpContext& c) {
+    const auto size = static_cast<int>(std::min<std::int64_t>(c.size, c.lump.bytesLeft()));
+    auto bytes = c.lump.readBlock(size);
+    Lump text = Lump::fromBytes(bytes);
+    c.rpg.archinym = std::make_unique<Archinym>();
+    text >> *c.rpg.archinym;
     return 1;
 }
 
@@ -144,7 +157,7 @@ int readTilesets(LumpContext& c) {
 using enum NameMatch;
 
 constexpr std::array<DispatchRule, 40> rules{{
-    {1, Whole, "ARCHINYM.LMP", 0, "ARCHINYM.LMP", single<&RPG::archinym>},
+    {1, Whole, "ARCHINYM.LMP", 0, "ARCHINYM.LMP", readArchinym},
     {2, Whole, "BROWSE.TXT", 0, "BROWSE.TXT", single<&RPG::browse>},
     {3, Whole, "BINSIZE.BIN", 0, "BINSIZE.BIN", readBinsize},
     {4, Whole, "DEFPASS.BIN", DefPass::recordSize, "DEFPASS.BIN", records<&RPG::defPasses>},

@@ -363,15 +363,23 @@ TEST(LoaderArchive, LoadStopsAtABrokenHeader) {
     EXPECT_EQ(game.output, name79 + " :: 3\n");
 }
 
-TEST(LoaderArchive, OverlongArchinymLineEndsTheLoadAtTheNextHeader) {
-    ArchiveWriter archive;
-    std::string line(100, 'z');
-    Bytes text(line.begin(), line.end());
-    text.push_back('\n');
-    archive.addLump("ARCHINYM.LMP", text);
-    archive.addLump("GAME.VEH", numberedRecords(1, 80));
-    Loaded game = load(archive);
-    EXPECT_EQ(game.rpg->vehicles.size(), 0u);
+// The archive name's lines are read within the lump: a line that is too long or not ended
+// keeps its first 79 characters and the rest of the archive still loads.
+TEST(LoaderArchive, ArchinymLinesStayInsideTheirLump) {
+    for (bool ended : {true, false}) {
+        ArchiveWriter archive;
+        std::string line(100, 'z');
+        Bytes text(line.begin(), line.end());
+        if (ended) {
+            text.push_back('\n');
+        }
+        archive.addLump("ARCHINYM.LMP", text);
+        archive.addLump("GAME.VEH", numberedRecords(1, 80));
+        Loaded game = load(archive);
+        EXPECT_EQ(game.rpg->vehicles.size(), 1u) << ended;
+        ASSERT_NE(game.rpg->archinym, nullptr);
+        EXPECT_EQ(std::string(game.rpg->archinym->firstLine.data()), std::string(79, 'z'));
+    }
 }
 
 TEST(LoaderArchive, ObserverHearsOfEveryLump) {
