@@ -40,17 +40,14 @@ class ProbeWindow : public GLUTWindow {
   public:
     using GLUTWindow::GLUTWindow;
 
-    // A tick is timed where it starts drawing, so the interval does not include the frame.
+    // A tick is timed where it starts, whether or not it draws (the title is drawn once).
     void main() override {
-        inMain = true;
+        auto start = Clock::now();
+        int before = lastTick;
         GLUTWindow::main();
-        inMain = false;
-    }
-    void draw() override {
-        if (inMain && recording) {
-            ticks.push_back(Clock::now());
+        if (recording && lastTick != before) {
+            ticks.push_back(start);
         }
-        GLUTWindow::draw();
     }
     void keyboard(unsigned char key, int x, int y) override {
         if (recording) {
@@ -61,7 +58,6 @@ class ProbeWindow : public GLUTWindow {
     }
 
     bool recording = false;
-    bool inMain = false;
     std::vector<Clock::time_point> ticks;
     std::mutex guard;
     std::vector<Clock::time_point> handled;

@@ -3,6 +3,7 @@
 #include "ui/glut_window.hpp"
 
 #include <GL/freeglut.h>
+#include <cstdlib>
 
 std::vector<std::unique_ptr<Window>> GLUTManager::openedWindows;
 
@@ -15,6 +16,10 @@ Window* callbackWindow() {
 } // namespace
 
 GLUTManager::GLUTManager() {
+    // On the software rasteriser every frame wakes all its threads, one per core by default;
+    // the game's frames are small, and four threads draw them as fast at a fraction of the idle
+    // cost. A setting the user made stays.
+    setenv("LP_NUM_THREADS", "4", 0);
     static char programName[] = "run";
     static char* arguments[] = {programName, nullptr};
     int count = 1;

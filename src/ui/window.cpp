@@ -52,6 +52,12 @@ void Window::main() {
         state.toggleSelectedColor();
         advanceTileAnimation();
         break;
+    case State::TITLE:
+        if (titleShown) {
+            return;
+        }
+        titleShown = true;
+        break;
     default:
         break;
     }
@@ -78,6 +84,7 @@ void Window::fitView(int width, int height) {
     auto viewHeight = static_cast<int>(200 * scale);
     // The offsets come from the remainders of the scaled size, not from the window size.
     backend->setViewport((viewWidth % 320) / 2, (viewHeight % 200) / 2, viewWidth, viewHeight);
+    titleShown = false;
     main();
 }
 

@@ -15,10 +15,10 @@ class WindowTickTest : public ::testing::Test {
     }
     // Runs the tick at `time` and says whether it ran.
     bool tickAt(int time) {
-        int before = window->frames;
+        int before = window->lastTick;
         window->now = time;
         window->main();
-        return window->frames > before;
+        return window->lastTick != before;
     }
     TileAnimationPattern& pattern() { return rpg->tilesets.at(0)->animations[0]; }
     // The first pattern moves one tile on every update.
@@ -98,6 +98,26 @@ TEST_F(WindowTickTest, EachModeTicksItsOwnWay) {
         EXPECT_EQ(pattern().getTile() != tile, c.animates) << c.mode;
         EXPECT_EQ(window->state.getSelectedColor() != color, c.blinks) << c.mode;
     }
+}
+
+TEST_F(WindowTickTest, TheTitleIsDrawnOnceUntilAKeyOrAReshape) {
+    int time = 0;
+    auto framesAfterTick = [&] {
+        tickAt(time += 56);
+        return window->frames;
+    };
+    EXPECT_EQ(framesAfterTick(), 1);
+    EXPECT_EQ(framesAfterTick(), 1) << "an unchanged title is not drawn again";
+    window->now = time += 56;
+    window->keyboard('x', 0, 0);
+    EXPECT_EQ(window->frames, 2) << "a key may change the picture";
+    window->now = time += 56;
+    window->reshape(700, 500);
+    EXPECT_EQ(window->frames, 3);
+    window->now = time += 56;
+    window->keyboard('\r', 0, 0);
+    EXPECT_EQ(window->state.mode, State::MAP);
+    EXPECT_EQ(framesAfterTick(), 5) << "the map is drawn on every tick";
 }
 
 TEST_F(WindowTickTest, ReshapeKeepsTheAspectWithOffsetsFromTheScaledSize) {
