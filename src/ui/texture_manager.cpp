@@ -155,7 +155,7 @@ int TextureManager::createWalkabout(int set, int palette, int direction, int fra
     if (!picture || !drawableSize(*picture)) {
         return noTexture;
     }
-    int name = uploadSprite(*picture, *rpg->getPalette(palette));
+    int name = uploadIndexed(*picture, true, rpg->getPalette(palette));
     auto& palettes = slotFor(walkaboutTextures, static_cast<unsigned>(set), {});
     auto& frames = slotFor(palettes, static_cast<unsigned>(key), {});
     slotFor(frames, static_cast<unsigned>(frameSlot), emptySlot) = name;
@@ -179,7 +179,7 @@ int TextureManager::createEnemy(int picture, int palette, int sizeClass) {
     if (!graphics || !drawableSize(*graphics)) {
         return noTexture;
     }
-    int name = uploadSprite(*graphics, *rpg->getPalette(palette));
+    int name = uploadIndexed(*graphics, true, rpg->getPalette(palette));
     auto& pictures = slotFor(enemyTextures, static_cast<unsigned>(sizeClass), {});
     auto& palettes = slotFor(pictures, static_cast<unsigned>(picture), {});
     slotFor(palettes, static_cast<unsigned>(key), emptySlot) = name;
@@ -255,7 +255,10 @@ int TextureManager::createCharacter(int code, bool outlined) {
     return name;
 }
 
-int TextureManager::uploadSprite(const Drawable& picture, const TuvoPalette& palette) {
+// Each pixel's master-palette colour, through the sprite palette when one is given; index 0 is
+// transparent when asked (always for sprites, whatever colour their palette gives it).
+int TextureManager::uploadIndexed(const Drawable& picture, bool indexZeroClear,
+                                  const TuvoPalette* palette) {
     const MasterPalette& master = masterPaletteOf(rpg);
     int width = picture.getWidth();
     int height = picture.getHeight();
@@ -265,25 +268,8 @@ int TextureManager::uploadSprite(const Drawable& picture, const TuvoPalette& pal
     for (int i = 0; i < height; ++i) {
         for (int j = 0; j < width; ++j) {
             int p = picture.getPixel(i * width + j);
-            // Index 0 of a sprite is transparent whatever colour its palette gives it.
-            putTexel(&texels[(static_cast<std::size_t>(i) * spanW + j) * 4], master[palette[p]],
-                     p != 0);
-        }
-    }
-    return createTextureCallback(texels.data(), spanW, spanH, rgbaFormat);
-}
-
-int TextureManager::uploadIndexed(const Drawable& picture, bool indexZeroClear) {
-    const MasterPalette& master = masterPaletteOf(rpg);
-    int width = picture.getWidth();
-    int height = picture.getHeight();
-    int spanW = textureSpan(width);
-    int spanH = textureSpan(height);
-    texels.assign(static_cast<std::size_t>(spanW) * spanH * 4, 0);
-    for (int i = 0; i < height; ++i) {
-        for (int j = 0; j < width; ++j) {
-            int p = picture.getPixel(i * width + j);
-            putTexel(&texels[(static_cast<std::size_t>(i) * spanW + j) * 4], master[p],
+            int colour = palette ? (*palette)[p] : p;
+            putTexel(&texels[(static_cast<std::size_t>(i) * spanW + j) * 4], master[colour],
                      !indexZeroClear || p != 0);
         }
     }

@@ -69,8 +69,8 @@ class TextureManager {
     // every number that falls back to the default palette (so no number can grow a cache
     // beyond the palettes the game holds).
     int paletteKey(int palette) const;
-    int uploadSprite(const Drawable& picture, const TuvoPalette& palette);
-    int uploadIndexed(const Drawable& picture, bool indexZeroClear);
+    int uploadIndexed(const Drawable& picture, bool indexZeroClear,
+                      const TuvoPalette* palette = nullptr);
     int uploadCharacter(const Drawable& glyph, bool outlined);
 
     // Texels of the conversion under way; reused so converting allocates only when it grows.

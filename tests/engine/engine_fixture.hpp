@@ -4,6 +4,7 @@
 
 #include "data/rpg.hpp"
 #include "engine/state.hpp"
+#include "support/placement_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,17 +33,6 @@ inline NPC& addNPC(Map& map, short textbox = 0, NPC::Activation activation = NPC
     npc->activation = static_cast<short>(activation);
     map.npcs.push_back(std::move(npc));
     return *map.npcs.back();
-}
-
-inline NPCLocation& place(Map& map, unsigned slot, short npc, short x, short y,
-                          short direction = 2) {
-    NPCLocation& location = *map.npcLocations[slot];
-    location.setID(npc);
-    location.setX(x);
-    location.setY(y);
-    location.setDirection(direction);
-    location.setFrame(0);
-    return location;
 }
 
 inline DoorLocation& setDoor(Map& map, int number, short x, short y, bool enabled = true) {

@@ -4,6 +4,7 @@
 // databases built record by record, so the window's tick, keys and scenes run without a screen.
 
 #include "data/rpg.hpp"
+#include "support/placement_fixture.hpp"
 #include "ui/graphic_arguments.hpp"
 #include "ui/graphics_backend.hpp"
 #include "ui/window.hpp"
@@ -159,17 +160,6 @@ inline NPC& addNPC(Map& map, short picture = 0, short palette = 0) {
     npc->palette = palette;
     map.npcs.push_back(std::move(npc));
     return *map.npcs.back();
-}
-
-inline NPCLocation& place(Map& map, unsigned slot, short npc, short x, short y,
-                          short direction = 2) {
-    NPCLocation& location = *map.npcLocations[slot];
-    location.setID(npc);
-    location.setX(x);
-    location.setY(y);
-    location.setDirection(direction);
-    location.setFrame(0);
-    return location;
 }
 
 // Colour i of the master palette is (i mod 64, (i / 4) mod 64, 63 - i mod 64).
