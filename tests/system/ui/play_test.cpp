@@ -20,17 +20,24 @@ const Rgb white = {255, 255, 255};
 const Rgb black = {0, 0, 0};
 const Rgb teal = {0, 130, 130};
 
-std::string sampleArchive() {
-    std::string path = std::string(SCREENSHOT_DIR) + "/sample-" + std::to_string(getpid()) + ".rpg";
-    std::string error;
-    EXPECT_TRUE(writeSampleArchive(path, &error)) << error;
-    return path;
-}
+// The generated archive the player is started on, removed when the test ends.
+struct SampleArchive {
+    SampleArchive() {
+        std::string error;
+        EXPECT_TRUE(writeSampleArchive(path, &error)) << error;
+    }
+    ~SampleArchive() { std::remove(path.c_str()); }
+    SampleArchive(const SampleArchive&) = delete;
+    SampleArchive& operator=(const SampleArchive&) = delete;
+
+    const std::string path =
+        std::string(SCREENSHOT_DIR) + "/sample-" + std::to_string(getpid()) + ".rpg";
+};
 
 TEST(Player, PlaysTheGameFromTheTitleThroughTheMapATextboxAndTheNextMap) {
-    const std::string archive = sampleArchive();
+    const SampleArchive archive;
     PlayerSession session(RPGPLAY_BINARY, SCREENSHOT_DIR);
-    ASSERT_NO_FATAL_FAILURE(session.start(archive));
+    ASSERT_NO_FATAL_FAILURE(session.start(archive.path));
 
     Screenshot title = session.shot("1-title");
     EXPECT_EQ(title.at(320, 200), magenta);
