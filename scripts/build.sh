@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (default, asan or fuzz) into build*/.
+# Configures and builds one preset (default, asan or fuzz) into build*/; further arguments name
+# the targets to build (all of them by default).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 preset=${1:-default}
+shift || true
+targets=()
+for target in "$@"; do
+  targets+=(--target "$target")
+done
 cmake --preset "$preset" -G Ninja >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
-scripts/build.sh default
+scripts/build.sh default rpgplay rpgplay_demo
 archive=${1:-build/demo.rpg}
 exec build/rpgplay "$archive"
