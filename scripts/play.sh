@@ -6,4 +6,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
 scripts/build.sh default rpgplay rpgplay_demo
 archive=${1:-build/demo.rpg}
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Built build/rpgplay, but there is no display to open its window on." >&2
+  echo "Run this in a desktop session, or try: xvfb-run -a build/rpgplay $archive" >&2
+  exit 1
+fi
 exec build/rpgplay "$archive"
