@@ -23,6 +23,16 @@ void boxVertices(int x, int y, int z, int width, int height) {
     glVertex3d(x + width, y, z);
 }
 
+// Every quad and box leaves the state as it found it: no depth test, blending, texturing or
+// culling, and the matrix it pushed popped.
+void endQuad() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glPopMatrix();
+}
+
 } // namespace
 
 OpenGL::OpenGL() {
@@ -171,11 +181,7 @@ void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucen
     glBegin(GL_LINE_LOOP);
     boxVertices(x, y, z, width, height);
     glEnd();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    glPopMatrix();
+    endQuad();
 }
 
 void OpenGL::drawTextured(unsigned texture, int x, int y, int z, int width, int height,
@@ -208,9 +214,5 @@ void OpenGL::drawTextured(unsigned texture, int x, int y, int z, int width, int 
     glTexCoord2f(sMax, tMax);
     glVertex3d(x + width, y, z);
     glEnd();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    glPopMatrix();
+    endQuad();
 }

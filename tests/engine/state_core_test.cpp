@@ -2,6 +2,19 @@
 
 using namespace engine_test;
 
+// Both grids are `width` columns of `height` tiles, and no tile has an occupant.
+static void expectEmptyGrids(const State& state, std::size_t width, std::size_t height) {
+    ASSERT_EQ(state.tileOccupants.size(), width);
+    ASSERT_EQ(state.tileDoors.size(), width);
+    for (std::size_t x = 0; x < width; ++x) {
+        ASSERT_EQ(state.tileOccupants[x].size(), height);
+        ASSERT_EQ(state.tileDoors[x].size(), height);
+        for (std::size_t y = 0; y < height; ++y) {
+            EXPECT_TRUE(state.tileOccupants[x][y].empty());
+        }
+    }
+}
+
 TEST(StateCore, NewStateStartsEmpty) {
     State state;
     EXPECT_EQ(state.partyPosition, Point2D());
@@ -85,15 +98,7 @@ TEST(StateCore, InitMapBuildsGridsOfTheMapSize) {
     state.initMap();
 
     EXPECT_EQ(state.mapSize, Point2D(3, 2));
-    ASSERT_EQ(state.tileOccupants.size(), 3u);
-    ASSERT_EQ(state.tileDoors.size(), 3u);
-    for (int x = 0; x < 3; ++x) {
-        ASSERT_EQ(state.tileOccupants[x].size(), 2u);
-        ASSERT_EQ(state.tileDoors[x].size(), 2u);
-        for (int y = 0; y < 2; ++y) {
-            EXPECT_TRUE(state.tileOccupants[x][y].empty());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(expectEmptyGrids(state, 3, 2));
     // Every other door stands at (0, 0), disabled; the highest number on a tile wins.
     EXPECT_EQ(state.tileDoors[0][0], 99);
     EXPECT_EQ(state.tileDoors[2][1], 5);
@@ -115,13 +120,9 @@ TEST(StateCore, EnteringASmallerMapLeavesNothingOfTheOldOne) {
     state.currentMap = 1;
     state.initMap();
     EXPECT_EQ(state.mapSize, Point2D(30, 20));
-    ASSERT_EQ(state.tileOccupants.size(), 30u);
-    ASSERT_EQ(state.tileDoors.size(), 30u);
+    ASSERT_NO_FATAL_FAILURE(expectEmptyGrids(state, 30, 20));
     for (int x = 0; x < 30; ++x) {
-        ASSERT_EQ(state.tileOccupants[x].size(), 20u);
-        ASSERT_EQ(state.tileDoors[x].size(), 20u);
         for (int y = 0; y < 20; ++y) {
-            EXPECT_TRUE(state.tileOccupants[x][y].empty());
             EXPECT_EQ(state.tileDoors[x][y], x == 0 && y == 0 ? 99 : -1);
         }
     }
