@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (default, asan or fuzz) into build*/; further arguments name
+# Configures and builds one preset (default, asan or fuzz) into build*/ (RPGPLAY_JOBS compile
+# jobs, all cores by default); further arguments name
 # the targets to build (all of them by default).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -10,4 +11,4 @@ for target in "$@"; do
   targets+=(--target "$target")
 done
 cmake --preset "$preset" -G Ninja >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
+cmake --build --preset "$preset" -j "${RPGPLAY_JOBS:-$(nproc)}" "${targets[@]}"

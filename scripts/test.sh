@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
-jobs=$(nproc)
+jobs=${RPGPLAY_JOBS:-$(nproc)}
 
 echo "== normal build"
 scripts/build.sh default
