@@ -47,7 +47,9 @@ Lump& operator>>(Lump& lump, Layer& layer) {
     layer.resize(width, rows);
     if (!layer.cells.empty()) {
         auto block = lump.readBlock(static_cast<int>(layer.cells.size()));
-        std::memcpy(layer.cells.data(), block.data(), layer.cells.size());
+        if (!block.empty()) {
+            std::memcpy(layer.cells.data(), block.data(), layer.cells.size());
+        }
     }
     return lump;
 }

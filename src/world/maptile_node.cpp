@@ -62,6 +62,9 @@ int MaptileNode::resolveTile(int tileNumber) const {
 
 Lump& operator>>(Lump& lump, MaptileNode& tileset) {
     auto picture = lump.readBlock(MaptileNode::pictureBytes);
+    if (picture.empty()) {
+        return lump;
+    }
     tileset.tiles.resize(MaptileNode::tileCount);
     forEachPixel(tileset.tiles, picture.data(),
                  [](unsigned char& pixel, const unsigned char& byte) { pixel = byte; });

@@ -42,6 +42,8 @@ Lump& operator>>(Lump& lump, Tilemap& tilemap) {
     tilemap.upperLayers.resize(bytes);
     tilemap.upperLayerCount = static_cast<int>(upper);
     auto block = lump.readBlock(static_cast<int>(bytes));
-    std::memcpy(tilemap.upperLayers.data(), block.data(), bytes);
+    if (!block.empty()) {
+        std::memcpy(tilemap.upperLayers.data(), block.data(), bytes);
+    }
     return lump;
 }
