@@ -75,6 +75,28 @@ TEST_F(WindowKeysTest, NextAndPreviousMapShowTheNewMapFromItsCorner) {
     EXPECT_EQ(window->state.currentMap, 0);
 }
 
+// "P" steps down one number even from a number that names no map (a start map beyond the last
+// map); only "N" wraps to map 0.
+TEST_F(WindowKeysTest, PreviousMapStepsDownByOneFromANumberWithoutAMap) {
+    rpg = smallGame();
+    addMap(*rpg, 10, 10);
+    rpg->general.startMap = 5;
+    window = std::make_unique<TestWindow>(rpg.get());
+    window->state.mode = State::MAP;
+    ASSERT_EQ(window->state.currentMap, 5);
+    press('P');
+    EXPECT_EQ(window->state.currentMap, 4);
+    press('p');
+    press('p');
+    EXPECT_EQ(window->state.currentMap, 2);
+    press('P');
+    EXPECT_EQ(window->state.currentMap, 1);
+    EXPECT_EQ(window->state.mapSize, Point2D(10, 10));
+    window->state.currentMap = 7;
+    press('N');
+    EXPECT_EQ(window->state.currentMap, 0);
+}
+
 TEST_F(WindowKeysTest, ArrowsWalkTurnAndWaitForTheStepToEnd) {
     open();
     // A wall on the right side of the party's tile (5, 3).
