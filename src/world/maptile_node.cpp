@@ -47,8 +47,10 @@ const Maptile* MaptileNode::getTile(int index) const {
 }
 
 int MaptileNode::resolveTile(int tileNumber) const {
+    // Numbers above 255 (a map's 16-bit default tile) count from the second pattern like
+    // 208..255; only the resolved tile is bounded.
     int tile = -1;
-    if (tileNumber < 0 || tileNumber > 255) {
+    if (tileNumber < 0) {
         return -1;
     } else if (tileNumber < tileCount) {
         tile = tileNumber;
