@@ -112,6 +112,31 @@ TEST(LoaderArchive, LayerSizesTheFileCannotHoldGiveBoundedLayers) {
     }
 }
 
+// A second tilemap lump for a map replaces the whole tilemap: with fewer layers, the upper
+// layers of the first lump are gone, not kept under the new base layer.
+TEST(LoaderArchive, ASecondTilemapWithFewerLayersClearsTheUpperLayers) {
+    auto tilemapLump = [](short width, short height, int layers) {
+        Tilemap tilemap;
+        tilemap.base.resize(width, height);
+        tilemap.base.cells.assign(tilemap.base.cells.size(), 5);
+        tilemap.upperLayerCount = layers - 1;
+        tilemap.upperLayers.assign(tilemap.base.cells.size() * (layers - 1), 9);
+        return written([&](Lump& lump) { writeTilemap(lump, tilemap); });
+    };
+    for (auto [width, height] : {std::pair<short, short>{4, 3}, {5, 2}}) {
+        ArchiveWriter archive;
+        archive.addLump("GAME.T00", tilemapLump(4, 3, 3));
+        archive.addLump("GAME.T00", tilemapLump(width, height, 1));
+        Loaded game = load(archive);
+        const Tilemap& tilemap = game.rpg->getMap(0)->tilemap;
+        EXPECT_EQ(tilemap.getUpperLayerCount(), 0) << width << "x" << height;
+        EXPECT_EQ(tilemap.getWidth(), width);
+        EXPECT_EQ(tilemap.getTile(1, 1, 0), 5);
+        EXPECT_EQ(tilemap.getTile(1, 1, 1), -1);
+        EXPECT_EQ(tilemap.getTile(1, 1, 2), -1);
+    }
+}
+
 TEST(LoaderArchive, RecordLumpsYieldSizeOverRecordSizeRoundedUp) {
     // 1273 bytes: the third hero starts at the lump's last byte and takes 635 bytes after it.
     Bytes heroes = numberedRecords(2, 636);
