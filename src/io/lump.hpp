@@ -41,6 +41,9 @@ class Lump {
     bool eof() const;
     bool failed() const { return failState; }
     bool isOpen() const { return open; }
+    // Whether a read can still deliver bytes: open for reading and not failed. Readers of whole
+    // records ask it first so that a record the stream cannot deliver stays as it was.
+    bool delivering() const;
     // Why opening failed (strerror text), empty when it did not.
     const std::string& openError() const { return openErrorText; }
     const std::string& getFileName() const { return fileName; }
@@ -91,8 +94,6 @@ class Lump {
 
   private:
     void requireOpen() const;
-    // Whether a read can still deliver bytes: open for reading and not failed.
-    bool delivering() const;
     void fail();
     void moveTo(std::int64_t target);
     void put(const unsigned char* bytes, std::size_t count);

@@ -33,6 +33,9 @@ void Layer::resize(short newWidth, short newHeight) {
 }
 
 Lump& operator>>(Lump& lump, Layer& layer) {
+    if (!lump.delivering()) {
+        return lump;
+    }
     lump.readBSAVE();
     short width = 0;
     short height = 0;

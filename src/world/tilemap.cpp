@@ -21,6 +21,9 @@ int Tilemap::getTile(int x, int y, int layer) const {
 }
 
 Lump& operator>>(Lump& lump, Tilemap& tilemap) {
+    if (!lump.delivering()) {
+        return lump;
+    }
     lump >> tilemap.base;
     tilemap.upperLayers.clear();
     tilemap.upperLayerCount = 0;

@@ -137,6 +137,29 @@ TEST(LoaderArchive, ASecondTilemapWithFewerLayersClearsTheUpperLayers) {
     }
 }
 
+// A second tilemap lump whose size the end of the file cuts delivers nothing: the map keeps the
+// tilemap and the walls the first lumps gave.
+TEST(LoaderArchive, ALumpCutInsideItsSizeLeavesTheMapAsItWas) {
+    Tilemap tilemap;
+    tilemap.base.resize(4, 3);
+    tilemap.base.cells.assign(12, 5);
+    Layer walls;
+    walls.resize(4, 3);
+    walls.cells.assign(12, 2);
+    for (const char* name : {"GAME.T00", "GAME.P00"}) {
+        ArchiveWriter archive;
+        archive.addLump("GAME.T00", written([&](Lump& lump) { writeTilemap(lump, tilemap); }));
+        archive.addLump("GAME.P00", written([&](Lump& lump) { lump << walls; }));
+        Bytes bytes = archive.bytes();
+        Bytes cut = concat({Bytes(name, name + std::strlen(name) + 1), Bytes{0, 0}});
+        bytes.insert(bytes.end(), cut.begin(), cut.end());
+        Loaded game = load(bytes);
+        const Map& map = *game.rpg->getMap(0);
+        EXPECT_EQ(map.tilemap, tilemap) << name;
+        EXPECT_EQ(map.passability, walls) << name;
+    }
+}
+
 TEST(LoaderArchive, RecordLumpsYieldSizeOverRecordSizeRoundedUp) {
     // 1273 bytes: the third hero starts at the lump's last byte and takes 635 bytes after it.
     Bytes heroes = numberedRecords(2, 636);
