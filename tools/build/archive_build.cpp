@@ -41,7 +41,8 @@ void completeGame(GameBuild& game, const std::string& prefix) {
     game.rpg.defPasses.push_back(std::move(defaults));
 }
 
-bool buildArchive(const std::string& sourceDir, const std::string& output, std::string* error) {
+bool compileGame(const std::string& sourceDir, const std::string& prefix, ArchiveWriter& archive,
+                 std::string* error) {
     std::string dir = sourceDir;
     while (dir.size() > 1 && dir.back() == '/') {
         dir.pop_back();
@@ -53,11 +54,21 @@ bool buildArchive(const std::string& sourceDir, const std::string& output, std::
         *error = e.what();
         return false;
     }
-    std::string prefix = lumpPrefix(output);
     completeGame(game, prefix);
-    ArchiveWriter archive;
+    if (std::string carriedError = applyCarried(game.rpg, game.carried); !carriedError.empty()) {
+        *error = dir + "/game.txt: " + carriedError;
+        return false;
+    }
     addGame(archive, game.rpg, prefix);
+    addRawLumps(archive, game.carried);
+    return true;
+}
 
+bool buildArchive(const std::string& sourceDir, const std::string& output, std::string* error) {
+    ArchiveWriter archive;
+    if (!compileGame(sourceDir, lumpPrefix(output), archive, error)) {
+        return false;
+    }
     // Written beside the target and renamed over it, so a reader never sees half an archive.
     std::string temporary = output + ".part" + std::to_string(getpid());
     std::string why;

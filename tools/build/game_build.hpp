@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/carried_parts.hpp"
 #include "data/rpg.hpp"
 #include "symbols.hpp"
 
@@ -44,6 +45,8 @@ struct GameBuild {
     std::vector<std::string> mapIds;
 
     Symbols symbols;
+    // What the carried blocks add once everything else is built (carried_source.hpp).
+    CarriedParts carried;
 };
 
 // Reads the game whose root file is `root` (usually game.txt) with every file it includes,

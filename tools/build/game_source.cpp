@@ -1,3 +1,4 @@
+#include "carried_source.hpp"
 #include "source_parsers.hpp"
 
 #include <algorithm>
@@ -146,6 +147,8 @@ void GameReader::readBlock(SourceCursor& cursor, const std::filesystem::path& fo
         readTextbox(game, cursor);
     } else if (key == "map") {
         readMap(game, cursor);
+    } else if (isCarriedKeyword(key)) {
+        readCarried(game, cursor);
     } else {
         line.fail("unknown keyword '" + key + "'");
     }
@@ -179,7 +182,8 @@ void GameReader::finish(const std::string& rootDisplay) {
 } // namespace
 
 bool isTopLevelKeyword(const std::string& word) {
-    return std::find_if(std::begin(topLevelKeywords), std::end(topLevelKeywords),
+    return isCarriedKeyword(word) ||
+           std::find_if(std::begin(topLevelKeywords), std::end(topLevelKeywords),
                         [&](const char* k) { return word == k; }) != std::end(topLevelKeywords);
 }
 

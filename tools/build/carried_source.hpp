@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game_build.hpp"
+#include "source_text.hpp"
+
+#include <string>
+
+// The blocks that carry what the other keywords have no words for, written by rpgplay-export so
+// that an exported game builds back exactly:
+//
+//     count PART [MAP] N               the part holds N records (lists grow or shrink)
+//     carry PART [MAP] [INDEX] [size N]  bytes of one record, as rows "OFFSET HEX"
+//     lump "NAME"                      a lump no loader rule reads, as rows "OFFSET HEX"
+//
+// They are applied after every other source, in the order written.
+bool isCarriedKeyword(const std::string& word);
+void readCarried(GameBuild& game, SourceCursor& cursor);
