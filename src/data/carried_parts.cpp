@@ -59,8 +59,58 @@ std::string applyCarried(RPG& rpg, const CarriedParts& carried) {
     return {};
 }
 
-void addRawLumps(ArchiveWriter& archive, const CarriedParts& carried) {
+std::string patchKey(const std::string& name, const std::string& prefix) {
+    if (name.size() > prefix.size() && name.compare(0, prefix.size() + 1, prefix + ".") == 0) {
+        return "*" + name.substr(prefix.size());
+    }
+    return name;
+}
+
+std::string addRawLumps(ArchiveWriter& archive, const CarriedParts& carried,
+                        const std::string& prefix) {
     for (const RawLump& lump : carried.lumps) {
         archive.addLump(lump.name, lump.data);
     }
+    if (carried.patches.empty()) {
+        return {};
+    }
+    // The archive again, lump by lump, with the patched lumps changed.
+    Lump stream = Lump::fromBytes(archive.bytes());
+    ArchiveWriter patched;
+    std::vector<bool> used(carried.patches.size(), false);
+    while (stream.bytesLeft() > 0) {
+        char name[80];
+        stream.setDelim('\0', true);
+        stream >> name;
+        int size = 0;
+        stream >> size;
+        auto span = stream.readBlock(std::max(size, 0));
+        RecordPart::Bytes data(span.begin(), span.end());
+        for (std::size_t k = 0; k < carried.patches.size(); ++k) {
+            const LumpPatch& patch = carried.patches[k];
+            if (patch.lump != patchKey(name, prefix)) {
+                continue;
+            }
+            used[k] = true;
+            if (patch.size) {
+                data.resize(std::min(*patch.size, maxCarriedImage), 0);
+            }
+            for (const auto& [offset, bytes] : patch.runs) {
+                if (offset + bytes.size() > data.size()) {
+                    return "lump-bytes " + patch.lump + ": bytes at " + std::to_string(offset) +
+                           " run past its " + std::to_string(data.size()) + " bytes";
+                }
+                std::copy(bytes.begin(), bytes.end(),
+                          data.begin() + static_cast<std::ptrdiff_t>(offset));
+            }
+        }
+        patched.addLump(name, std::move(data));
+    }
+    for (std::size_t k = 0; k < used.size(); ++k) {
+        if (!used[k]) {
+            return "lump-bytes " + carried.patches[k].lump + ": the build writes no such lump";
+        }
+    }
+    archive = std::move(patched);
+    return {};
 }

@@ -34,13 +34,24 @@ struct RawLump {
     RecordPart::Bytes data;
 };
 
+// Bytes of a written lump that no reader keeps (headers the loader skips, padding, a tail past
+// the last record). The lump is named by its name with the archive's lump prefix written "*"
+// ("*.GEN", "*.T05"), so that it does not depend on the output file's name.
+struct LumpPatch {
+    std::string lump;
+    std::optional<std::size_t> size;
+    std::vector<std::pair<std::size_t, RecordPart::Bytes>> runs;
+};
+
 struct CarriedParts {
     std::vector<CarriedCount> counts;
     std::vector<CarriedRecord> records;
     std::vector<RawLump> lumps;
-
-    bool empty() const { return counts.empty() && records.empty() && lumps.empty(); }
+    std::vector<LumpPatch> patches;
 };
+
+// How a lump patch names the lump `name` of an archive whose prefix is `prefix`.
+std::string patchKey(const std::string& name, const std::string& prefix);
 
 // Largest count and image a carried line may ask for, so that a mistyped number cannot make the
 // build allocate without bound.
@@ -54,5 +65,7 @@ std::string applyCarried(RPG& rpg, const CarriedParts& carried);
 // Applies one record's runs; the same as applyCarried does for it.
 std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record);
 
-// The raw lumps, in order, after the ones already written.
-void addRawLumps(ArchiveWriter& archive, const CarriedParts& carried);
+// The raw lumps, in order, after the ones already written; then the lump patches, each on the
+// lumps it names. Empty on success, else the patch that names no lump or runs past its size.
+std::string addRawLumps(ArchiveWriter& archive, const CarriedParts& carried,
+                        const std::string& prefix);

@@ -60,7 +60,10 @@ bool compileGame(const std::string& sourceDir, const std::string& prefix, Archiv
         return false;
     }
     addGame(archive, game.rpg, prefix);
-    addRawLumps(archive, game.carried);
+    if (std::string patchError = addRawLumps(archive, game.carried, prefix); !patchError.empty()) {
+        *error = dir + "/game.txt: " + patchError;
+        return false;
+    }
     return true;
 }
 

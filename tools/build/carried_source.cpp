@@ -59,7 +59,7 @@ const int maxMap = 32767;
 } // namespace
 
 bool isCarriedKeyword(const std::string& word) {
-    return word == "count" || word == "carry" || word == "lump";
+    return word == "count" || word == "carry" || word == "lump" || word == "lump-bytes";
 }
 
 void readCarried(GameBuild& game, SourceCursor& cursor) {
@@ -81,6 +81,20 @@ void readCarried(GameBuild& game, SourceCursor& cursor) {
             std::copy(bytes.begin(), bytes.end(), lump.data.begin() + static_cast<long>(offset));
         }
         game.carried.lumps.push_back(std::move(lump));
+        return;
+    }
+    if (key == "lump-bytes") {
+        line.expectWords(2, 4);
+        LumpPatch patch{line.word(1), {}, {}};
+        if (line.words.size() > 2) {
+            line.expectWords(4, 4);
+            if (line.word(2) != "size") {
+                line.fail("expected 'size N', not '" + line.word(2) + "'");
+            }
+            patch.size = static_cast<std::size_t>(line.number(3, 0, maxCarriedImage));
+        }
+        patch.runs = readRuns(cursor);
+        game.carried.patches.push_back(std::move(patch));
         return;
     }
     const RecordPart& part = partNamed(line);

@@ -11,6 +11,7 @@
 //     count PART [MAP] N               the part holds N records (lists grow or shrink)
 //     carry PART [MAP] [INDEX] [size N]  bytes of one record, as rows "OFFSET HEX"
 //     lump "NAME"                      a lump no loader rule reads, as rows "OFFSET HEX"
+//     lump-bytes KEY [size N]          bytes of a written lump that no reader keeps
 //
 // They are applied after every other source, in the order written.
 bool isCarriedKeyword(const std::string& word);

@@ -184,39 +184,52 @@ ExportResult refuse(std::string message) {
     return {false, std::move(message), {}};
 }
 
-// Lumps whose bytes the rebuilt archive does not give back, although a rule reads them: bytes
-// the loader skips or drops (padding, unread tails, headers it ignores) would be lost.
-std::string lostBytes(std::span<const unsigned char> original, const std::vector<LumpReport>& a,
-                      std::span<const unsigned char> rebuilt, const std::vector<LumpReport>& b) {
+// The lump of `b` that fills what `lump` fills, in the same form; null when there is none.
+const LumpReport* counterpart(const LumpReport& lump, const std::vector<LumpReport>& b) {
+    std::string target = lumpTarget(lump);
+    for (const LumpReport& other : b) {
+        if (lumpTarget(other) == target) {
+            // The two forms of door links hold the same links in entries of different widths.
+            bool sameForm = other.rule == lump.rule || (lump.rule != 12 && lump.rule != 13);
+            return sameForm ? &other : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// Lump patches for the bytes of `original` that a rule reads but no record keeps (headers the
+// loader skips, padding, tails), so that the rebuilt lumps hold them again. Fails when such
+// bytes belong to a lump the rebuilt archive does not have.
+bool lumpPatches(std::span<const unsigned char> original, const std::vector<LumpReport>& a,
+                 std::span<const unsigned char> rebuilt, const std::vector<LumpReport>& b,
+                 std::string& text, std::string& error) {
     for (const LumpReport& lump : a) {
         if (lump.rule == 0 || lump.declaredSize <= 0) {
             continue;
         }
-        std::string target = lumpTarget(lump);
-        auto match = std::find_if(b.begin(), b.end(),
-                                  [&](const LumpReport& r) { return lumpTarget(r) == target; });
         Bytes mine = lumpData(original, lump);
-        if (match == b.end()) {
-            if (std::any_of(mine.begin(), mine.end(), [](unsigned char c) { return c != 0; })) {
-                return "lump \"" + lump.name + "\" holds bytes that no record keeps";
+        const LumpReport* other = counterpart(lump, b);
+        if (!other) {
+            bool kept = lump.rule == 13 || std::all_of(mine.begin(), mine.end(),
+                                                       [](unsigned char c) { return c == 0; });
+            if (!kept) {
+                error = "lump \"" + lump.name + "\" holds bytes that no record keeps";
+                return false;
             }
             continue;
         }
-        // The two forms of door links hold the same links in entries of different widths.
-        if (match->rule != lump.rule && (lump.rule == 12 || lump.rule == 13)) {
+        Bytes theirs = lumpData(rebuilt, *other);
+        if (mine == theirs) {
             continue;
         }
-        Bytes theirs = lumpData(rebuilt, *match);
-        if (mine != theirs) {
-            std::size_t at = 0;
-            while (at < mine.size() && at < theirs.size() && mine[at] == theirs[at]) {
-                ++at;
-            }
-            return "lump \"" + lump.name + "\" holds bytes the loader does not keep (from byte " +
-                   std::to_string(at) + " of " + std::to_string(mine.size()) + ")";
+        text += "\nlump-bytes " + patchKey(other->name, "GAME");
+        if (mine.size() != theirs.size()) {
+            text += " size " + std::to_string(mine.size());
         }
+        theirs.resize(mine.size(), 0);
+        text += "\n" + hexRows(mine, theirs, false, "  ");
     }
-    return {};
+    return true;
 }
 
 } // namespace
@@ -263,14 +276,27 @@ ExportResult exportArchive(std::span<const unsigned char> archive, const fs::pat
         return refuse("the sources written for it do not build: " + error);
     }
     Loaded b = load(rebuilt);
+    std::string patches;
+    if (!lumpPatches(archive, a.lumps, rebuilt, b.lumps, patches, error)) {
+        return refuse(error + ", and the sources would lose them");
+    }
+    if (!patches.empty()) {
+        tree["carried.txt"] +=
+            "\n# Bytes of lumps that the loader reads past without keeping.\n" + patches;
+        if (!writeTree(tree, scratch, &error) || !buildTree(scratch, rebuilt, &error)) {
+            return refuse("the sources written for it do not build: " + error);
+        }
+        b = load(rebuilt);
+    }
     if (std::string d = firstDifference(*a.rpg, *b.rpg); !d.empty()) {
         return refuse("rebuilt from the sources, its " + d);
     }
     if (describedGame(original) != describedGame(inspectBytes(rebuilt, "archive"))) {
         return refuse("rebuilt from the sources, the inspector describes it differently");
     }
-    if (std::string lost = lostBytes(archive, a.lumps, rebuilt, b.lumps); !lost.empty()) {
-        return refuse(lost + ", and the sources would lose them");
+    std::string more;
+    if (!lumpPatches(archive, a.lumps, rebuilt, b.lumps, more, error) || !more.empty()) {
+        return refuse("rebuilt from the sources, its lumps do not hold the same bytes");
     }
     return {true, {}, std::move(tree)};
 }

@@ -21,6 +21,8 @@ constexpr std::string_view cellCharacters =
     "!$%&'()*+,/:;<=>?@[\\]^_`{}~";
 
 constexpr int maxSourceMaps = 100;
+// The walls and the front mark, which the sources have words for.
+constexpr int expressibleWalls = geometry::allWalls | geometry::frontBit;
 constexpr int maxSourceMapSide = 250;
 constexpr int maxFormationSets = 255;
 
@@ -102,8 +104,9 @@ class GameWriter {
         walkabouts = numbered(std::max<std::size_t>(1, rpg.walkabouts.size()), "walkabout");
         backdrops = numbered(std::max<std::size_t>(1, rpg.backdrops.size()), "backdrop");
         formations = numbered(rpg.formations.size(), "formation");
-        formationSets = numbered(std::min<std::size_t>(maxFormationSets, rpg.formationSets.size()),
-                                 "formation-set");
+        // Sets are written only when there is a formation for them to name.
+        std::size_t sets = rpg.formations.empty() ? 0 : rpg.formationSets.size();
+        formationSets = numbered(std::min<std::size_t>(maxFormationSets, sets), "formation-set");
         boxes = numbered(rpg.textboxes.size(), "box");
         UniqueNames tagNames;
         tagNames.take("always", "");
@@ -185,6 +188,7 @@ class GameWriter {
                 ++uses[p];
             }
         }
+        uses[0]; // blank stand-in pictures are drawn in colour 0
         colorChar = assignCharacters(uses, cellCharacters);
         fallbackColor = colorChar.empty() ? '0' : colorChar.begin()->second;
         for (const auto& [color, c] : colorChar) {
@@ -409,12 +413,15 @@ class GameWriter {
             const EnemyFormationSet& set = *rpg.formationSets[s];
             out += "formation-set " + formationSets[s] + " frequency " +
                    number(std::clamp<int>(set.battleFrequency, 1, 100));
+            int written = 0;
             for (short entry : set.formations) {
                 if (inRange(entry - 1, rpg.formations)) {
                     out += " " + formations[static_cast<std::size_t>(entry - 1)];
+                    ++written;
                 }
             }
-            out += "\n";
+            // A set names at least one formation; carried bytes say what it really holds.
+            out += (written == 0 ? " " + formations[0] : "") + "\n";
         }
         return out;
     }
@@ -514,38 +521,66 @@ class GameWriter {
         return count;
     }
 
-    // The legend's words for one tilemap value with its walls; empty when they cannot say it.
-    std::string legendWords(int value, int walls) {
-        std::string words;
-        if (value < MaptileNode::tileCount) {
-            words = tileName(value);
-        } else {
-            const MaptileNode* node = rpg.tilesets.at(0);
-            int which = value < 208 ? 1 : 2;
-            int start = node ? node->animations[static_cast<std::size_t>(which - 1)].startTile : 0;
-            int tile = start + value - (which == 1 ? 160 : 208);
-            if (start < 0 || tile >= MaptileNode::tileCount) {
-                return {};
-            }
-            words = tileName(tile) + " anim " + number(which);
+    // The tileset's default passability is the walls its tiles bring into every map cell.
+    int tileWalls(int t) const {
+        if (rpg.defPasses.empty() || t < 0 || t >= MaptileNode::tileCount) {
+            return 0;
         }
+        int bits = 0;
+        for (int k = 0; k < DefPass::planes; ++k) {
+            bits |=
+                rpg.defPasses[0]->flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)]
+                    ? 1 << k
+                    : 0;
+        }
+        return bits & expressibleWalls;
+    }
+
+    static std::string wallWords(int walls) {
         static const std::pair<int, const char*> sides[] = {{geometry::wallUp, "up"},
                                                             {geometry::wallRight, "right"},
                                                             {geometry::wallDown, "down"},
                                                             {geometry::wallLeft, "left"}};
-        std::string wallWords;
+        std::string words;
+        std::string sideWords;
         for (const auto& [bit, word] : sides) {
             if (walls & bit) {
-                wallWords += std::string(" ") + word;
+                sideWords += std::string(" ") + word;
             }
         }
-        if (!wallWords.empty()) {
-            words += " walls" + wallWords;
+        if (!sideWords.empty()) {
+            words += " walls" + sideWords;
         }
         if (walls & geometry::frontBit) {
             words += " front";
         }
         return words;
+    }
+
+    // The tile a tilemap value shows (an animated one counted from its pattern's start), or -1.
+    int tileOfValue(int value) const {
+        if (value < MaptileNode::tileCount) {
+            return value;
+        }
+        const MaptileNode* node = rpg.tilesets.at(0);
+        int which = value < 208 ? 1 : 2;
+        int start = node ? node->animations[static_cast<std::size_t>(which - 1)].startTile : 0;
+        int tile = start + value - (which == 1 ? 160 : 208);
+        return start < 0 || tile >= MaptileNode::tileCount ? -1 : tile;
+    }
+
+    // The legend's words for one tilemap value with its walls; empty when they cannot say it.
+    // The legend adds walls to the tile's own.
+    std::string legendWords(int value, int walls) {
+        int tile = tileOfValue(value);
+        if (tile < 0) {
+            return {};
+        }
+        std::string words = tileName(tile);
+        if (value >= MaptileNode::tileCount) {
+            words += " anim " + number(value < 208 ? 1 : 2);
+        }
+        return words + wallWords(walls & ~tileWalls(tile));
     }
 
     std::string mapFile(int m) {
@@ -591,17 +626,16 @@ class GameWriter {
         const bool walled =
             sized && map.passability.getWidth() == width && map.passability.getHeight() == height;
         using Entry = std::pair<int, int>; // tile value, walls
-        constexpr int expressibleWalls = geometry::wallUp | geometry::wallRight |
-                                         geometry::wallDown | geometry::wallLeft |
-                                         geometry::frontBit;
-        // The entry each layer's cell needs: the walls go with the highest of ground and middle
-        // that has a tile there, as the build decides them.
+        // The entry each layer's cell needs: a cell's walls go with its middle tile when it has
+        // one, else with its ground tile, as the build decides them; the others keep their
+        // tile's own walls (an overhead tile adds its own to the cell's).
         auto entryAt = [&](int layer, int x, int y) -> Entry {
             int value = sized ? tiles.getTile(x, y, layer) : 0;
-            int walls = walled ? map.passability.getTile(x, y) & expressibleWalls : 0;
             bool middle = layers > 1 && tiles.getTile(x, y, 1) > 0;
-            bool carries = (layer == 0 && !middle) || layer == 1;
-            return {value, carries ? walls : 0};
+            if ((layer == 0 && !middle) || layer == 1) {
+                return {value, walled ? map.passability.getTile(x, y) & expressibleWalls : 0};
+            }
+            return {value, tileWalls(tileOfValue(value))};
         };
         std::map<Entry, long long> uses;
         for (int layer = 0; layer < layers; ++layer) {
@@ -793,7 +827,7 @@ class GameWriter {
             };
             int scale = pictureScale(20, 20, 20, pixel);
             out += "\ntile " + tileName(t) + " at " + number(t) +
-                   (scale > 1 ? " scale " + number(scale) : "") + "\n" +
+                   (scale > 1 ? " scale " + number(scale) : "") + wallWords(tileWalls(t)) + "\n" +
                    art(20, 20, scale, [&](int x, int y) { return artChar(pixel(x, y)); });
         }
         if (!animations.empty()) {
