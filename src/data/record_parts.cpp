@@ -96,7 +96,6 @@ struct NPCs {
 
 // A tileset's picture; a tileset that no picture lump filled has no tiles, and no image.
 struct Tilesets {
-    static constexpr bool perMap = false;
     static auto& list(RPG& rpg, int) { return rpg.tilesets.nodes; }
 };
 struct TilesetPicture : Plain<MaptileNode, 0> {
