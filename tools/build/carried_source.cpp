@@ -1,5 +1,6 @@
 #include "carried_source.hpp"
 
+#include "data/dispatch.hpp"
 #include "source_parsers.hpp"
 
 #include <cctype>
@@ -54,8 +55,6 @@ const RecordPart& partNamed(const SourceLine& line) {
     return *part;
 }
 
-const int maxMap = 32767;
-
 } // namespace
 
 bool isCarriedKeyword(const std::string& word) {
@@ -101,7 +100,7 @@ void readCarried(GameBuild& game, SourceCursor& cursor) {
     std::size_t at = 2;
     int map = 0;
     if (part.perMap) {
-        map = line.number(at++, 0, maxMap);
+        map = line.number(at++, 0, maxMapNumber);
     }
     if (key == "count") {
         line.expectWords(at + 1, at + 1);

@@ -207,24 +207,35 @@ TEST(ExportRoundTrip, BytesTheLoaderSkipsComeBack) {
         << trip.tree.at("carried.txt");
 }
 
-TEST(ExportRoundTrip, TheLoadersFuzzCorpusComesBackOrIsRefused) {
+// Round-trips every archive of a folder (each must come back or be refused with a reason);
+// how many there were and how many came back. An archive of more than a thousand maps (one lump
+// naming map 30000 makes them) takes seconds to export, minutes under the sanitizers, and is
+// left to the tool's own runs.
+std::pair<int, int> roundTripsIn(const std::filesystem::path& folder) {
+    constexpr unsigned maxMaps = 1000;
     int exported = 0;
-    int files = filesIn(RPGPLAY_LOADER_CORPUS, [&](const Bytes& archive) {
+    int skipped = 0;
+    int files = filesIn(folder, [&](const Bytes& archive) {
+        if (fixture::load(archive).rpg->maps.getSize() > maxMaps) {
+            ++skipped;
+            return;
+        }
         exported += roundTrip(archive).exported ? 1 : 0;
     });
-    RecordProperty("files", files);
-    RecordProperty("exported", exported);
+    testing::Test::RecordProperty("files", files);
+    testing::Test::RecordProperty("exported", exported);
+    testing::Test::RecordProperty("skipped", skipped);
+    return {files, exported};
+}
+
+TEST(ExportRoundTrip, TheLoadersFuzzCorpusComesBackOrIsRefused) {
+    auto [files, exported] = roundTripsIn(RPGPLAY_LOADER_CORPUS);
     EXPECT_GT(files, 0);
     EXPECT_GT(exported, 0);
 }
 
 TEST(ExportRoundTrip, TheArchivesOfTheLoaderAndInspectorTestsComeBackOrAreRefused) {
-    int exported = 0;
-    int files = filesIn(RPGPLAY_RECORDED_ARCHIVES, [&](const Bytes& archive) {
-        exported += roundTrip(archive).exported ? 1 : 0;
-    });
-    RecordProperty("files", files);
-    RecordProperty("exported", exported);
+    auto [files, exported] = roundTripsIn(RPGPLAY_RECORDED_ARCHIVES);
     EXPECT_GT(files, 20) << "the archives of the loader and inspector tests were not recorded";
     EXPECT_GT(exported, 0);
 }
