@@ -156,13 +156,41 @@ std::string GameWriter::layersText(const Map& map, int width, int height, bool s
         uses[{0, 0}] = 1;
         words[{0, 0}] = tileName(0);
     }
-    std::map<Entry, char> chars = assignCharacters(uses, cellCharacters);
-    char common = chars.begin()->second;
-    for (const auto& [e, c] : chars) {
-        if (uses[e] > uses[chars.begin()->first]) {
-            common = c;
+    // Each tile has its own character in every map (the one at its number in the pool), and
+    // the same tile with other walls the next free one; the most used entries get one first
+    // when a map has more than the pool holds.
+    std::map<Entry, char> chars;
+    {
+        std::map<Entry, long long> chosen;
+        for (const auto& [e, c] : assignCharacters(uses, cellCharacters)) {
+            chosen[e] = uses[e];
+        }
+        std::vector<Entry> order;
+        for (const auto& [e, count] : chosen) {
+            order.push_back(e);
+        }
+        auto plain = [&](const Entry& e) { return e.second == tileWalls(tileOfValue(e.first)); };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const Entry& a, const Entry& b) { return plain(a) > plain(b); });
+        std::string taken(cellCharacters.size(), 0);
+        for (const Entry& e : order) {
+            std::size_t at =
+                (static_cast<std::size_t>(e.first) + (plain(e) ? 0 : 1)) % cellCharacters.size();
+            while (taken[at]) {
+                at = (at + 1) % cellCharacters.size();
+            }
+            taken[at] = 1;
+            chars[e] = cellCharacters[at];
         }
     }
+    // Cells whose entry has no character take the most used one's.
+    Entry mostUsed = chars.begin()->first;
+    for (const auto& [e, c] : chars) {
+        if (uses[e] > uses[mostUsed]) {
+            mostUsed = e;
+        }
+    }
+    char common = chars[mostUsed];
     std::string out = "legend\n";
     for (const auto& [e, c] : chars) {
         out += std::string("  ") + c + " " + words[e] + "\n";
