@@ -55,6 +55,10 @@ TEST(ExportRoundTrip, TheDemoNeedsNoCarriedRecordButTheArchiveName) {
     EXPECT_NE(trip.tree.at("game.txt").find("start brookhollow 10 10"), std::string::npos);
     EXPECT_NE(trip.tree.at("game.txt").find("tag quest-accepted \"Quest accepted\""),
               std::string::npos);
+    // A tile has the same legend character in every map.
+    EXPECT_NE(trip.tree.at("maps/brookhollow.txt").find("\n  a tile-0\n"), std::string::npos);
+    EXPECT_NE(trip.tree.at("maps/whispering-meadow.txt").find("\n  a tile-0\n"),
+              std::string::npos);
 }
 
 TEST(ExportRoundTrip, TheSampleGameAndTheInspectorsGameComeBack) {
