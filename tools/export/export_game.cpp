@@ -365,7 +365,15 @@ int runExport(int argc, char** argv) {
     }
 
     // Built and proven beside the target, then put in its place whole.
-    fs::path absolute = fs::absolute(target, code);
+    fs::path absolute = fs::weakly_canonical(fs::absolute(target, code), code);
+    fs::path archiveAt = fs::weakly_canonical(fs::absolute(archivePath, code), code);
+    auto [end, rest] =
+        std::mismatch(absolute.begin(), absolute.end(), archiveAt.begin(), archiveAt.end());
+    if (exists && (end == absolute.end() || absolute == absolute.root_path())) {
+        std::fprintf(stderr, "rpgplay-export: replacing %s would delete the archive itself\n",
+                     paths[1].c_str());
+        return 1;
+    }
     fs::path scratch = absolute.parent_path() /
                        ("." + absolute.filename().string() + ".export-" + std::to_string(getpid()));
     fs::remove_all(scratch, code);
@@ -376,14 +384,17 @@ int runExport(int argc, char** argv) {
                      result.message.c_str());
         return 1;
     }
+    std::error_code moved;
     if (exists) {
-        fs::remove_all(target, code);
+        fs::remove_all(absolute, moved);
     }
-    fs::rename(scratch, target, code);
-    if (code) {
+    if (!moved) {
+        fs::rename(scratch, absolute, moved);
+    }
+    if (moved) {
         fs::remove_all(scratch, code);
         std::fprintf(stderr, "rpgplay-export: %s cannot be written: %s\n", paths[1].c_str(),
-                     code.message().c_str());
+                     moved.message().c_str());
         return 1;
     }
     return 0;

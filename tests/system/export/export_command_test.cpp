@@ -60,6 +60,13 @@ TEST_F(ExportCommand, WritesIntoAMissingOrEmptyFolderAndReplacesOnlyWithForce) {
     EXPECT_FALSE(fs::exists(folder / "out/notes.txt"));
     EXPECT_TRUE(fs::is_regular_file(folder / "out/maps/brookhollow.txt"));
 
+    // Replacing a folder that holds the archive would delete it.
+    fs::copy_file(RPGPLAY_DEMO_ARCHIVE, folder / "out/game.rpg");
+    run = runExportTool(at("out/game.rpg") + " " + at("out") + " --force", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("would delete the archive itself"), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::exists(folder / "out/game.rpg"));
+
     fs::create_directories(folder / "empty");
     EXPECT_EQ(runExportTool(demo + " " + at("empty"), folder).exitCode, 0);
 }
