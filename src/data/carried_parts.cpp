@@ -44,6 +44,15 @@ std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record) {
 }
 
 std::string applyCarried(RPG& rpg, const CarriedParts& carried) {
+    if (carried.archiveName) {
+        auto archinym = std::make_unique<Archinym>();
+        const auto& [first, second] = *carried.archiveName;
+        std::copy_n(first.begin(), std::min(first.size(), archinym->firstLine.size() - 1),
+                    archinym->firstLine.begin());
+        std::copy_n(second.begin(), std::min(second.size(), archinym->secondLine.size() - 1),
+                    archinym->secondLine.begin());
+        rpg.archinym = std::move(archinym);
+    }
     for (const CarriedCount& c : carried.counts) {
         if (mapMissing(rpg, *c.part, c.map)) {
             return "count " + scopeOf(*c.part, c.map) + std::string(c.part->name) + ": map " +

@@ -44,6 +44,9 @@ struct LumpPatch {
 };
 
 struct CarriedParts {
+    // The archive name record's two lines, in place of the one the build makes from the output
+    // file's name.
+    std::optional<std::pair<std::string, std::string>> archiveName;
     std::vector<CarriedCount> counts;
     std::vector<CarriedRecord> records;
     std::vector<RawLump> lumps;
@@ -58,9 +61,9 @@ std::string patchKey(const std::string& name, const std::string& prefix);
 inline constexpr std::size_t maxCarriedCount = 65536;
 inline constexpr std::size_t maxCarriedImage = std::size_t{1} << 24;
 
-// The counts first, in order, then each record: its image as the database holds it now,
-// resized when a size is given, the runs written over it, read back. Empty on success, else
-// what could not be applied (a map or record that does not exist).
+// The archive name first, then the counts, in order, then each record: its image as the database
+// holds it now, resized when a size is given, the runs written over it, read back. Empty on
+// success, else what could not be applied (a map or record that does not exist).
 std::string applyCarried(RPG& rpg, const CarriedParts& carried);
 // Applies one record's runs; the same as applyCarried does for it.
 std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record);

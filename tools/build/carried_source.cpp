@@ -58,7 +58,8 @@ const RecordPart& partNamed(const SourceLine& line) {
 } // namespace
 
 bool isCarriedKeyword(const std::string& word) {
-    return word == "count" || word == "carry" || word == "lump" || word == "lump-bytes";
+    return word == "count" || word == "carry" || word == "lump" || word == "lump-bytes" ||
+           word == "archive-name";
 }
 
 void readCarried(GameBuild& game, SourceCursor& cursor) {
@@ -80,6 +81,16 @@ void readCarried(GameBuild& game, SourceCursor& cursor) {
             std::copy(bytes.begin(), bytes.end(), lump.data.begin() + static_cast<long>(offset));
         }
         game.carried.lumps.push_back(std::move(lump));
+        return;
+    }
+    if (key == "archive-name") {
+        line.expectWords(3, 3);
+        for (std::size_t i : {1u, 2u}) {
+            if (line.word(i).size() > Archinym::lineCapacity) {
+                line.fail("an archive name line has at most 79 characters");
+            }
+        }
+        game.carried.archiveName = std::make_pair(line.word(1), line.word(2));
         return;
     }
     if (key == "lump-bytes") {

@@ -8,6 +8,7 @@
 // The blocks that carry what the other keywords have no words for, written by rpgplay-export so
 // that an exported game builds back exactly:
 //
+//     archive-name "FIRST" "SECOND"    the archive name record, instead of the output's name
 //     count PART [MAP] N               the part holds N records (lists grow or shrink)
 //     carry PART [MAP] [INDEX] [size N]  bytes of one record, as rows "OFFSET HEX"
 //     lump "NAME"                      a lump no loader rule reads, as rows "OFFSET HEX"

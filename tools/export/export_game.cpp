@@ -101,7 +101,9 @@ bool buildTree(const fs::path& dir, Bytes& archive, std::string* error) {
 // same as `wanted`, applied to `built` as they are found, and the lumps no rule reads.
 class CarriedWriter {
   public:
-    CarriedWriter(RPG& wanted, RPG& built) : wanted(wanted), built(built) {}
+    // `nameSaid`: game.txt gives the archive name, so that part is carried only if it differs.
+    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid)
+        : wanted(wanted), built(built), nameSaid(nameSaid) {}
 
     std::string run(const std::vector<RawLump>& unknown) {
         for (const RecordPart& part : recordParts()) {
@@ -147,17 +149,18 @@ class CarriedWriter {
         for (std::size_t i = 0; i < count; ++i) {
             Bytes want = part.encode(wanted, map, i);
             Bytes have = part.encode(built, map, i);
-            if (want == have && !part.whole) {
+            const bool whole = part.whole && !nameSaid;
+            if (want == have && !whole) {
                 continue;
             }
             CarriedRecord record{&part, map, i, {}, {}};
             std::string line = "\ncarry " + address(part, map, i);
-            if (want.size() != have.size() || part.whole) {
+            if (want.size() != have.size() || whole) {
                 record.size = want.size();
                 line += " size " + std::to_string(want.size());
             }
             have.resize(want.size(), 0);
-            std::string rows = hexRows(want, have, part.whole, "  ");
+            std::string rows = hexRows(want, have, whole, "  ");
             text += line + "\n" + rows;
             // The same rows, read back as the build reads them.
             std::istringstream in(rows);
@@ -177,6 +180,7 @@ class CarriedWriter {
 
     RPG& wanted;
     RPG& built;
+    bool nameSaid;
     std::string text;
 };
 
@@ -266,7 +270,8 @@ ExportResult exportArchive(std::span<const unsigned char> archive, const fs::pat
         return refuse("the sources written for it do not build: " + error);
     }
     Loaded built = load(first);
-    tree["carried.txt"] = CarriedWriter(*a.rpg, *built.rpg).run(unknown);
+    bool nameSaid = tree["game.txt"].find("\narchive-name ") != std::string::npos;
+    tree["carried.txt"] = CarriedWriter(*a.rpg, *built.rpg, nameSaid).run(unknown);
     if (std::string d = firstDifference(*a.rpg, *built.rpg); !d.empty()) {
         return refuse("its " + d + " cannot be carried into the sources");
     }

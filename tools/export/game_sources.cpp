@@ -230,6 +230,14 @@ std::string GameWriter::gameFile() const {
     for (const std::string& id : mapIds) {
         out += "include maps/" + id + ".txt\n";
     }
+    if (rpg.archinym) {
+        std::string first = fieldText(rpg.archinym->firstLine);
+        std::string second = fieldText(rpg.archinym->secondLine);
+        if (quotedText(first) == "\"" + first + "\"" &&
+            quotedText(second) == "\"" + second + "\"") {
+            out += "\narchive-name " + quotedText(first) + " " + quotedText(second) + "\n";
+        }
+    }
     out += "\ntitle-backdrop " + backdrop(rpg.general.titleBackdrop) + "\n";
     int start = rpg.general.startMap;
     const Map* startMap =

@@ -37,16 +37,16 @@ int filesIn(const std::filesystem::path& folder, const std::function<void(const 
     return files;
 }
 
-TEST(ExportRoundTrip, TheDemoNeedsNoCarriedRecordButTheArchiveName) {
+TEST(ExportRoundTrip, TheDemoComesBackInTheFormatsOwnWords) {
     Bytes demo = readBytes(RPGPLAY_DEMO_ARCHIVE);
     ASSERT_FALSE(demo.empty()) << "no demo archive at " << RPGPLAY_DEMO_ARCHIVE;
     RoundTrip trip = roundTrip(demo);
     ASSERT_TRUE(trip.exported) << trip.refusal;
     const std::string& carried = trip.tree.at("carried.txt");
-    EXPECT_NE(carried.find("carry archinym"), std::string::npos);
-    EXPECT_EQ(carried.find("carry ", carried.find("carry archinym") + 1), std::string::npos)
-        << carried;
+    EXPECT_EQ(carried.find("carry "), std::string::npos) << carried;
     EXPECT_EQ(carried.find("count "), std::string::npos) << carried;
+    EXPECT_NE(trip.tree.at("game.txt").find("archive-name \"demo\" \"rpgplay-build\""),
+              std::string::npos);
     for (const char* file : {"game.txt", "palette.txt", "font.txt", "tiles.txt", "sprites.txt",
                              "backdrops.txt", "battles.txt", "text.txt", "maps/brookhollow.txt"}) {
         EXPECT_TRUE(trip.tree.count(file)) << file;
@@ -57,8 +57,7 @@ TEST(ExportRoundTrip, TheDemoNeedsNoCarriedRecordButTheArchiveName) {
               std::string::npos);
     // A tile has the same legend character in every map.
     EXPECT_NE(trip.tree.at("maps/brookhollow.txt").find("\n  a tile-0\n"), std::string::npos);
-    EXPECT_NE(trip.tree.at("maps/whispering-meadow.txt").find("\n  a tile-0\n"),
-              std::string::npos);
+    EXPECT_NE(trip.tree.at("maps/whispering-meadow.txt").find("\n  a tile-0\n"), std::string::npos);
 }
 
 TEST(ExportRoundTrip, TheSampleGameAndTheInspectorsGameComeBack) {
