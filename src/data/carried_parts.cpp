@@ -19,8 +19,8 @@ bool mapMissing(const RPG& rpg, const RecordPart& part, int map) {
 
 std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record) {
     const RecordPart& part = *record.part;
-    const std::string where =
-        scopeOf(part, record.map) + std::string(part.name) + " " + std::to_string(record.index);
+    const std::string where = scopeOf(part, record.map) + std::string(part.name) +
+                              (part.indexed ? " " + std::to_string(record.index) : "");
     if (mapMissing(rpg, part, record.map)) {
         return where + ": map " + std::to_string(record.map) + " does not exist";
     }

@@ -25,9 +25,13 @@ const BadCarry badCarries[] = {
     {"archive-name \"a\"\n", "carried.txt:1: 'archive-name' needs more words"},
     {"carry hero 9\n  0 00\n", "game.txt: hero 9: there are only 1 (a count line adds more)"},
     {"carry hero 0\n  635 0000\n", "game.txt: hero 0: bytes at 635 run past its 636 bytes"},
-    {"carry tilemap 7\n", "game.txt: map 7 tilemap 0: map 7 does not exist"},
+    {"carry tilemap 7\n", "game.txt: map 7 tilemap: map 7 does not exist"},
     {"lump-bytes *.XYZ\n  0 00\n", "game.txt: lump-bytes *.XYZ: the build writes no such lump"},
 };
+
+void PrintTo(const BadCarry& bad, std::ostream* out) {
+    *out << bad.text;
+}
 
 class CarriedSource : public testing::TestWithParam<BadCarry> {};
 
