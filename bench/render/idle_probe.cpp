@@ -165,9 +165,8 @@ void startMeasuring(int) {
         probe.sender = std::thread([] {});
     } else {
         KeyPlan plan = probe.scene == "walk" ? KeyPlan::WALK : KeyPlan::IDLE_KEYS;
-        probe.sender = std::thread([plan] {
-            sendKeys(probe.xWindow, plan, probe.stop, probe.sent, probe.window->guard);
-        });
+        probe.sender = std::thread(
+            [plan] { sendKeys(probe.xWindow, plan, probe.stop, probe.sent, probe.window->guard); });
     }
     glutTimerFunc(static_cast<unsigned>(probe.seconds * 1000), finish, 0);
 }

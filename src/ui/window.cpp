@@ -52,14 +52,6 @@ void Window::main() {
         state.toggleSelectedColor();
         advanceTileAnimation();
         break;
-    case State::TITLE:
-        if (titleShown) {
-            return;
-        }
-        titleShown = true;
-        // As ever, the title is drawn once after every key and reshape.
-        framesOwed = std::max(framesOwed, 1);
-        break;
     default:
         break;
     }
@@ -110,7 +102,6 @@ void Window::fitView(int width, int height) {
     auto viewHeight = static_cast<int>(200 * scale);
     // The offsets come from the remainders of the scaled size, not from the window size.
     backend->setViewport((viewWidth % 320) / 2, (viewHeight % 200) / 2, viewWidth, viewHeight);
-    titleShown = false;
     framesOwed = std::max(framesOwed, 1);
     main();
 }

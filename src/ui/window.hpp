@@ -79,9 +79,6 @@ class Window {
     int viewMode = 0;
     RPG* rpg = nullptr;
     int lastTick = 0;
-    // The title's picture does not change from tick to tick: once drawn it stays on screen until
-    // a key or a reshape could change it (an expose still repaints it through draw()).
-    bool titleShown = false;
     // Ticks in MAP mode since the last map update: 1, 2, then back to 0.
     int tickCount = 0;
     // Frames the tick draws whatever the scene: the first one is cleared to white, so the

@@ -100,17 +100,18 @@ TEST_F(WindowTickTest, EachModeTicksItsOwnWay) {
     }
 }
 
-TEST_F(WindowTickTest, TheTitleIsDrawnOnceUntilAKeyOrAReshape) {
+TEST_F(WindowTickTest, TheTitleIsDrawnTwiceThenOnlyWhenSomethingChanges) {
     int time = 0;
     auto framesAfterTick = [&] {
         tickAt(time += 56);
         return window->frames;
     };
     EXPECT_EQ(framesAfterTick(), 1);
-    EXPECT_EQ(framesAfterTick(), 1) << "an unchanged title is not drawn again";
+    EXPECT_EQ(framesAfterTick(), 2) << "the first frame is cleared to white, the second to black";
+    EXPECT_EQ(framesAfterTick(), 2) << "an unchanged title is not drawn again";
     window->now = time += 56;
     window->keyboard('x', 0, 0);
-    EXPECT_EQ(window->frames, 2) << "a key may change the picture";
+    EXPECT_EQ(window->frames, 2) << "a key that changes nothing draws nothing";
     window->now = time += 56;
     window->reshape(700, 500);
     EXPECT_EQ(window->frames, 3);
@@ -190,8 +191,9 @@ TEST_F(WindowTickTest, DrawingOnlyOnChangeLeavesTheGameItsTiming) {
     }
     auto run = [](TestWindow& w) {
         std::vector<std::vector<int>> states;
-        const int keys[] = {'\r', Window::KEY_RIGHT, Window::KEY_DOWN, Window::KEY_DOWN,
-                            Window::KEY_LEFT, Window::KEY_UP};
+        const int keys[] = {
+            '\r',          Window::KEY_RIGHT, Window::KEY_DOWN, Window::KEY_DOWN, Window::KEY_LEFT,
+            Window::KEY_UP};
         int time = 0;
         for (int tick = 0; tick < 80; ++tick) {
             if (tick % 13 == 3) {
@@ -208,8 +210,7 @@ TEST_F(WindowTickTest, DrawingOnlyOnChangeLeavesTheGameItsTiming) {
             const State& s = w.state;
             states.push_back({s.mode, s.partyPosition.x, s.partyPosition.y, s.cameraPosition.x,
                               s.cameraPosition.y, s.partyDirection, s.partyFrame, w.lastTick,
-                              w.tickCount,
-                              w.rpg->tilesets.at(0)->animations[0].getTile()});
+                              w.tickCount, w.rpg->tilesets.at(0)->animations[0].getTile()});
         }
         return states;
     };
