@@ -183,17 +183,18 @@ void measure(BenchWindow& bench, const char* name, double zoom, int frames, int 
     window.backend->topDown(zoom);
     bench.reference->topDown(zoom);
     auto& player = static_cast<OpenGL&>(*window.backend);
-    window.draw(); // textures and atlases are made outside the timing
-    std::swap(window.backend, bench.reference);
-    window.draw();
-    std::swap(window.backend, bench.reference);
+    // Textures, atlases and the GL's own shader variants are made outside the timing.
+    for (int i = 0; i < 3; ++i) {
+        window.draw();
+        std::swap(window.backend, bench.reference);
+        window.draw();
+        std::swap(window.backend, bench.reference);
+    }
 
-    long before = allocations.load();
     long callsBefore = player.drawCalls;
     for (int i = 0; i < 20; ++i) {
         window.draw();
     }
-    double allocationsPerFrame = static_cast<double>(allocations.load() - before) / 20;
     double callsPerFrame = static_cast<double>(player.drawCalls - callsBefore) / 20;
 
     player.capture = true;
@@ -202,6 +203,9 @@ void measure(BenchWindow& bench, const char* name, double zoom, int frames, int 
     player.capture = false;
     std::vector<BatchVertex> vertices = player.captured;
     unsigned page = static_cast<unsigned>(window.backend->textureManager->atlasPage(0));
+    for (int i = 0; i < 3; ++i) {
+        drawLimit(vertices, page);
+    }
 
     std::vector<double> referenceRounds;
     std::vector<double> playerRounds;
@@ -213,6 +217,13 @@ void measure(BenchWindow& bench, const char* name, double zoom, int frames, int 
         playerRounds.push_back(millisecondsPerFrame(frames, [&] { window.draw(); }));
         limitRounds.push_back(millisecondsPerFrame(frames, [&] { drawLimit(vertices, page); }));
     }
+    // Counted once everything is warm: the GL library compiles some of its code on the first
+    // frames, and that is no cost of a frame.
+    long before = allocations.load();
+    for (int i = 0; i < 20; ++i) {
+        window.draw();
+    }
+    double allocationsPerFrame = static_cast<double>(allocations.load() - before) / 20;
     double perQuad = median(referenceRounds);
     double batched = median(playerRounds);
     double limit = median(limitRounds);
