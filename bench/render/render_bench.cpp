@@ -175,13 +175,20 @@ struct BenchWindow {
 };
 
 // Times one scene: the reference, the player and the limit, in alternating rounds (so a busy
-// machine weighs on all alike); prints the medians.
-void measure(BenchWindow& bench, const char* name, double zoom, int frames, int rounds) {
+// machine weighs on all alike); prints the medians. In the turned view the player draws quad by
+// quad, and there is no atlas limit to compare with.
+void measure(BenchWindow& bench, const char* name, double zoom, bool turned, int frames,
+             int rounds) {
     GLUTWindow& window = bench.window;
     glutSetWindow(window.getID());
     window.state.zoom = zoom;
-    window.backend->topDown(zoom);
-    bench.reference->topDown(zoom);
+    for (GraphicsBackend* out : {window.backend.get(), bench.reference.get()}) {
+        if (turned) {
+            out->isometric(zoom);
+        } else {
+            out->topDown(zoom);
+        }
+    }
     auto& player = static_cast<OpenGL&>(*window.backend);
     // Textures, atlases and the GL's own shader variants are made outside the timing.
     for (int i = 0; i < 3; ++i) {
@@ -203,7 +210,8 @@ void measure(BenchWindow& bench, const char* name, double zoom, int frames, int 
     player.capture = false;
     std::vector<BatchVertex> vertices = player.captured;
     unsigned page = static_cast<unsigned>(window.backend->textureManager->atlasPage(0));
-    for (int i = 0; i < 3; ++i) {
+    const std::size_t quads = vertices.size() / (turned ? 4 : 6);
+    for (int i = 0; i < 3 && !turned; ++i) {
         drawLimit(vertices, page);
     }
 
@@ -215,7 +223,9 @@ void measure(BenchWindow& bench, const char* name, double zoom, int frames, int 
         referenceRounds.push_back(millisecondsPerFrame(frames, [&] { window.draw(); }));
         std::swap(window.backend, bench.reference);
         playerRounds.push_back(millisecondsPerFrame(frames, [&] { window.draw(); }));
-        limitRounds.push_back(millisecondsPerFrame(frames, [&] { drawLimit(vertices, page); }));
+        if (!turned) {
+            limitRounds.push_back(millisecondsPerFrame(frames, [&] { drawLimit(vertices, page); }));
+        }
     }
     // Counted once everything is warm: the GL library compiles some of its code on the first
     // frames, and that is no cost of a frame.
@@ -226,10 +236,14 @@ void measure(BenchWindow& bench, const char* name, double zoom, int frames, int 
     double allocationsPerFrame = static_cast<double>(allocations.load() - before) / 20;
     double perQuad = median(referenceRounds);
     double batched = median(playerRounds);
+    if (turned) {
+        std::printf("%-22s %4.1f %6zu %7.2f %7.2f %7s %7s %6.1f %6.1f\n", name, zoom, quads,
+                    perQuad, batched, "-", "-", callsPerFrame, allocationsPerFrame);
+        return;
+    }
     double limit = median(limitRounds);
-    std::printf("%-22s %4.1f %6zu %7.2f %7.2f %7.2f %7.2f %6.1f %6.1f\n", name, zoom,
-                vertices.size() / 6, perQuad, batched, limit, batched / limit, callsPerFrame,
-                allocationsPerFrame);
+    std::printf("%-22s %4.1f %6zu %7.2f %7.2f %7.2f %7.2f %6.1f %6.1f\n", name, zoom, quads,
+                perQuad, batched, limit, batched / limit, callsPerFrame, allocationsPerFrame);
 }
 
 } // namespace
@@ -270,11 +284,12 @@ int main(int argc, char** argv) {
         state.partyPosition = state.cameraPosition;
         std::string label = "demo map " + std::to_string(m);
         for (double zoom : {1.0, 0.5}) {
-            measure(demoWindow, label.c_str(), zoom, frames, rounds);
+            measure(demoWindow, label.c_str(), zoom, false, frames, rounds);
         }
+        measure(demoWindow, (label + " turned").c_str(), 1.0, true, frames, rounds);
     }
     for (double zoom : {1.0, 0.5}) {
-        measure(generatedWindow, "100 x 100, 300 NPCs", zoom, frames, rounds);
+        measure(generatedWindow, "100 x 100, 300 NPCs", zoom, false, frames, rounds);
     }
     std::fflush(stdout);
     std::_Exit(0);
