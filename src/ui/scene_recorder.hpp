@@ -15,8 +15,8 @@ struct RecordedQuad {
     bool operator==(const RecordedQuad&) const = default;
 };
 
-// What a frame would show: the view, whether it is cleared to white (the first frame), the
-// notice, and the scene's draw calls that reach the picture.
+// What a frame would show: the mode, the view and its zoom, the notice, and the scene's draw
+// calls that reach the picture.
 struct FrameSignature {
     int mode = -1;
     int viewMode = 0;
