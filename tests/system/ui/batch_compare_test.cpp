@@ -350,3 +350,24 @@ TEST_F(BatchCompare, ViewsWhereTheAtlasIsNotUsed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BatchCompare, AMapFrameIsOneDrawCallFromOneAtlasPage) {
+    auto& batched = static_cast<OpenGL&>(*window->backend);
+    for (double zoom : {0.5, 1.0, 2.0}) {
+        onMap(*window, demo.getStartMap(), demo.getStartPoint().x, demo.getStartPoint().y);
+        window->state.zoom = zoom;
+        window->drawWith(screenWidth, screenHeight); // the atlas pages are filled
+        long before = batched.drawCalls;
+        window->drawWith(screenWidth, screenHeight);
+        EXPECT_EQ(batched.drawCalls - before, 1) << "zoom " << zoom;
+    }
+    // The turned view draws quad by quad.
+    window->viewMode = 1;
+    long before = batched.drawCalls;
+    window->drawWith(screenWidth, screenHeight);
+    EXPECT_GT(batched.drawCalls - before, 100);
+}
+
+} // namespace
