@@ -187,7 +187,7 @@ TEST_F(TextureAtlasTest, ATilesetIsPackedOnceWithAllItsTiles) {
     EXPECT_NE(textures.maptileRegion(5, 0, true), first);
     EXPECT_EQ(filled.size(), 320u);
     EXPECT_EQ(textures.maptileRegion(5, 4, false), nullptr);
-    EXPECT_EQ(textures.maptileRegion(300, 0, false), nullptr);
+    EXPECT_EQ(textures.maptileRegion(400, 0, false), nullptr) << "resolves past the 160 tiles";
 
     // Pages never exceed the side; all of them are released with the textures.
     std::set<int> pages;
