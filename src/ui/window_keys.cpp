@@ -83,7 +83,6 @@ void Window::keyPressed(unsigned char key) {
     default:
         break;
     }
-    titleShown = false;
     main();
 }
 
@@ -94,7 +93,6 @@ void Window::specialKeyPressed(int key) {
     } else if (state.mode == State::TEXTBOX && (key == KEY_UP || key == KEY_DOWN)) {
         state.setMenuItem(state.getMenuItem() == 1 ? 2 : 1);
     }
-    titleShown = false;
     main();
 }
 
@@ -127,7 +125,7 @@ void Window::changeMap(int number) {
         number = 0;
     }
     // Past the last map the keys wrap to map 0.
-    if (!rpg || !rpg->getMap(static_cast<unsigned>(number))) {
+    if (number > state.currentMap && (!rpg || !rpg->getMap(static_cast<unsigned>(number)))) {
         number = 0;
     }
     state.currentMap = number;
