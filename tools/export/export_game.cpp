@@ -60,7 +60,8 @@ Bytes lumpData(std::span<const unsigned char> file, const LumpReport& lump) {
 // Problems of the archive's own structure: a rebuilt archive is sound, so it could not report
 // them again.
 const std::set<std::string> structuralProblems = {
-    "cut-short", "bad-size", "partial-record", "empty-layer", "duplicate-lump", "trailing-bytes"};
+    "cut-short",      "bad-size",       "partial-record", "empty-layer",
+    "duplicate-lump", "trailing-bytes", "layer-past-lump"};
 
 // The inspector's report without its lump listing: what the game is, not how it is laid out.
 std::string describedGame(const Inspection& inspection) {
