@@ -7,7 +7,6 @@ namespace {
 // Writes `text` with the game font into the art, each font pixel a scale x scale square, with
 // an optional shadow one square down and right.
 void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
-    line.expectWords(6, 8);
     if (!game.fontGiven) {
         line.fail("'text' needs the font, which must be read before this backdrop");
     }
@@ -52,18 +51,29 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
     }
 }
 
+// What the lines after a backdrop's picture draw on.
+struct Lettering {
+    const GameBuild& game;
+    PixelArt& art;
+};
+
+const Keyword<Lettering> backdropKeywords[] = {
+    {"text", [](Lettering& l, const SourceLine& line) { drawText(l.game, l.art, line); },
+     "text X Y SCALE COLOUR \"TEXT\" [shadow COLOUR]", 6, 8},
+};
+
 } // namespace
 
 // backdrop NAME scale N, then the picture in master-palette characters, (320 / N) x (200 / N);
 // or backdrop NAME png FILE. Lines "text X Y SCALE COLOUR "TEXT" [shadow COLOUR]" may follow to
 // letter it with the game font.
-void readBackdrop(GameBuild& game, SourceCursor& cursor, const std::filesystem::path& folder) {
-    const SourceLine& header = cursor.take();
-    header.expectWords(2, 4);
+void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& header,
+                  const std::filesystem::path& folder) {
     std::string name = header.word(1);
     PixelArt art;
-    if (header.words.size() > 2 && header.word(2) == "png") {
-        header.expectWords(4, 4);
+    constexpr WordChoice sources[] = {{"scale", 0}, {"png", 1}};
+    if (header.words.size() > 2 && chooseWord(header, 2, sources, "a backdrop option") == 1) {
+        checkWordCount(header, "backdrop NAME png FILE", 4, 4, nullptr);
         art = readPngArt(folder / header.word(3), game, Backdrop::width, Backdrop::height,
                          header.place);
     } else {
@@ -74,12 +84,11 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const std::filesystem::
         art = readArt(cursor, Backdrop::width, Backdrop::height, scale, masterColorArt(game),
                       "backdrop '" + name + "'");
     }
+    Lettering lettering{game, art};
+    KeywordsGiven given;
     while (moreInBlock(cursor)) {
-        const SourceLine& line = cursor.take();
-        if (line.word(0) != "text") {
-            line.fail("unknown backdrop line '" + line.word(0) + "'");
-        }
-        drawText(game, art, line);
+        readKeywordLine<Lettering>(backdropKeywords, lettering, cursor.take(), given,
+                                   "backdrop line");
     }
     auto backdrop = std::make_unique<Backdrop>();
     toBackdrop(art, *backdrop);

@@ -5,9 +5,7 @@
 
 // glyphs FIRST: eight rows that draw glyphs FIRST, FIRST + 1, ... side by side, each 8
 // characters wide ('#' set, '.' clear) and one space apart.
-void readGlyphs(GameBuild& game, SourceCursor& cursor) {
-    const SourceLine& header = cursor.take();
-    header.expectWords(2, 2);
+void readGlyphs(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     int first = header.number(1, 0, 255);
     // The rows follow the keyword line directly: a row may start with '#', which elsewhere
     // starts a comment.

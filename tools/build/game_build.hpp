@@ -16,6 +16,7 @@ inline constexpr unsigned char up = 1;
 inline constexpr unsigned char right = 2;
 inline constexpr unsigned char down = 4;
 inline constexpr unsigned char left = 8;
+inline constexpr unsigned char all = up | right | down | left;
 inline constexpr unsigned char front = 0x80;
 } // namespace walls
 
@@ -40,6 +41,7 @@ struct GameBuild {
     int nextTile = 0;
 
     bool startGiven = false;
+    SourcePlace startPlace;
     bool titleGiven = false;
     std::vector<std::string> mapIds;
 

@@ -6,15 +6,6 @@
 
 namespace {
 
-constexpr const char* mapKeywords[] = {"size",   "edge",   "foot-offset", "npcs",
-                                       "legend", "ground", "middle",      "overhead",
-                                       "zones",  "zone",   "door",        "npc"};
-
-bool isMapKeyword(const std::string& word) {
-    return std::find_if(std::begin(mapKeywords), std::end(mapKeywords),
-                        [&](const char* k) { return word == k; }) != std::end(mapKeywords);
-}
-
 // What one legend character puts into a map cell.
 struct LegendEntry {
     unsigned char tile = 0;  // the tilemap value: a tile, or an animated tile 160..255
@@ -35,11 +26,12 @@ struct LayerRows {
 
 // The map being read: its record and what its sections have declared so far.
 struct MapReading {
-    MapReading(GameBuild& game, Map& map, std::string id)
-        : game(game), map(map), id(std::move(id)) {}
+    MapReading(GameBuild& game, Map& map, SourceCursor& cursor, std::string id)
+        : game(game), map(map), cursor(cursor), id(std::move(id)) {}
 
     GameBuild& game;
     Map& map;
+    SourceCursor& cursor;
     std::string id;
     int width = 0;
     int height = 0;
@@ -47,6 +39,7 @@ struct MapReading {
     std::map<char, std::pair<std::string, SourcePlace>> zoneOfChar; // the set each zone uses
     LayerRows ground, middle, overhead, zones;
     int doors = 0;
+    bool inLegend = false;
 
     void needSize(const SourceLine& line) const {
         if (width == 0) {
@@ -54,6 +47,8 @@ struct MapReading {
         }
     }
 };
+
+constexpr WordChoice legendOptions[] = {{"anim", 0}, {"walls", 1}, {"front", 2}};
 
 void readLegendEntry(MapReading& m, const SourceLine& line) {
     const std::string& key = line.word(0);
@@ -71,8 +66,7 @@ void readLegendEntry(MapReading& m, const SourceLine& line) {
     entry.tile = static_cast<unsigned char>(tile);
     entry.walls = m.game.tileWalls[static_cast<std::size_t>(tile)];
     for (std::size_t at = 2; at < line.words.size();) {
-        const std::string& w = line.words[at];
-        if (w == "anim") {
+        if (chooseWord(line, at, legendOptions, "a legend option") == 0) {
             int which = line.number(at + 1, 1, 2);
             int start = m.game.tileset().animations[static_cast<std::size_t>(which - 1)].startTile;
             int offset = tile - start;
@@ -82,17 +76,15 @@ void readLegendEntry(MapReading& m, const SourceLine& line) {
             }
             entry.tile = static_cast<unsigned char>(160 + 48 * (which - 1) + offset);
             at += 2;
-        } else if (w == "walls" || w == "front") {
-            entry.walls |= readWallOptions(line, at);
         } else {
-            line.fail("unknown legend option '" + w + "'");
+            entry.walls |= readWallOptions(line, at);
         }
     }
     m.legend[key[0]] = entry;
 }
 
-void readLayerRows(MapReading& m, SourceCursor& cursor, const SourceLine& line, LayerRows& layer) {
-    line.expectWords(1, 1);
+void readLayerRows(MapReading& m, const SourceLine& line, LayerRows& layer) {
+    SourceCursor& cursor = m.cursor;
     m.needSize(line);
     if (layer.given()) {
         line.fail("the map already has its '" + line.word(0) + "' layer");
@@ -103,7 +95,6 @@ void readLayerRows(MapReading& m, SourceCursor& cursor, const SourceLine& line, 
 
 // door NAME X Y to MAP DOOR: stepping on (X, Y) leads to that door of that map.
 void readDoor(MapReading& m, const SourceLine& line) {
-    line.expectWords(7, 7);
     m.needSize(line);
     if (line.word(4) != "to") {
         line.fail("expected 'door NAME X Y to MAP DOOR'");
@@ -197,15 +188,82 @@ void buildLayers(MapReading& m, const SourceLine& header) {
     }
 }
 
+void readSize(MapReading& m, const SourceLine& line) {
+    m.width = line.number(1, 1, 250);
+    m.height = line.number(2, 1, 250);
+}
+
+constexpr WordChoice edgeWords[] = {{"stop", 0}, {"wrap", 1}, {"tile", 2}};
+constexpr WordChoice drawOrderWords[] = {{"in-front", 0}, {"behind", 1}};
+
+void readEdge(MapReading& m, const SourceLine& line) {
+    m.map.edgeMode = static_cast<short>(chooseWord(line, 1, edgeWords, "an edge"));
+    if (m.map.edgeMode == 2) {
+        checkWordCount(line, "edge tile TILE", 3, 3, nullptr);
+        m.map.defaultTile =
+            static_cast<short>(m.game.symbols.require(SymbolKind::Tile, line.word(2), line.place));
+    } else {
+        checkWordCount(line, "edge stop|wrap|tile TILE", 2, 2, nullptr);
+    }
+}
+
+void readZone(MapReading& m, const SourceLine& line) {
+    if (line.word(1).size() != 1 || line.word(1) == ".") {
+        line.fail("a zone is marked with one character other than '.'");
+    }
+    char c = line.word(1)[0];
+    if (m.zoneOfChar.count(c)) {
+        line.fail("zone '" + line.word(1) + "' is already declared");
+    }
+    m.zoneOfChar[c] = {line.word(2), line.place};
+}
+
+bool isMapKeyword(const std::string& word);
+
+const Keyword<MapReading> mapKeywords[] = {
+    {"size", readSize, "size WIDTH HEIGHT", 3, 3, true},
+    {"edge", readEdge, "edge stop|wrap|tile TILE", 2, 3, true},
+    {"foot-offset",
+     [](MapReading& m, const SourceLine& line) {
+         m.map.footOffset = static_cast<short>(line.number(1, -20, 20));
+     },
+     "foot-offset N", 2, 2, true},
+    {"npcs",
+     [](MapReading& m, const SourceLine& line) {
+         m.map.drawOrder =
+             static_cast<short>(chooseWord(line, 1, drawOrderWords, "an NPC drawing order"));
+     },
+     "npcs in-front|behind", 2, 2, true},
+    {"legend", [](MapReading& m, const SourceLine&) { m.inLegend = true; }, "legend", 1, 1, true},
+    {"ground", [](MapReading& m, const SourceLine& line) { readLayerRows(m, line, m.ground); },
+     "ground", 1, 1},
+    {"middle", [](MapReading& m, const SourceLine& line) { readLayerRows(m, line, m.middle); },
+     "middle", 1, 1},
+    {"overhead", [](MapReading& m, const SourceLine& line) { readLayerRows(m, line, m.overhead); },
+     "overhead", 1, 1},
+    {"zones", [](MapReading& m, const SourceLine& line) { readLayerRows(m, line, m.zones); },
+     "zones", 1, 1},
+    {"zone", readZone, "zone CHAR FORMATION-SET", 3, 3},
+    {"door", readDoor, "door NAME X Y to MAP DOOR", 7, 7},
+    {"npc",
+     [](MapReading& m, const SourceLine& line) {
+         m.needSize(line);
+         readNPC(m.game, m.map, m.width, m.height, m.cursor, line, isMapKeyword);
+     },
+     "npc NAME X Y FACING", 5, 5},
+};
+
+bool isMapKeyword(const std::string& word) {
+    return findKeyword<MapReading>(mapKeywords, word) != nullptr;
+}
+
 } // namespace
 
-// map ID "NAME", then: size, edge stop|wrap|tile TILE, foot-offset N, npcs in-front|behind,
-// legend (one line per character: CHAR TILE [anim 1|2] [walls ...] [front]), the layers ground,
-// middle and overhead (rows of legend characters; '.' is an empty cell above the ground), zones
-// (rows of zone characters, '.' for none) with "zone CHAR FORMATION-SET", doors and NPCs.
-void readMap(GameBuild& game, SourceCursor& cursor) {
-    const SourceLine& header = cursor.take();
-    header.expectWords(3, 3);
+// map ID "NAME", then its settings (the table above). The legend has one line per character:
+// CHAR TILE [anim 1|2] [walls ...] [front]; the layers ground, middle and overhead are rows of
+// legend characters ('.' is an empty cell above the ground); zones are rows of zone characters
+// ('.' for none) declared by "zone CHAR FORMATION-SET".
+void readMap(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     int number = static_cast<int>(game.rpg.maps.getSize());
     if (number >= 100) {
         header.fail("a game has at most 100 maps");
@@ -218,79 +276,28 @@ void readMap(GameBuild& game, SourceCursor& cursor) {
     }
     std::strncpy(map.name, title.c_str(), Map::nameSize - 1);
     game.mapIds.push_back(header.word(1));
-    MapReading m(game, map, header.word(1));
+    MapReading m(game, map, cursor, header.word(1));
 
-    bool inLegend = false;
+    KeywordsGiven given;
     while (cursor.skipBlank()) {
         const SourceLine& line = cursor.take();
-        const std::string& key = line.word(0);
-        if (inLegend && !isMapKeyword(key)) {
+        if (m.inLegend && !isMapKeyword(line.word(0))) {
             readLegendEntry(m, line);
             continue;
         }
-        inLegend = false;
-        if (key == "size") {
-            line.expectWords(3, 3);
-            if (m.width != 0) {
-                line.fail("the map already has a size");
-            }
-            m.width = line.number(1, 1, 250);
-            m.height = line.number(2, 1, 250);
-        } else if (key == "edge") {
-            line.expectWords(2, 3);
-            if (line.word(1) == "stop") {
-                map.edgeMode = 0;
-            } else if (line.word(1) == "wrap") {
-                map.edgeMode = 1;
-            } else if (line.word(1) == "tile") {
-                line.expectWords(3, 3);
-                map.edgeMode = 2;
-                map.defaultTile = static_cast<short>(
-                    game.symbols.require(SymbolKind::Tile, line.word(2), line.place));
-            } else {
-                line.fail("an edge is stop, wrap or tile TILE, not '" + line.word(1) + "'");
-            }
-        } else if (key == "foot-offset") {
-            line.expectWords(2, 2);
-            map.footOffset = static_cast<short>(line.number(1, -20, 20));
-        } else if (key == "npcs") {
-            line.expectWords(2, 2);
-            if (line.word(1) != "in-front" && line.word(1) != "behind") {
-                line.fail("NPCs are drawn in-front or behind the party");
-            }
-            map.drawOrder = line.word(1) == "behind" ? 1 : 0;
-        } else if (key == "legend") {
-            line.expectWords(1, 1);
-            inLegend = true;
-        } else if (key == "ground") {
-            readLayerRows(m, cursor, line, m.ground);
-        } else if (key == "middle") {
-            readLayerRows(m, cursor, line, m.middle);
-        } else if (key == "overhead") {
-            readLayerRows(m, cursor, line, m.overhead);
-        } else if (key == "zones") {
-            readLayerRows(m, cursor, line, m.zones);
-        } else if (key == "zone") {
-            line.expectWords(3, 3);
-            if (line.word(1).size() != 1 || line.word(1) == ".") {
-                line.fail("a zone is marked with one character other than '.'");
-            }
-            char c = line.word(1)[0];
-            if (m.zoneOfChar.count(c)) {
-                line.fail("zone '" + line.word(1) + "' is already declared");
-            }
-            m.zoneOfChar[c] = {line.word(2), line.place};
-        } else if (key == "door") {
-            readDoor(m, line);
-        } else if (key == "npc") {
-            m.needSize(line);
-            readNPC(game, map, m.width, m.height, cursor, line, isMapKeyword);
-        } else {
-            line.fail("unknown map setting '" + key + "'");
-        }
+        m.inLegend = false;
+        readKeywordLine<MapReading>(mapKeywords, m, line, given, "map setting");
     }
     if (m.width == 0) {
         header.fail("map '" + m.id + "' has no size");
     }
     buildLayers(m, header);
+}
+
+void addMapVocabulary(std::vector<VocabularyGroup>& groups) {
+    groups.push_back({"map settings", wordsOf<MapReading>(mapKeywords)});
+    groups.push_back({"edges", wordsOf(edgeWords)});
+    groups.push_back({"NPC drawing orders", wordsOf(drawOrderWords)});
+    groups.push_back({"legend options", wordsOf(legendOptions)});
+    groups.push_back({"doors", {"to"}});
 }

@@ -1,14 +1,11 @@
 #include "pixel_art.hpp"
 #include "source_parsers.hpp"
 
+const WordChoice directionWords[4] = {{"up", 0}, {"right", 1}, {"down", 2}, {"left", 3}};
+const WordChoice frameReuseWords[2] = {{"mirror", 1}, {"same", 0}};
+
 int directionNumber(const SourceLine& line, std::size_t at) {
-    static const char* names[] = {"up", "right", "down", "left"};
-    for (int d = 0; d < 4; ++d) {
-        if (line.word(at) == names[d]) {
-            return d;
-        }
-    }
-    line.fail("a direction is up, right, down or left, not '" + line.word(at) + "'");
+    return chooseWord(line, at, directionWords, "a direction");
 }
 
 namespace {
@@ -29,9 +26,7 @@ PixelArt readFrame(SourceCursor& cursor, const std::string& what) {
 // walkabout NAME, then its eight frames, each "DIRECTION FRAME" and 20 rows of sprite art,
 // or "DIRECTION FRAME mirror|same DIRECTION FRAME" to reuse a frame drawn above (mirrored left
 // to right, or as it is). "all" and 20 rows draws one picture for every frame.
-void readWalkabout(GameBuild& game, SourceCursor& cursor) {
-    const SourceLine& header = cursor.take();
-    header.expectWords(2, 2);
+void readWalkabout(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     std::string name = header.word(1);
     std::array<PixelArt, WalkaboutGraphics::frameCount> frames;
     std::array<bool, WalkaboutGraphics::frameCount> drawn{};
@@ -54,24 +49,20 @@ void readWalkabout(GameBuild& game, SourceCursor& cursor) {
             frames[static_cast<std::size_t>(index)] = readFrame(cursor, what);
         } else {
             line.expectWords(5, 5);
-            if (line.word(2) != "mirror" && line.word(2) != "same") {
-                line.fail("expected 'mirror' or 'same', not '" + line.word(2) + "'");
-            }
+            bool mirror = chooseWord(line, 2, frameReuseWords, "a way to reuse a frame") == 1;
             int from = frameIndex(line, 3);
             if (!drawn[static_cast<std::size_t>(from)]) {
                 line.fail(line.word(3) + " " + line.word(4) + " is not drawn yet");
             }
             const PixelArt& source = frames[static_cast<std::size_t>(from)];
-            frames[static_cast<std::size_t>(index)] =
-                line.word(2) == "mirror" ? source.mirrored() : source;
+            frames[static_cast<std::size_t>(index)] = mirror ? source.mirrored() : source;
         }
         drawn[static_cast<std::size_t>(index)] = true;
     }
-    static const char* directions[] = {"up", "right", "down", "left"};
     for (int i = 0; i < WalkaboutGraphics::frameCount; ++i) {
         if (!drawn[static_cast<std::size_t>(i)]) {
-            header.fail("walkabout '" + name + "' has no frame " + directions[i / 2] + " " +
-                        std::to_string(i % 2));
+            header.fail("walkabout '" + name + "' has no frame " + directionWords[i / 2].word +
+                        " " + std::to_string(i % 2));
         }
     }
     auto set = std::make_unique<WalkaboutGraphics>();

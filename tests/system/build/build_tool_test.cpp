@@ -145,7 +145,9 @@ struct BrokenSource {
 
 const BrokenSource brokenSources[] = {
     {"unknown keyword", "title-backdrop title", "titel-backdrop title", "titel-backdrop",
-     "unknown keyword 'titel-backdrop'"},
+     "unknown keyword 'titel-backdrop'; use include, title, about, title-backdrop, start, hero, "
+     "tag, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, formation, "
+     "formation-set, box or map"},
     {"unknown tile", "  X wall", "  X wal", "  X wal", "unknown tile 'wal'"},
     {"short layer row", "  ,XX,\n  ,,,,\nmiddle", "  ,XX\n  ,,,,\nmiddle", "  ,XX\n",
      "layer 'ground': row 2 has 3 characters, expected 4"},
