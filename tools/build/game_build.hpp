@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,22 @@ struct GameBuild {
     std::vector<std::string> mapIds;
 
     Symbols symbols;
+
+    // Work that needs definitions which may come later in the sources (colours, tiles, tile
+    // animations, the font): run in source order once every file has been read.
+    std::vector<std::function<void()>> settle;
+    // Where each tile animation pattern is defined (line 0: not defined).
+    std::array<SourcePlace, 2> animationPlace;
+
+    // What builds but will play wrong, in the order found.
+    struct Warning {
+        SourcePlace place;
+        std::string message;
+    };
+    std::vector<Warning> warnings;
+    void warn(const SourcePlace& place, const std::string& message) {
+        warnings.push_back({place, message});
+    }
 };
 
 // Reads the game whose root file is `root` (usually game.txt) with every file it includes,

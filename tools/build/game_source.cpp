@@ -149,6 +149,7 @@ void GameReader::readFile(const std::filesystem::path& path, const std::string& 
     }
     SourceFile file = SourceFile::read(path, display);
     SourceCursor cursor(file);
+    cursor.setKeywords(isTopLevelKeyword);
     std::filesystem::path folder = path.parent_path();
     std::string displayFolder = display.find('/') == std::string::npos
                                     ? std::string()
@@ -176,6 +177,11 @@ void GameReader::finish(const std::string& rootDisplay) {
     if (!game.fontGiven) {
         missing("the game has no font ('glyphs')");
     }
+    game.symbols.resolveAll();
+    for (const auto& work : game.settle) {
+        work();
+    }
+    game.settle.clear();
     game.symbols.resolveAll();
     const Map* start = game.rpg.maps.at(static_cast<unsigned>(game.rpg.general.startMap));
     if (game.rpg.general.startX >= start->tilemap.getWidth() ||

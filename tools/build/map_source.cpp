@@ -6,10 +6,14 @@
 
 namespace {
 
-// What one legend character puts into a map cell.
+// What one legend character puts into a map cell, as written and, once every source has been
+// read, as the tilemap and passability values.
 struct LegendEntry {
-    unsigned char tile = 0;  // the tilemap value: a tile, or an animated tile 160..255
-    unsigned char walls = 0; // the tile's own walls and the legend's additions
+    SourceLine line;
+    int animation = 0;            // 1 or 2 for "anim 1|2"
+    unsigned char addedWalls = 0; // the legend's additions to the tile's own walls
+    unsigned char tile = 0;       // the tilemap value: a tile, or an animated tile 160..255
+    unsigned char walls = 0;      // the tile's own walls and the legend's additions
 };
 
 // The rows of one layer section, and where they start for errors.
@@ -24,7 +28,8 @@ struct LayerRows {
     SourcePlace rowPlace(int y) const { return {first.file, first.line + y}; }
 };
 
-// The map being read: its record and what its sections have declared so far.
+// The map being read: its record and what its sections have declared so far. The layers are
+// built from it once every source has been read; the cursor is used only while reading.
 struct MapReading {
     MapReading(GameBuild& game, Map& map, SourceCursor& cursor, std::string id)
         : game(game), map(map), cursor(cursor), id(std::move(id)) {}
@@ -50,37 +55,78 @@ struct MapReading {
 
 constexpr WordChoice legendOptions[] = {{"anim", 0}, {"walls", 1}, {"front", 2}};
 
-void readLegendEntry(MapReading& m, const SourceLine& line) {
-    const std::string& key = line.word(0);
-    if (key.size() != 1) {
-        line.fail("a legend entry starts with one character, not '" + key + "'");
+// The first word of a legend or zone line: one character that grid rows can hold. `rest`
+// names what follows it, for the hint on quoting.
+char gridCharacter(const SourceLine& line, std::size_t at, const std::string& rest) {
+    std::size_t first = line.text.find_first_not_of(" \t");
+    if (at == 0 && first != std::string::npos && line.text[first] == '|') {
+        line.fail("a legend line that starts with | is a text line: write the character in "
+                  "quotes, \"|\" " +
+                  rest);
+    }
+    const std::string& key = line.word(at);
+    if (key.size() != 1 || key[0] <= ' ' || key[0] > '~') {
+        line.fail("a grid character is one printable character other than a space; not '" + key +
+                  "'");
     }
     if (key == ".") {
-        line.fail("'.' marks an empty cell and cannot name a tile");
+        line.fail("'.' marks an empty cell and cannot stand for anything else");
     }
+    return key[0];
+}
+
+// "'C' is not in the legend", with a hint where the character is the comment character;
+// `quoted` shows how to declare it.
+[[noreturn]] void notDeclared(const SourcePlace& place, char c, const std::string& what,
+                              const std::string& quoted) {
+    std::string message = std::string("'") + c + "' is not " + what;
+    if (c == '#') {
+        message += "; # starts a comment, so write it in quotes: " + quoted;
+    }
+    place.fail(message);
+}
+
+void readLegendEntry(MapReading& m, const SourceLine& line) {
+    const std::string key(1, gridCharacter(line, 0, "TILE"));
     if (m.legend.count(key[0])) {
         line.fail("'" + key + "' is already in the legend");
     }
-    int tile = m.game.symbols.require(SymbolKind::Tile, line.word(1), line.place);
     LegendEntry entry;
-    entry.tile = static_cast<unsigned char>(tile);
-    entry.walls = m.game.tileWalls[static_cast<std::size_t>(tile)];
+    entry.line = line;
+    line.word(1);
     for (std::size_t at = 2; at < line.words.size();) {
         if (chooseWord(line, at, legendOptions, "a legend option") == 0) {
-            int which = line.number(at + 1, 1, 2);
-            int start = m.game.tileset().animations[static_cast<std::size_t>(which - 1)].startTile;
-            int offset = tile - start;
-            if (offset < 0 || offset >= 48) {
-                line.fail("tile '" + line.word(1) + "' is not within 48 tiles after animation " +
-                          std::to_string(which) + "'s start");
-            }
-            entry.tile = static_cast<unsigned char>(160 + 48 * (which - 1) + offset);
+            entry.animation = line.number(at + 1, 1, 2);
             at += 2;
         } else {
-            entry.walls |= readWallOptions(line, at);
+            entry.addedWalls |= readWallOptions(line, at);
         }
     }
     m.legend[key[0]] = entry;
+}
+
+// The tile a legend entry names, its walls and, for an animated tile, its place in the pattern.
+void resolveLegendEntry(GameBuild& game, LegendEntry& entry) {
+    const SourceLine& line = entry.line;
+    int tile = game.symbols.require(SymbolKind::Tile, line.word(1), line.place);
+    entry.tile = static_cast<unsigned char>(tile);
+    entry.walls = static_cast<unsigned char>(game.tileWalls[static_cast<std::size_t>(tile)] |
+                                             entry.addedWalls);
+    int which = entry.animation;
+    if (which == 0) {
+        return;
+    }
+    if (game.animationPlace[static_cast<std::size_t>(which - 1)].line == 0) {
+        game.warn(line.place, "animation " + std::to_string(which) + " is not defined, so tile '" +
+                                  line.word(1) + "' will not move");
+    }
+    int start = game.tileset().animations[static_cast<std::size_t>(which - 1)].startTile;
+    int offset = tile - start;
+    if (offset < 0 || offset >= 48) {
+        line.fail("tile '" + line.word(1) + "' is not within 48 tiles after animation " +
+                  std::to_string(which) + "'s start");
+    }
+    entry.tile = static_cast<unsigned char>(160 + 48 * (which - 1) + offset);
 }
 
 void readLayerRows(MapReading& m, const SourceLine& line, LayerRows& layer) {
@@ -90,7 +136,8 @@ void readLayerRows(MapReading& m, const SourceLine& line, LayerRows& layer) {
         line.fail("the map already has its '" + line.word(0) + "' layer");
     }
     layer.first = cursor.here();
-    layer.rows = cursor.takeRows(m.height, m.width, "layer '" + line.word(0) + "'");
+    layer.rows =
+        cursor.takeRows(m.height, m.width, "layer '" + line.word(0) + "'", "the map's size needs");
 }
 
 // door NAME X Y to MAP DOOR: stepping on (X, Y) leads to that door of that map.
@@ -117,9 +164,9 @@ void readDoor(MapReading& m, const SourceLine& line) {
 }
 
 // Turns the layer rows into the tilemap, the passability layer and the battle zones.
-void buildLayers(MapReading& m, const SourceLine& header) {
-    if (!m.ground.given()) {
-        header.fail("map '" + m.id + "' has no 'ground' layer");
+void buildLayers(MapReading& m) {
+    for (auto& [c, entry] : m.legend) {
+        resolveLegendEntry(m.game, entry);
     }
     int upper = m.overhead.given() ? 2 : (m.middle.given() ? 1 : 0);
     Tilemap& tilemap = m.map.tilemap;
@@ -141,7 +188,7 @@ void buildLayers(MapReading& m, const SourceLine& header) {
                 }
                 auto it = m.legend.find(c);
                 if (it == m.legend.end()) {
-                    rows.rowPlace(y).fail(std::string("'") + c + "' is not in the legend");
+                    notDeclared(rows.rowPlace(y), c, "in the legend", "\"#\" TILE");
                 }
                 std::size_t cell = static_cast<std::size_t>(y * m.width + x);
                 unsigned char& walls = m.map.passability.cells[cell];
@@ -170,7 +217,7 @@ void buildLayers(MapReading& m, const SourceLine& header) {
                 continue;
             }
             if (!m.zoneOfChar.count(c)) {
-                m.zones.rowPlace(y).fail(std::string("'") + c + "' is not a declared zone");
+                notDeclared(m.zones.rowPlace(y), c, "a declared zone", "zone \"#\" FORMATION-SET");
             }
             cellsOfZone[c].push_back(static_cast<std::size_t>(y * m.width + x));
         }
@@ -200,18 +247,16 @@ void readEdge(MapReading& m, const SourceLine& line) {
     m.map.edgeMode = static_cast<short>(chooseWord(line, 1, edgeWords, "an edge"));
     if (m.map.edgeMode == 2) {
         checkWordCount(line, "edge tile TILE", 3, 3, nullptr);
-        m.map.defaultTile =
-            static_cast<short>(m.game.symbols.require(SymbolKind::Tile, line.word(2), line.place));
+        Map* map = &m.map;
+        m.game.symbols.later(SymbolKind::Tile, line.word(2), line.place,
+                             [map](int tile) { map->defaultTile = static_cast<short>(tile); });
     } else {
         checkWordCount(line, "edge stop|wrap|tile TILE", 2, 2, nullptr);
     }
 }
 
 void readZone(MapReading& m, const SourceLine& line) {
-    if (line.word(1).size() != 1 || line.word(1) == ".") {
-        line.fail("a zone is marked with one character other than '.'");
-    }
-    char c = line.word(1)[0];
+    char c = gridCharacter(line, 1, "FORMATION-SET");
     if (m.zoneOfChar.count(c)) {
         line.fail("zone '" + line.word(1) + "' is already declared");
     }
@@ -276,9 +321,11 @@ void readMap(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     }
     std::strncpy(map.name, title.c_str(), Map::nameSize - 1);
     game.mapIds.push_back(header.word(1));
-    MapReading m(game, map, cursor, header.word(1));
+    auto reading = std::make_shared<MapReading>(game, map, cursor, header.word(1));
+    MapReading& m = *reading;
 
     KeywordsGiven given;
+    BlockKeywords keywords(cursor, isMapKeyword);
     while (cursor.skipBlank()) {
         const SourceLine& line = cursor.take();
         if (m.inLegend && !isMapKeyword(line.word(0))) {
@@ -291,7 +338,10 @@ void readMap(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     if (m.width == 0) {
         header.fail("map '" + m.id + "' has no size");
     }
-    buildLayers(m, header);
+    if (!m.ground.given()) {
+        header.fail("map '" + m.id + "' has no 'ground' layer");
+    }
+    game.settle.push_back([reading] { buildLayers(*reading); });
 }
 
 void addMapVocabulary(std::vector<VocabularyGroup>& groups) {

@@ -39,10 +39,13 @@ void readColor(GameBuild& game, const SourceLine& line) {
 // palette NAME COLOUR...: a 16-colour sprite palette, entry 0 first; missing entries are 0.
 void readPalette(GameBuild& game, const SourceLine& line) {
     auto palette = std::make_unique<TuvoPalette>();
-    for (std::size_t i = 2; i < line.words.size(); ++i) {
-        palette->entries[i - 2] =
-            static_cast<unsigned char>(colorByName(game, line.words[i], line.place));
-    }
+    TuvoPalette* target = palette.get();
+    game.settle.push_back([&game, target, line] {
+        for (std::size_t i = 2; i < line.words.size(); ++i) {
+            target->entries[i - 2] =
+                static_cast<unsigned char>(colorByName(game, line.words[i], line.place));
+        }
+    });
     game.symbols.define(SymbolKind::Palette, line.word(1),
                         static_cast<int>(game.rpg.palettes.size()), line.place);
     game.rpg.palettes.push_back(std::move(palette));

@@ -29,9 +29,9 @@ void optionalCondition(GameBuild& game, const SourceLine& line, std::size_t at, 
 }
 
 template <std::size_t N>
-void copyText(const GameBuild& game, std::array<char, N>& field, const std::string& text,
+void copyText(GameBuild& game, std::array<char, N>& field, const std::string& text,
               const SourceLine& line, const char* what) {
-    checkFontDraws(game, text, line.place);
+    game.settle.push_back([&game, text, place = line.place] { checkFontDraws(game, text, place); });
     if (text.size() > N - 1) {
         line.fail(std::string(what) + " has " + std::to_string(text.size()) +
                   " characters; at most " + std::to_string(N - 1) + " fit");
@@ -152,7 +152,11 @@ const Keyword<BoxReading> boxKeywords[] = {
      "shrink N", 2, 2, true},
     {"text-color",
      [](BoxReading& r, const SourceLine& line) {
-         r.b->textColor = static_cast<short>(colorByName(r.game, line.word(1), line.place));
+         GameBuild& game = r.game;
+         Textbox* b = r.b;
+         game.settle.push_back([&game, b, name = line.word(1), place = line.place] {
+             b->textColor = static_cast<short>(colorByName(game, name, place));
+         });
      },
      "text-color COLOUR", 2, 2, true},
     {"style",

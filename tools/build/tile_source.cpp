@@ -80,9 +80,12 @@ void readTile(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
         line.fail("tile " + std::to_string(index) + " is already drawn");
     }
     game.symbols.define(SymbolKind::Tile, line.word(1), index, line.place);
-    PixelArt art = readArt(cursor, Maptile::size, Maptile::size, scale, masterColorArt(game),
-                           "tile '" + line.word(1) + "'");
-    toMaptile(art, game.tileset().tiles[static_cast<std::size_t>(index)]);
+    ArtRows rows =
+        takeArtRows(cursor, Maptile::size, Maptile::size, scale, "tile '" + line.word(1) + "'");
+    game.settle.push_back([&game, rows = std::move(rows), index] {
+        toMaptile(paintArt(rows, masterColorArt(game)),
+                  game.tileset().tiles[static_cast<std::size_t>(index)]);
+    });
     game.tileDefined[static_cast<std::size_t>(index)] = true;
     game.tileWalls[static_cast<std::size_t>(index)] = bits;
     game.nextTile = index + 1;
@@ -93,11 +96,19 @@ void readTile(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
 // reset; at most nine, and the pattern starts over after the last.
 void readAnimation(GameBuild& game, const SourceLine& line) {
     int which = line.number(1, 1, 2);
+    SourcePlace& defined = game.animationPlace[static_cast<std::size_t>(which - 1)];
+    if (defined.line > 0) {
+        line.fail("animation " + std::to_string(which) + " is already defined at " + defined.file +
+                  ":" + std::to_string(defined.line));
+    }
+    defined = line.place;
     TileAnimationPattern& pattern = game.tileset().animations[static_cast<std::size_t>(which - 1)];
     pattern = TileAnimationPattern();
-    pattern.startTile =
-        static_cast<short>(game.symbols.require(SymbolKind::Tile, line.word(2), line.place));
-    pattern.currentTile = pattern.startTile;
+    TileAnimationPattern* target = &pattern;
+    game.symbols.later(SymbolKind::Tile, line.word(2), line.place, [target](int tile) {
+        target->startTile = static_cast<short>(tile);
+        target->currentTile = target->startTile;
+    });
     int count = 0;
     for (std::size_t at = 3; at < line.words.size(); ++count) {
         if (count == TileAnimationPattern::operationCount) {

@@ -1,6 +1,8 @@
 #include "pixel_art.hpp"
 #include "source_parsers.hpp"
 
+#include <algorithm>
+
 const WordChoice directionWords[4] = {{"up", 0}, {"right", 1}, {"down", 2}, {"left", 3}};
 const WordChoice frameReuseWords[2] = {{"mirror", 1}, {"same", 0}};
 
@@ -30,6 +32,10 @@ void readWalkabout(GameBuild& game, SourceCursor& cursor, const SourceLine& head
     std::string name = header.word(1);
     std::array<PixelArt, WalkaboutGraphics::frameCount> frames;
     std::array<bool, WalkaboutGraphics::frameCount> drawn{};
+    BlockKeywords keywords(cursor, [](const std::string& word) {
+        return word == "all" || std::any_of(std::begin(directionWords), std::end(directionWords),
+                                            [&](const WordChoice& d) { return word == d.word; });
+    });
     while (moreInBlock(cursor)) {
         const SourceLine& line = cursor.take();
         if (line.word(0) == "all") {
