@@ -60,6 +60,17 @@ struct GameBuild {
         std::string message;
     };
     std::vector<Warning> warnings;
+
+    // Names and places of what is numbered per map (by map, then NPC or door number), of the
+    // heroes, and how many colours each palette was given: for the warnings.
+    struct Placed {
+        std::string name;
+        SourcePlace place;
+    };
+    std::vector<std::vector<Placed>> npcPlaces;
+    std::vector<std::vector<Placed>> doorPlaces;
+    std::vector<SourcePlace> heroPlaces;
+    std::vector<std::size_t> paletteColours;
     void warn(const SourcePlace& place, const std::string& message) {
         warnings.push_back({place, message});
     }

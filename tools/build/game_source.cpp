@@ -83,6 +83,7 @@ void readHero(TopLevel& t, const SourceLine& line) {
     t.game.symbols.later(SymbolKind::Palette, line.word(5), line.place,
                          [h](int n) { h->walkaboutPalette = static_cast<short>(n); });
     t.game.rpg.heroes.push_back(std::move(hero));
+    t.game.heroPlaces.push_back(line.place);
 }
 
 void readTag(TopLevel& t, const SourceLine& line) {
@@ -190,6 +191,7 @@ void GameReader::finish(const std::string& rootDisplay) {
                              game.mapIds[static_cast<std::size_t>(game.rpg.general.startMap)] +
                              "'");
     }
+    findWarnings(game);
 }
 
 } // namespace

@@ -156,6 +156,7 @@ void readDoor(MapReading& m, const SourceLine& line) {
     door.links.emplace_back();
     DoorLink* link = &door.links.back();
     m.game.symbols.define(SymbolKind::Door, m.id + "/" + line.word(1), m.doors, line.place);
+    m.game.doorPlaces.back().push_back({line.word(1), line.place});
     m.game.symbols.later(SymbolKind::Map, line.word(5), line.place,
                          [link](int map) { link->destMap = static_cast<short>(map); });
     m.game.symbols.later(SymbolKind::Door, line.word(5) + "/" + line.word(6), line.place,
@@ -205,12 +206,8 @@ void buildLayers(MapReading& m) {
             }
         }
     }
-    if (!m.zones.given()) {
-        return;
-    }
-    m.map.zones.resize(static_cast<short>(m.width), static_cast<short>(m.height));
     std::map<char, std::vector<std::size_t>> cellsOfZone;
-    for (int y = 0; y < m.height; ++y) {
+    for (int y = 0; y < (m.zones.given() ? m.height : 0); ++y) {
         for (int x = 0; x < m.width; ++x) {
             char c = m.zones.at(x, y);
             if (c == '.') {
@@ -222,6 +219,16 @@ void buildLayers(MapReading& m) {
             cellsOfZone[c].push_back(static_cast<std::size_t>(y * m.width + x));
         }
     }
+    for (const auto& [c, use] : m.zoneOfChar) {
+        if (!cellsOfZone.count(c)) {
+            m.game.warn(use.second, std::string("zone '") + c +
+                                        "' is declared, but no cell of the map's zones holds it");
+        }
+    }
+    if (!m.zones.given()) {
+        return;
+    }
+    m.map.zones.resize(static_cast<short>(m.width), static_cast<short>(m.height));
     Layer* zones = &m.map.zones;
     for (auto& [c, cells] : cellsOfZone) {
         const auto& [setName, place] = m.zoneOfChar[c];
@@ -321,6 +328,8 @@ void readMap(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     }
     std::strncpy(map.name, title.c_str(), Map::nameSize - 1);
     game.mapIds.push_back(header.word(1));
+    game.npcPlaces.emplace_back();
+    game.doorPlaces.emplace_back();
     auto reading = std::make_shared<MapReading>(game, map, cursor, header.word(1));
     MapReading& m = *reading;
 

@@ -39,6 +39,8 @@ void readShowIf(NPCReading& r, const SourceLine& line) {
     NPC* n = r.n;
     short* target = r.conditions++ == 0 ? &n->tag1 : &n->tag2;
     std::size_t used = tagCondition(r.game, line, 1, [n, target](int c) {
+        // An NPC condition of 0 means "none"; -1 is the condition that never holds.
+        c = c == 0 ? -1 : c;
         *target = static_cast<short>(c);
         // With one condition it is given twice: the player lets a hidden NPC block
         // the way unless both of its conditions fail.
@@ -109,6 +111,7 @@ void readNPC(GameBuild& game, Map& map, int width, int height, SourceCursor& cur
         header.fail("NPC '" + header.word(1) + "' needs 'walkabout SPRITE palette PALETTE'");
     }
     map.npcs.push_back(std::move(npc));
+    game.npcPlaces.back().push_back({header.word(1), header.place});
     // Each NPC has its own definition, placed in the slot of the same number.
     NPCLocation* place = map.npcLocations[static_cast<unsigned>(number)];
     place->setX(static_cast<short>(x));

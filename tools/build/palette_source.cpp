@@ -46,6 +46,7 @@ void readPalette(GameBuild& game, const SourceLine& line) {
                 static_cast<unsigned char>(colorByName(game, line.words[i], line.place));
         }
     });
+    game.paletteColours.push_back(line.words.size() - 2);
     game.symbols.define(SymbolKind::Palette, line.word(1),
                         static_cast<int>(game.rpg.palettes.size()), line.place);
     game.rpg.palettes.push_back(std::move(palette));

@@ -51,6 +51,10 @@ void readNPC(GameBuild& game, Map& map, int width, int height, SourceCursor& cur
 // A map block runs to the end of its file.
 void readMap(GameBuild& game, SourceCursor& cursor, const SourceLine& header);
 
+// Looks at the whole game once every reference is settled and notes what builds but will play
+// wrong.
+void findWarnings(GameBuild& game);
+
 // The words of each kind of block, for the format's reference.
 void addMapVocabulary(std::vector<VocabularyGroup>& groups);
 void addNPCVocabulary(std::vector<VocabularyGroup>& groups);
