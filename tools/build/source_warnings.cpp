@@ -1,6 +1,7 @@
 // What builds but plays wrong: people and the party walled in, doors that go nowhere, boxes no
 // one shows, tags no one sets, sprites that use colours their palette does not give.
 
+#include "data/record_uses.hpp"
 #include "source_parsers.hpp"
 #include "world/map_exits.hpp"
 
@@ -14,21 +15,15 @@ std::string tileText(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-// The tag a condition or a tag action names, or 0 for the fixed conditions.
-int tagOf(int value) {
-    int tag = value < 0 ? -value : value;
-    return tag >= 2 ? tag : 0;
-}
-
 class WarningFinder {
   public:
     explicit WarningFinder(GameBuild& game)
         : game(game), boxes(game.symbols.definitions(SymbolKind::Textbox)),
           tags(game.symbols.definitions(SymbolKind::Tag)),
           palettes(game.symbols.definitions(SymbolKind::Palette)),
-          walkabouts(game.symbols.definitions(SymbolKind::Walkabout)),
           enemies(game.symbols.definitions(SymbolKind::Enemy)),
-          formations(game.symbols.definitions(SymbolKind::Formation)) {}
+          formations(game.symbols.definitions(SymbolKind::Formation)),
+          uses(findRecordUses(game.rpg)) {}
 
     void run() {
         checkStart();
@@ -37,11 +32,11 @@ class WarningFinder {
         }
         checkHeroes();
         checkEnemies();
-        noteBoxUses();
-        checkUnused(boxes, shownBoxes, 1, "box", "is never shown: no NPC, jump or next names it");
-        checkUnused(formations, foughtFormations, 0, "formation",
+        checkUnused(boxes, uses.shownBoxes, 1, "box",
+                    "is never shown: no NPC, jump or next names it");
+        checkUnused(formations, uses.foughtFormations, 0, "formation",
                     "is never fought: no formation set or box names it");
-        checkUnused(game.symbols.definitions(SymbolKind::FormationSet), usedSets, 0,
+        checkUnused(game.symbols.definitions(SymbolKind::FormationSet), uses.usedFormationSets, 0,
                     "formation set", "is never used: no map's zones name it");
         checkTags();
     }
@@ -77,14 +72,7 @@ class WarningFinder {
             }
             checkSprite(npcs[i].place, who, "walkabout", spriteColours(npc.getPicture()),
                         npc.getPalette());
-            noteTags(npc.getTag1(), npc.getTag2(), 0);
-            // A once-only NPC reacts while its tag is off and sets it when used.
-            if (npc.usable != 0) {
-                setTags.insert(npc.getUsable());
-                testedTags.insert(npc.getUsable());
-            }
             if (npc.getTextbox() > 0) {
-                shownBoxes.insert(npc.getTextbox());
                 if (npc.getActivationType() == NPC::INERT) {
                     game.warn(npcs[i].place, who + " is inert, so its box '" +
                                                  name(boxes, npc.getTextbox()) +
@@ -115,15 +103,6 @@ class WarningFinder {
                 game.warn(doors[d].place, "door '" + doors[d].name +
                                               "' leads to a tile walled in on every side: the "
                                               "party cannot move after arriving");
-            }
-        }
-        if (map.zones.getWidth() > 0) {
-            for (int y = 0; y < map.zones.getHeight(); ++y) {
-                for (int x = 0; x < map.zones.getWidth(); ++x) {
-                    if (int set = map.zones.getTile(x, y); set > 0) {
-                        usedSets.insert(set - 1);
-                    }
-                }
             }
         }
     }
@@ -167,53 +146,14 @@ class WarningFinder {
     }
 
     void checkEnemies() {
-        std::array<std::size_t, 3> seen{};
         for (std::size_t i = 0; i < game.rpg.enemies.size(); ++i) {
             const Enemy& enemy = *game.rpg.enemies[i];
             const auto& pictures = enemy.getSize() == 0   ? game.rpg.smallEnemyGraphics
                                    : enemy.getSize() == 1 ? game.rpg.mediumEnemyGraphics
                                                           : game.rpg.largeEnemyGraphics;
-            ++seen[static_cast<std::size_t>(enemy.getSize())];
             checkSprite(enemies[i].second, "enemy '" + enemies[i].first + "'", "picture",
                         highestPixel(*pictures[static_cast<std::size_t>(enemy.getPicture())]),
                         enemy.getPalette());
-        }
-        for (const auto& set : game.rpg.formationSets) {
-            for (short f : set->formations) {
-                if (f > 0) {
-                    foughtFormations.insert(f - 1);
-                }
-            }
-        }
-    }
-
-    void noteTags(int condition1, int condition2, int action) {
-        testedTags.insert(tagOf(condition1));
-        testedTags.insert(tagOf(condition2));
-        setTags.insert(tagOf(action));
-    }
-
-    void noteBoxUses() {
-        for (std::size_t i = 1; i < game.rpg.textboxes.size(); ++i) {
-            const Textbox& box = *game.rpg.textboxes[i];
-            if (box.jumpParameter >= 0 && box.jumpConditional != 0) {
-                shownBoxes.insert(box.jumpParameter);
-            }
-            if (box.nextTextbox >= 0 && box.jumpAfterConditional != 0) {
-                shownBoxes.insert(box.nextTextbox);
-            }
-            if (box.battleConditional != 0) {
-                foughtFormations.insert(box.enemyFormation);
-            }
-            noteTags(box.jumpConditional, box.jumpAfterConditional, box.setTagParameter1);
-            noteTags(box.battleConditional, 0, box.setTagParameter2);
-            if (box.setTagParameter1 != 0 || box.setTagParameter2 != 0) {
-                testedTags.insert(tagOf(box.setTagConditional));
-            }
-            if (box.choiceboxEnabled) {
-                noteTags(0, 0, box.choiceTag1);
-                noteTags(0, 0, box.choiceTag2);
-            }
         }
     }
 
@@ -230,8 +170,8 @@ class WarningFinder {
     void checkTags() {
         for (std::size_t i = 2; i < tags.size(); ++i) {
             int tag = static_cast<int>(i);
-            bool tested = testedTags.count(tag) > 0;
-            bool set = setTags.count(tag) > 0;
+            bool tested = uses.testedTags.count(tag) > 0;
+            bool set = uses.setTags.count(tag) > 0;
             if (tested && !set) {
                 game.warn(tags[i].second,
                           "tag '" + tags[i].first + "' is tested, but nothing sets or clears it");
@@ -252,9 +192,8 @@ class WarningFinder {
     }
 
     GameBuild& game;
-    std::vector<std::pair<std::string, SourcePlace>> boxes, tags, palettes, walkabouts, enemies,
-        formations;
-    std::set<int> shownBoxes, foughtFormations, usedSets, testedTags, setTags;
+    std::vector<std::pair<std::string, SourcePlace>> boxes, tags, palettes, enemies, formations;
+    RecordUses uses;
 };
 
 } // namespace

@@ -75,7 +75,7 @@ TEST(InfoCorpus, GamesCutShortAreInspected) {
 // made (yet) is skipped.
 class InfoShippedGame : public testing::TestWithParam<const char*> {};
 
-TEST_P(InfoShippedGame, HasNoProblems) {
+TEST_P(InfoShippedGame, HasNoProblemsAndNoWarnings) {
     const std::filesystem::path game = GetParam();
     if (!std::filesystem::is_regular_file(game)) {
         GTEST_SKIP() << game << " has not been built";
@@ -84,6 +84,7 @@ TEST_P(InfoShippedGame, HasNoProblems) {
     std::ostringstream text;
     writeTextReport(text, inspection);
     EXPECT_TRUE(inspection.problems.empty()) << text.str();
+    EXPECT_TRUE(inspection.warnings.empty()) << text.str();
     EXPECT_FALSE(inspection.maps.empty());
 }
 
