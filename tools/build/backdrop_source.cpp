@@ -104,3 +104,7 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
                         header.place);
     game.rpg.backdrops.push_back(std::move(backdrop));
 }
+
+std::vector<std::string> backdropLineWords() {
+    return wordsOf<Lettering>(backdropKeywords);
+}

@@ -60,3 +60,4 @@ void addMapVocabulary(std::vector<VocabularyGroup>& groups);
 void addNPCVocabulary(std::vector<VocabularyGroup>& groups);
 void addBoxVocabulary(std::vector<VocabularyGroup>& groups);
 void addPictureVocabulary(std::vector<VocabularyGroup>& groups);
+std::vector<std::string> backdropLineWords();

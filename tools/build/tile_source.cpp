@@ -135,6 +135,7 @@ void addPictureVocabulary(std::vector<VocabularyGroup>& groups) {
     groups.push_back({"walkabout frames", wordsOf(frameReuseWords)});
     groups.back().words.push_back("all");
     groups.push_back({"backdrops", {"scale", "png", "shadow"}});
+    groups.push_back({"backdrop lines", backdropLineWords()});
     groups.push_back({"enemy sizes", wordsOf(enemySizeWords)});
     groups.push_back({"enemies", {"palette", "scale"}});
     groups.push_back({"battles", {"backdrop", "frequency"}});
