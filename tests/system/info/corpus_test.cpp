@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,9 +90,12 @@ TEST_P(InfoShippedGame, HasNoProblemsAndNoWarnings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, InfoShippedGame,
-                         testing::Values(RPGPLAY_DEMO_ARCHIVE, RPGPLAY_SAMPLE_ARCHIVE),
+                         testing::Values(RPGPLAY_DEMO_ARCHIVE, RPGPLAY_TUTORIAL_ARCHIVE,
+                                         RPGPLAY_SAMPLE_ARCHIVE),
                          [](const testing::TestParamInfo<const char*>& info) {
-                             return std::filesystem::path(info.param).stem().string();
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 } // namespace
