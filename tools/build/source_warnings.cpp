@@ -66,6 +66,10 @@ class WarningFinder {
                 game.warn(npcs[i].place, who + " is meant to move, but " + tileText(at.x, at.y) +
                                              " is walled in on every side");
             }
+            if (npc.getMoveType() >= 1 && npc.getMoveType() <= 5 && npc.getSpeed() == 0) {
+                game.warn(npcs[i].place, who + " is meant to move, but its speed is 0: it jumps a "
+                                               "whole tile every map update");
+            }
             if (static_cast<int>(number) == general.startMap && at.x == general.startX &&
                 at.y == general.startY) {
                 game.warn(npcs[i].place, who + " stands on the start tile");

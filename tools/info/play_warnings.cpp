@@ -92,6 +92,11 @@ class PlayChecker {
                        "the NPC is meant to move, but " + tile(at.x, at.y) +
                            " is walled in on every side");
             }
+            if (type >= 1 && type <= 5 && map.npcs[static_cast<std::size_t>(id)]->getSpeed() == 0) {
+                report("npc-speed-0", where,
+                       "the NPC is meant to move, but its speed is 0: it jumps a whole tile every "
+                       "map update");
+            }
             if (start == &map && at.x == rpg.general.startX && at.y == rpg.general.startY) {
                 report("npc-on-start", where, "the NPC stands on the start tile");
             }

@@ -276,3 +276,64 @@ TEST(BuildTool, ReadsBackdropsFromPngAndRejectsColoursOutsideThePalette) {
 }
 
 } // namespace
+
+namespace {
+
+// A line repeated one time more than its block allows; "#" in it stands for the copy's number.
+struct OverLimit {
+    const char* what;
+    const char* after; // the repeated lines go after this part of the small game
+    const char* line;
+    int limit;
+    const char* message;
+};
+
+void PrintTo(const OverLimit& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const OverLimit overLimits[] = {
+    {"doors on a map", "door out 1 1 to field home\n", "door d# 0 0 to field home", 99,
+     "a map has at most 100 doors"},
+    {"NPCs on a map", "door out 1 1 to field home\n",
+     "npc n# 0 0 down\n  walkabout hero palette hero", 300, "a map holds at most 300 NPCs"},
+    {"lines in a box", "| Bye.\n", "| more #", 7, "a box holds at most 8 lines"},
+    {"enemies in a formation", "  slime 100 80\n", "  slime #0 10", 7,
+     "a formation holds at most 8 enemies"},
+    {"show-if conditions", "  show-if not open\n", "  show-if open", 1,
+     "an NPC has at most two show-if conditions"},
+    {"tag settings in a box", "| Bye.\n", "set open", 2, "a box sets or clears at most two tags"},
+};
+
+class OverLimitGame : public testing::TestWithParam<OverLimit> {};
+
+TEST_P(OverLimitGame, SaysTheLimitAtTheFirstLineTooMany) {
+    const OverLimit& c = GetParam();
+    std::string lines;
+    for (int i = 0; i <= c.limit; ++i) {
+        std::string copy = c.line;
+        if (std::size_t at = copy.find('#'); at != std::string::npos) {
+            copy.replace(at, 1, std::to_string(i));
+        }
+        lines += copy + "\n";
+    }
+    SourceFiles files = smallGame();
+    std::string file = replaceInSources(files, c.after, c.after + lines);
+    ScratchFolder folder("limit");
+    writeSources(folder, files);
+    ToolRun run = runBuildTool(folder.path(), folder.path() / "limit.rpg");
+    EXPECT_EQ(run.exitCode, 1);
+    // The error names the first line of the copy one too many.
+    auto count = [](const std::string& text) {
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    int line =
+        lineOf(files[file], c.after + lines) + count(c.after) + c.limit * (count(c.line) + 1);
+    EXPECT_EQ(run.errors, (folder.path() / file).string() + ":" + std::to_string(line) + ": " +
+                              c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, OverLimitGame, testing::ValuesIn(overLimits),
+                         [](const auto& info) { return caseName(info.param.what); });
+
+} // namespace

@@ -74,8 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"npc-walled-in", "map 0 placement 0",
                     [](InfoFixture& g) {
                         g.map().npcs[0]->moveType = 1;
+                        g.map().npcs[0]->speed = 2;
                         wallIn(g, 3, 0);
                     }},
+        WarningCase{"npc-speed-0", "map 0 placement 0",
+                    [](InfoFixture& g) { g.map().npcs[0]->moveType = 2; }},
         WarningCase{"npc-on-start", "map 0 placement 0",
                     [](InfoFixture& g) {
                         g.map().npcLocations[0]->setX(1);
