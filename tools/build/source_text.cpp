@@ -49,15 +49,6 @@ std::string SourceLine::rest(std::size_t i) const {
     return joined;
 }
 
-void SourceLine::expectWords(std::size_t low, std::size_t high) const {
-    if (words.size() < low) {
-        fail("'" + (words.empty() ? std::string() : words[0]) + "' needs more words");
-    }
-    if (words.size() > high) {
-        fail("unexpected '" + words[high] + "' after '" + words[0] + "'");
-    }
-}
-
 std::vector<std::string> splitWords(const std::string& text, const SourcePlace& place) {
     std::vector<std::string> words;
     std::size_t i = 0;

@@ -35,8 +35,6 @@ struct SourceLine {
     int number(std::size_t i, int low, int high) const;
     // Words i.. joined with single spaces.
     std::string rest(std::size_t i) const;
-    // Fails unless the line has between `low` and `high` words.
-    void expectWords(std::size_t low, std::size_t high) const;
     [[noreturn]] void fail(const std::string& message) const { place.fail(message); }
 };
 

@@ -36,16 +36,17 @@ void readWalkabout(GameBuild& game, SourceCursor& cursor, const SourceLine& head
         return word == "all" || std::any_of(std::begin(directionWords), std::end(directionWords),
                                             [&](const WordChoice& d) { return word == d.word; });
     });
+    const char* frameUsage = "DIRECTION FRAME [mirror|same DIRECTION FRAME]";
     while (moreInBlock(cursor)) {
         const SourceLine& line = cursor.take();
         if (line.word(0) == "all") {
-            line.expectWords(1, 1);
+            checkWordCount(line, "all", 1, 1, nullptr);
             PixelArt art = readFrame(cursor, "walkabout '" + name + "'");
             frames.fill(art);
             drawn.fill(true);
             continue;
         }
-        line.expectWords(2, 5);
+        checkWordCount(line, frameUsage, 2, 5, nullptr);
         int index = frameIndex(line, 0);
         std::string what = "walkabout '" + name + "' " + line.word(0) + " " + line.word(1);
         if (drawn[static_cast<std::size_t>(index)]) {
@@ -54,7 +55,7 @@ void readWalkabout(GameBuild& game, SourceCursor& cursor, const SourceLine& head
         if (line.words.size() == 2) {
             frames[static_cast<std::size_t>(index)] = readFrame(cursor, what);
         } else {
-            line.expectWords(5, 5);
+            checkWordCount(line, frameUsage, 5, 5, nullptr);
             bool mirror = chooseWord(line, 2, frameReuseWords, "a way to reuse a frame") == 1;
             int from = frameIndex(line, 3);
             if (!drawn[static_cast<std::size_t>(from)]) {
