@@ -7,6 +7,7 @@
 #include "lump_rules.hpp"
 #include "play_warnings.hpp"
 #include "reference_checks.hpp"
+#include "tilemap_checks.hpp"
 
 #include <algorithm>
 
@@ -58,6 +59,8 @@ Inspection inspectArchive(Lump& lump, std::string archive) {
     if (Problem trailing; trailingBytes(recorder.lumps, lump.size(), trailing)) {
         inspection.problems.push_back(std::move(trailing));
     }
+    std::vector<Problem> tilemaps = checkTilemapLayers(recorder.lumps, lump.bytes());
+    inspection.problems.insert(inspection.problems.end(), tilemaps.begin(), tilemaps.end());
     std::vector<Problem> references = checkReferences(rpg);
     inspection.problems.insert(inspection.problems.end(), references.begin(), references.end());
     inspection.warnings = checkPlay(rpg);

@@ -275,6 +275,37 @@ TEST(BuildTool, ReadsBackdropsFromPngAndRejectsColoursOutsideThePalette) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "png.rpg"));
 }
 
+// A map of 7 tiles or fewer with a ground layer alone: the layers the player draws over it are
+// empty, not read from the next lump's name.
+TEST(BuildTool, ATinyMapHasEmptyDrawnLayers) {
+    ScratchFolder folder("tiny");
+    SourceFiles files = smallGame();
+    replaceInSources(files, "start field 1 2", "start field 1 1");
+    files["field.txt"] = "map field \"Field\"\n"
+                         "size 2 2\n"
+                         "legend\n"
+                         "  , grass\n"
+                         "ground\n"
+                         "  ,,\n"
+                         "  ,,\n"
+                         "door home 0 0 to hut out\n";
+    writeSources(folder, files);
+    ToolRun run = runBuildTool(folder.path(), folder.path() / "tiny.rpg");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    RPG rpg;
+    std::string unknown;
+    loadArchive(folder.path() / "tiny.rpg", rpg, &unknown);
+    ASSERT_NE(rpg.getMap(0), nullptr);
+    const Tilemap& tilemap = rpg.getMap(0)->tilemap;
+    ASSERT_GE(tilemap.getUpperLayerCount(), 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            EXPECT_EQ(tilemap.getTile(x, y, 1), 0) << x << "," << y;
+            EXPECT_EQ(tilemap.getTile(x, y, 2), 0) << x << "," << y;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
