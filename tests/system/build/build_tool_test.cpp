@@ -278,7 +278,6 @@ TEST(BuildTool, ReadsBackdropsFromPngAndRejectsColoursOutsideThePalette) {
 // A map of 7 tiles or fewer with a ground layer alone: the layers the player draws over it are
 // empty, not read from the next lump's name.
 TEST(BuildTool, ATinyMapHasEmptyDrawnLayers) {
-    ScratchFolder folder("tiny");
     SourceFiles files = smallGame();
     replaceInSources(files, "start field 1 2", "start field 1 1");
     files["field.txt"] = "map field \"Field\"\n"
@@ -289,12 +288,9 @@ TEST(BuildTool, ATinyMapHasEmptyDrawnLayers) {
                          "  ,,\n"
                          "  ,,\n"
                          "door home 0 0 to hut out\n";
-    writeSources(folder, files);
-    ToolRun run = runBuildTool(folder.path(), folder.path() / "tiny.rpg");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
     RPG rpg;
-    std::string unknown;
-    loadArchive(folder.path() / "tiny.rpg", rpg, &unknown);
+    std::string errors;
+    ASSERT_TRUE(buildAndLoad(files, rpg, &errors)) << errors;
     ASSERT_NE(rpg.getMap(0), nullptr);
     const Tilemap& tilemap = rpg.getMap(0)->tilemap;
     ASSERT_GE(tilemap.getUpperLayerCount(), 2);

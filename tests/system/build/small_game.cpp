@@ -140,3 +140,16 @@ std::string caseName(const std::string& what) {
     }
     return name;
 }
+
+bool buildAndLoad(const SourceFiles& files, RPG& rpg, std::string* errors) {
+    ScratchFolder folder("load");
+    writeSources(folder, files);
+    ToolRun run = runBuildTool(folder.path(), folder.path() / "game.rpg");
+    *errors = run.errors;
+    if (run.exitCode != 0) {
+        return false;
+    }
+    std::string unknown;
+    loadArchive(folder.path() / "game.rpg", rpg, &unknown);
+    return true;
+}

@@ -18,6 +18,9 @@ std::string rows(int count, const std::string& row);
 std::string replaceInSources(SourceFiles& files, const std::string& original,
                              const std::string& replacement);
 void writeSources(const ScratchFolder& folder, const SourceFiles& files);
+// Builds the sources and loads the archive into `rpg`; false (with the errors) when the build
+// fails.
+bool buildAndLoad(const SourceFiles& files, RPG& rpg, std::string* errors);
 
 // The number of the first line of `text` that contains `needle`.
 int lineOf(const std::string& text, const std::string& needle);

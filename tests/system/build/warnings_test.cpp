@@ -150,15 +150,11 @@ TEST(BuildTool, StrictBuildsACleanGame) {
 }
 
 TEST(BuildTool, AnNPCShownNeverIsHiddenForGood) {
-    ScratchFolder folder("never");
     SourceFiles files = smallGame();
     replaceInSources(files, "show-if not open", "show-if never");
-    writeSources(folder, files);
-    ToolRun run = runBuildTool(folder.path(), folder.path() / "game.rpg");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
     RPG rpg;
-    std::string unknown;
-    loadArchive(folder.path() / "game.rpg", rpg, &unknown);
+    std::string errors;
+    ASSERT_TRUE(buildAndLoad(files, rpg, &errors)) << errors;
     // 0 would be "no condition", which always holds; -1 never does.
     EXPECT_EQ(rpg.getMap(0)->npcs[0]->getTag1(), -1);
     EXPECT_EQ(rpg.getMap(0)->npcs[0]->getTag2(), -1);
