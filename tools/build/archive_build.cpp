@@ -42,7 +42,8 @@ void completeGame(GameBuild& game, const std::string& prefix) {
 }
 
 bool compileGame(const std::string& sourceDir, const std::string& prefix, ArchiveWriter& archive,
-                 std::string* error) {
+                 std::string* error, const BuildOptions& options,
+                 std::vector<std::string>* warnings) {
     std::string dir = sourceDir;
     while (dir.size() > 1 && dir.back() == '/') {
         dir.pop_back();
@@ -52,6 +53,17 @@ bool compileGame(const std::string& sourceDir, const std::string& prefix, Archiv
         readGameSources(std::filesystem::path(dir) / "game.txt", dir + "/game.txt", game);
     } catch (const SourceError& e) {
         *error = e.what();
+        return false;
+    }
+    for (const GameBuild::Warning& w : game.warnings) {
+        std::string where = w.place.file + ":" + std::to_string(w.place.line) + ": ";
+        if (options.strict) {
+            *error += (error->empty() ? "" : "\n") + where + w.message;
+        } else if (warnings) {
+            warnings->push_back(where + "warning: " + w.message);
+        }
+    }
+    if (!error->empty()) {
         return false;
     }
     completeGame(game, prefix);
@@ -67,11 +79,14 @@ bool compileGame(const std::string& sourceDir, const std::string& prefix, Archiv
     return true;
 }
 
-bool buildArchive(const std::string& sourceDir, const std::string& output, std::string* error) {
+bool buildArchive(const std::string& sourceDir, const std::string& output,
+                  const BuildOptions& options, std::string* error,
+                  std::vector<std::string>* warnings) {
     ArchiveWriter archive;
-    if (!compileGame(sourceDir, lumpPrefix(output), archive, error)) {
+    if (!compileGame(sourceDir, lumpPrefix(output), archive, error, options, warnings)) {
         return false;
     }
+
     // Written beside the target and renamed over it, so a reader never sees half an archive.
     std::string temporary = output + ".part" + std::to_string(getpid());
     std::string why;

@@ -1,6 +1,7 @@
 #include "carried_source.hpp"
 
 #include "data/dispatch.hpp"
+#include "keyword_table.hpp"
 #include "source_parsers.hpp"
 
 #include <cctype>
@@ -36,7 +37,7 @@ std::vector<std::pair<std::size_t, RecordPart::Bytes>> readRuns(SourceCursor& cu
     std::vector<std::pair<std::size_t, RecordPart::Bytes>> runs;
     while (moreInBlock(cursor)) {
         const SourceLine& row = cursor.take();
-        row.expectWords(2, 2);
+        checkWordCount(row, "OFFSET HEX", 2, 2, nullptr);
         auto offset = static_cast<std::size_t>(row.number(0, 0, maxCarriedImage - 1));
         runs.emplace_back(offset, hexBytes(row, row.word(1)));
     }
@@ -57,16 +58,9 @@ const RecordPart& partNamed(const SourceLine& line) {
 
 } // namespace
 
-bool isCarriedKeyword(const std::string& word) {
-    return word == "count" || word == "carry" || word == "lump" || word == "lump-bytes" ||
-           word == "archive-name";
-}
-
-void readCarried(GameBuild& game, SourceCursor& cursor) {
-    const SourceLine& line = cursor.take();
+void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
     const std::string& key = line.word(0);
     if (key == "lump") {
-        line.expectWords(2, 2);
         RawLump lump{line.word(1), {}};
         if (lump.name.empty() || lump.name.size() > 79) {
             line.fail("a lump name has 1 to 79 characters");
@@ -84,7 +78,6 @@ void readCarried(GameBuild& game, SourceCursor& cursor) {
         return;
     }
     if (key == "archive-name") {
-        line.expectWords(3, 3);
         for (std::size_t i : {1u, 2u}) {
             if (line.word(i).size() > Archinym::lineCapacity) {
                 line.fail("an archive name line has at most 79 characters");
@@ -94,10 +87,9 @@ void readCarried(GameBuild& game, SourceCursor& cursor) {
         return;
     }
     if (key == "lump-bytes") {
-        line.expectWords(2, 4);
         LumpPatch patch{line.word(1), {}, {}};
         if (line.words.size() > 2) {
-            line.expectWords(4, 4);
+            checkWordCount(line, "lump-bytes KEY [size N]", 4, 4, nullptr);
             if (line.word(2) != "size") {
                 line.fail("expected 'size N', not '" + line.word(2) + "'");
             }
@@ -114,7 +106,7 @@ void readCarried(GameBuild& game, SourceCursor& cursor) {
         map = line.number(at++, 0, maxMapNumber);
     }
     if (key == "count") {
-        line.expectWords(at + 1, at + 1);
+        checkWordCount(line, "count PART [MAP] N", at + 1, at + 1, nullptr);
         auto count = static_cast<std::size_t>(line.number(at, 0, maxCarriedCount));
         game.carried.counts.push_back({&part, map, count});
         return;
@@ -124,7 +116,7 @@ void readCarried(GameBuild& game, SourceCursor& cursor) {
         record.index = static_cast<std::size_t>(line.number(at++, 0, maxCarriedCount - 1));
     }
     if (line.words.size() > at) {
-        line.expectWords(at + 2, at + 2);
+        checkWordCount(line, "carry PART [MAP] [INDEX] [size N]", at + 2, at + 2, nullptr);
         if (line.word(at) != "size") {
             line.fail("expected 'size N', not '" + line.word(at) + "'");
         }

@@ -14,6 +14,6 @@
 //     lump "NAME"                      a lump no loader rule reads, as rows "OFFSET HEX"
 //     lump-bytes KEY [size N]          bytes of a written lump that no reader keeps
 //
-// They are applied after every other source, in the order written.
-bool isCarriedKeyword(const std::string& word);
-void readCarried(GameBuild& game, SourceCursor& cursor);
+// They are applied after every other source, in the order written. The keyword line has been
+// taken from the cursor; the rows that follow it are read here.
+void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line);
