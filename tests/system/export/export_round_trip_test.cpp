@@ -60,6 +60,15 @@ TEST(ExportRoundTrip, TheDemoComesBackInTheFormatsOwnWords) {
     EXPECT_NE(trip.tree.at("maps/whispering-meadow.txt").find("\n  a tile-0\n"), std::string::npos);
 }
 
+TEST(ExportRoundTrip, TheTutorialsGameComesBackInTheFormatsOwnWords) {
+    Bytes game = readBytes(RPGPLAY_TUTORIAL_ARCHIVE);
+    ASSERT_FALSE(game.empty()) << "no tutorial archive at " << RPGPLAY_TUTORIAL_ARCHIVE;
+    RoundTrip trip = roundTrip(game);
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    EXPECT_EQ(trip.tree.at("carried.txt").find("carry "), std::string::npos);
+    EXPECT_EQ(trip.tree.at("carried.txt").find("count "), std::string::npos);
+}
+
 TEST(ExportRoundTrip, TheSampleGameAndTheInspectorsGameComeBack) {
     for (const Bytes& archive : {sampleArchive(), InfoFixture().bytes()}) {
         RoundTrip trip = roundTrip(archive);
