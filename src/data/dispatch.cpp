@@ -43,9 +43,18 @@ template <auto Member, int Side> int enemyPictures(LumpContext& c) {
                          [] { return std::make_unique<PaletteGraphics>(Side, Side); });
 }
 
+// A lump the end of the file cuts before its data delivers nothing: the record an earlier lump
+// gave stays. With no earlier record the handler still makes one, as for an empty lump.
+template <class T> bool keepsEarlier(const LumpContext& c, const std::unique_ptr<T>& slot) {
+    return slot && !c.lump.delivering();
+}
+
 // One record that replaces any earlier one.
 template <auto Member> int single(LumpContext& c) {
     auto& slot = c.rpg.*Member;
+    if (keepsEarlier(c, slot)) {
+        return 1;
+    }
     slot = std::make_unique<typename std::remove_reference_t<decltype(slot)>::element_type>();
     c.lump >> *slot;
     return 1;
@@ -64,6 +73,9 @@ template <auto Part> int mapPart(LumpContext& c) {
 // --- Special handlers --------------------------------------------------------------------------
 
 int readBinsize(LumpContext& c) {
+    if (keepsEarlier(c, c.rpg.binsize)) {
+        return 1;
+    }
     c.rpg.binsize = std::make_unique<Binsize>(static_cast<short>(c.size));
     c.lump >> *c.rpg.binsize;
     return 1;
@@ -73,6 +85,9 @@ int readBinsize(LumpContext& c) {
 // own bytes, a line that is too long or a missing line end stays inside this lump instead of
 // failing the stream and ending the whole load.
 int readArchinym(LumpContext& c) {
+    if (keepsEarlier(c, c.rpg.archinym)) {
+        return 1;
+    }
     const auto size = static_cast<int>(std::min<std::int64_t>(c.size, c.lump.bytesLeft()));
     auto bytes = c.lump.readBlock(size);
     Lump text = Lump::fromBytes(bytes);
@@ -86,16 +101,26 @@ int readGeneralData(LumpContext& c) {
     return 1;
 }
 
+// Door links and placements fill the map in place; a lump that delivers nothing leaves them.
 int readShortDoorLinks(LumpContext& c) {
+    if (!c.lump.delivering()) {
+        return 0;
+    }
     return readDoorLinks(c.lump, namedMap(c), DoorLinkForm::Short);
 }
 
 int readWideDoorLinks(LumpContext& c) {
+    if (!c.lump.delivering()) {
+        return 0;
+    }
     return readDoorLinks(c.lump, namedMap(c), DoorLinkForm::Wide);
 }
 
 int readPlacements(LumpContext& c) {
     Map& map = namedMap(c);
+    if (!c.lump.delivering()) {
+        return 1;
+    }
     c.lump.readBSAVE();
     // Room for every slot at once, so that creating them one by one copies nothing.
     map.npcLocations.locations.reserve(NPCLocationList::slotCount);
