@@ -87,6 +87,25 @@ void readHero(TopLevel& t, const SourceLine& line) {
     t.game.heroPlaces.push_back(line.place);
 }
 
+// Copies `text` into a text field of a record, failing the line when it does not fit.
+template <std::size_t N>
+void fillText(std::array<char, N>& field, const SourceLine& line, int word,
+              const std::string& what) {
+    const std::string& text = line.word(word);
+    if (text.size() > N - 1) {
+        line.fail(what + " has at most " + std::to_string(N - 1) + " characters");
+    }
+    field.fill('\0');
+    std::copy(text.begin(), text.end(), field.begin());
+}
+
+void readItem(TopLevel& t, const SourceLine& line) {
+    auto item = std::make_unique<Item>();
+    fillText(item->name, line, 1, "an item's name");
+    fillText(item->description, line, 2, "an item's description");
+    t.game.rpg.items.push_back(std::move(item));
+}
+
 void readTag(TopLevel& t, const SourceLine& line) {
     if (line.word(2).size() > 20) {
         line.fail("a tag's description has at most 20 characters");
@@ -111,6 +130,7 @@ const Keyword<TopLevel> topLevelKeywords[] = {
     {"start", readStart, "start MAP X Y", 4, 4, true},
     {"hero", readHero, "hero NAME walkabout SPRITE palette PALETTE", 6, 6},
     {"tag", readTag, "tag NAME \"DESCRIPTION\"", 3, 3},
+    {"item", readItem, "item \"NAME\" \"DESCRIPTION\"", 3, 3},
     {"color", [](TopLevel& t, const SourceLine& l) { readColor(t.game, l); },
      "color INDEX CHAR NAME RED GREEN BLUE", 7, 7},
     {"palette", [](TopLevel& t, const SourceLine& l) { readPalette(t.game, l); },

@@ -258,6 +258,13 @@ std::string GameWriter::gameFile() const {
                walkabout(hero ? hero->walkaboutSprite : 0) + " palette " +
                palette(hero ? hero->walkaboutPalette : 0) + "\n";
     }
+    if (!rpg.items.empty()) {
+        out += "\n";
+    }
+    for (const auto& item : rpg.items) {
+        out += "item " + quotedText(fieldText(item->name)) + " " +
+               quotedText(fieldText(item->description)) + "\n";
+    }
     out += "\ninclude carried.txt\n";
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -74,6 +75,31 @@ TEST(ExportRoundTrip, TheSampleGameAndTheInspectorsGameComeBack) {
         RoundTrip trip = roundTrip(archive);
         EXPECT_TRUE(trip.exported) << trip.refusal;
     }
+}
+
+// Items come back as item lines with their names and descriptions; only the fields the line has
+// no word for are carried, for the item that has them.
+TEST(ExportRoundTrip, ItemsComeBackAsLinesWithTheirNamesAndDescriptions) {
+    auto item = [](const char* name, const char* description) {
+        auto record = std::make_unique<Item>();
+        std::strncpy(record->name.data(), name, Item::nameField - 1);
+        std::strncpy(record->description.data(), description, Item::descriptionField - 1);
+        return record;
+    };
+    RoundTrip trip = roundTrip(sampleArchive([&](RPG& rpg) {
+        rpg.items.push_back(item("Potion", "Restores a little"));
+        rpg.items.push_back(item("Ether", "Restores \"more\""));
+        rpg.items.back()->numbersAfterText[3] = 25;
+    }));
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    const std::string& game = trip.tree.at("game.txt");
+    EXPECT_NE(game.find("\nitem \"Potion\" \"Restores a little\"\nitem \"Ether\" "),
+              std::string::npos)
+        << game;
+    const std::string& carried = trip.tree.at("carried.txt");
+    EXPECT_EQ(carried.find("count item"), std::string::npos) << carried;
+    EXPECT_EQ(carried.find("carry item 0"), std::string::npos) << carried;
+    EXPECT_NE(carried.find("carry item 1"), std::string::npos) << carried;
 }
 
 // Databases the sources' own words cannot say in full: each still comes back exactly, through
