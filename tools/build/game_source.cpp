@@ -1,5 +1,6 @@
 #include "carried_source.hpp"
 #include "keyword_table.hpp"
+#include "record_stats.hpp"
 #include "source_parsers.hpp"
 
 #include <algorithm>
@@ -83,6 +84,7 @@ void readHero(TopLevel& t, const SourceLine& line) {
                          [h](int n) { h->walkaboutSprite = static_cast<short>(n); });
     t.game.symbols.later(SymbolKind::Palette, line.word(5), line.place,
                          [h](int n) { h->walkaboutPalette = static_cast<short>(n); });
+    readOptionalStats(t.cursor, *hero, "hero '" + line.word(1) + "'");
     t.game.rpg.heroes.push_back(std::move(hero));
     t.game.heroPlaces.push_back(line.place);
 }
@@ -103,6 +105,7 @@ void readItem(TopLevel& t, const SourceLine& line) {
     auto item = std::make_unique<Item>();
     fillText(item->name, line, 1, "an item's name");
     fillText(item->description, line, 2, "an item's description");
+    readOptionalStats(t.cursor, *item, "item '" + line.word(1) + "'");
     t.game.rpg.items.push_back(std::move(item));
 }
 

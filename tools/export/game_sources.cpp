@@ -256,14 +256,15 @@ std::string GameWriter::gameFile() const {
         const Hero* hero = h < rpg.heroes.size() ? rpg.heroes[h].get() : nullptr;
         out += "hero " + quotedText(hero ? fieldText(hero->name) : "") + " walkabout " +
                walkabout(hero ? hero->walkaboutSprite : 0) + " palette " +
-               palette(hero ? hero->walkaboutPalette : 0) + "\n";
+               palette(hero ? hero->walkaboutPalette : 0) + "\n" +
+               (hero ? statsBlockLine(*hero) : "");
     }
     if (!rpg.items.empty()) {
         out += "\n";
     }
     for (const auto& item : rpg.items) {
         out += "item " + quotedText(fieldText(item->name)) + " " +
-               quotedText(fieldText(item->description)) + "\n";
+               quotedText(fieldText(item->description)) + "\n" + statsBlockLine(*item);
     }
     out += "\ninclude carried.txt\n";
     return out;

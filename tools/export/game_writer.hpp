@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/rpg.hpp"
+#include "record_stats.hpp"
 #include "source_writer.hpp"
 #include "world/geometry.hpp"
 
@@ -30,6 +31,12 @@ inline constexpr int maxFormationSets = 255;
 
 inline std::string number(long long n) {
     return std::to_string(n);
+}
+
+// A record's "stats" line in its block, indented, or nothing when its stats are all 0.
+template <class Record> std::string statsBlockLine(const Record& record) {
+    std::string line = statsLine(record);
+    return line.empty() ? line : "  " + line + "\n";
 }
 
 template <class T> bool inRange(long long value, const std::vector<T>& list) {

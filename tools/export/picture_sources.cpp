@@ -54,7 +54,7 @@ std::string GameWriter::spritesFile() const {
                 : nullptr;
         out += "\nenemy " + sourceWord(enemies[e]) + " " + classes[size] + " palette " +
                palette(enemy ? enemy->palette : 0) + "\n" +
-               spriteArt(picture, sides[size], sides[size]);
+               spriteArt(picture, sides[size], sides[size]) + (enemy ? statsBlockLine(*enemy) : "");
     }
     return out;
 }

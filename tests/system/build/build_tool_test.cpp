@@ -138,6 +138,13 @@ const BrokenSource brokenSources[] = {
     {"undeclared zone", "  ...z", "  ..y.", "  ..y.", "'y' is not a declared zone"},
     {"animation outside the tiles", "  ~ water anim 1", "  ~ grass anim 1", "  ~ grass",
      "tile 'grass' is not within 48 tiles after animation 1's start"},
+    {"too many stats", "hero Robin walkabout hero palette hero\n",
+     "hero Robin walkabout hero palette hero\nstats 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 "
+     "19 20 21 22 23 24 25 26 27 28 29 30 31 32 33\n",
+     "stats 1 2", "hero 'Robin' has 32 stats"},
+    {"stat out of range", "hero Robin walkabout hero palette hero\n",
+     "hero Robin walkabout hero palette hero\n  stats 5 40000\n", "stats 5",
+     "40000 is out of range (-32768 to 32767)"},
     {"animation defined twice", "animation 1 water wait 2",
      "animation 1 grass reset\nanimation 1 water wait 2", "animation 1 water",
      "animation 1 is already defined at {animation 1 grass}"},

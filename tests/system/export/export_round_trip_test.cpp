@@ -102,6 +102,37 @@ TEST(ExportRoundTrip, ItemsComeBackAsLinesWithTheirNamesAndDescriptions) {
     EXPECT_NE(carried.find("carry item 1"), std::string::npos) << carried;
 }
 
+// The numbers heroes, enemies and items keep come back as their "stats" lines, not as bytes.
+TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
+    RoundTrip trip = roundTrip(sampleArchive([](RPG& rpg) {
+        rpg.heroes[0]->numbersBeforeSprite[0] = 12;
+        rpg.heroes[0]->numbersAfterSpells[3] = -7;
+        rpg.enemies[0]->numbersAfterName[1] = 30;
+        rpg.enemies[0]->numbersAfterFlags[35] = 1000;
+        rpg.items.push_back(std::make_unique<Item>());
+        rpg.items.back()->numbersAfterFlags[0] = 250;
+    }));
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    auto repeated = [](int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k) {
+            out += " 0";
+        }
+        return out;
+    };
+    EXPECT_NE(trip.tree.at("game.txt").find("\n  stats 12" + repeated(30) + " -7\n"),
+              std::string::npos)
+        << trip.tree.at("game.txt");
+    EXPECT_NE(trip.tree.at("game.txt").find("item \"\" \"\"\n  stats" + repeated(20) + " 250\n"),
+              std::string::npos);
+    EXPECT_NE(trip.tree.at("sprites.txt").find("\n  stats 0 30" + repeated(56) + " 1000\n"),
+              std::string::npos);
+    const std::string& carried = trip.tree.at("carried.txt");
+    for (const char* part : {"carry hero", "carry enemy", "carry item"}) {
+        EXPECT_EQ(carried.find(part), std::string::npos) << carried;
+    }
+}
+
 // Databases the sources' own words cannot say in full: each still comes back exactly, through
 // carried records.
 struct Variation {

@@ -1,0 +1,78 @@
+#include "record_stats.hpp"
+
+#include "keyword_table.hpp"
+
+#include <cstdint>
+
+namespace {
+
+template <class... Arrays> std::vector<short> joined(const Arrays&... arrays) {
+    std::vector<short> out;
+    (out.insert(out.end(), arrays.begin(), arrays.end()), ...);
+    return out;
+}
+
+template <class... Arrays> void spread(std::span<const short> values, Arrays&... arrays) {
+    std::size_t k = 0;
+    auto fill = [&](auto& array) {
+        for (auto& n : array) {
+            n = k < values.size() ? values[k] : 0;
+            ++k;
+        }
+    };
+    (fill(arrays), ...);
+}
+
+template <class Record>
+void readStats(SourceCursor& cursor, Record& record, const std::string& what) {
+    if (!cursor.skipBlank() || cursor.peek().word(0) != "stats") {
+        return;
+    }
+    const SourceLine& line = cursor.take();
+    const std::size_t count = statsOf(record).size();
+    const std::string tooMany = what + " has " + std::to_string(count) + " stats";
+    checkWordCount(line, "stats N...", 2, count + 1, tooMany.c_str());
+    std::vector<short> stats;
+    for (std::size_t i = 1; i < line.words.size(); ++i) {
+        stats.push_back(static_cast<short>(line.number(i, INT16_MIN, INT16_MAX)));
+    }
+    setStats(record, stats);
+}
+
+} // namespace
+
+std::vector<short> statsOf(const Hero& hero) {
+    return joined(hero.numbersBeforeSprite, hero.numbersAfterPalette, hero.numbersAfterSpells);
+}
+
+std::vector<short> statsOf(const Enemy& enemy) {
+    return joined(enemy.numbersAfterName, enemy.numbersAfterSize, enemy.numbersAfterFlags);
+}
+
+std::vector<short> statsOf(const Item& item) {
+    return joined(item.numbersAfterText, item.numbersAfterFlags);
+}
+
+void setStats(Hero& hero, std::span<const short> stats) {
+    spread(stats, hero.numbersBeforeSprite, hero.numbersAfterPalette, hero.numbersAfterSpells);
+}
+
+void setStats(Enemy& enemy, std::span<const short> stats) {
+    spread(stats, enemy.numbersAfterName, enemy.numbersAfterSize, enemy.numbersAfterFlags);
+}
+
+void setStats(Item& item, std::span<const short> stats) {
+    spread(stats, item.numbersAfterText, item.numbersAfterFlags);
+}
+
+void readOptionalStats(SourceCursor& cursor, Hero& hero, const std::string& what) {
+    readStats(cursor, hero, what);
+}
+
+void readOptionalStats(SourceCursor& cursor, Enemy& enemy, const std::string& what) {
+    readStats(cursor, enemy, what);
+}
+
+void readOptionalStats(SourceCursor& cursor, Item& item, const std::string& what) {
+    readStats(cursor, item, what);
+}

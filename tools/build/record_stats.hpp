@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/enemy.hpp"
+#include "data/hero.hpp"
+#include "data/item.hpp"
+#include "source_text.hpp"
+
+#include <span>
+#include <string>
+#include <vector>
+
+// The numbers of a hero, an enemy or an item that the game keeps without reading them (their
+// stats and figures), in record order, as the line "stats N..." after the record's own line
+// gives them. Numbers left out are 0; the exporter leaves out the zeros at the end.
+std::vector<short> statsOf(const Hero& hero);
+std::vector<short> statsOf(const Enemy& enemy);
+std::vector<short> statsOf(const Item& item);
+void setStats(Hero& hero, std::span<const short> stats);
+void setStats(Enemy& enemy, std::span<const short> stats);
+void setStats(Item& item, std::span<const short> stats);
+
+// After a record's line: its "stats" line, when the block holds one; `what` names the record in
+// messages ("hero 'Sam'").
+void readOptionalStats(SourceCursor& cursor, Hero& hero, const std::string& what);
+void readOptionalStats(SourceCursor& cursor, Enemy& enemy, const std::string& what);
+void readOptionalStats(SourceCursor& cursor, Item& item, const std::string& what);
+
+// "stats N..." for a record, or empty when all its numbers are 0.
+template <class Record> std::string statsLine(const Record& record) {
+    std::vector<short> stats = statsOf(record);
+    while (!stats.empty() && stats.back() == 0) {
+        stats.pop_back();
+    }
+    if (stats.empty()) {
+        return {};
+    }
+    std::string out = "stats";
+    for (short n : stats) {
+        out += " " + std::to_string(n);
+    }
+    return out;
+}
