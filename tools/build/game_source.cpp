@@ -70,6 +70,49 @@ void readStart(TopLevel& t, const SourceLine& line) {
                        [&game](int n) { game.rpg.general.startMap = static_cast<short>(n); });
 }
 
+// Copies `text` into a text field of a record, failing the line when it does not fit.
+template <std::size_t N>
+void fillText(std::array<char, N>& field, const SourceLine& line, int word,
+              const std::string& what) {
+    const std::string& text = line.word(word);
+    if (text.size() > N - 1) {
+        line.fail(what + " has at most " + std::to_string(N - 1) + " characters");
+    }
+    field.fill('\0');
+    std::copy(text.begin(), text.end(), field.begin());
+}
+
+// What the lines after a hero's line are read with.
+struct HeroLines {
+    Hero& hero;
+    const std::string& what;
+};
+
+void readHeroStats(HeroLines& h, const SourceLine& line) {
+    readStatsLine(line, h.hero, h.what);
+}
+
+void readSpellListName(HeroLines& h, const SourceLine& line) {
+    int list = line.number(1, 1, Hero::spellLists);
+    auto& name = h.hero.spells[static_cast<std::size_t>(list - 1)].name;
+    fillText(name, line, 2, "a spell list's name");
+}
+
+const Keyword<HeroLines> heroLineKeywords[] = {
+    {"stats", readHeroStats, "stats N...", 2, anyCount, true},
+    {"spell-list", readSpellListName, "spell-list 1|2|3|4 \"NAME\"", 3, 3},
+};
+
+// The hero's own lines, as long as the next line starts with one of their keywords.
+void readHeroLines(SourceCursor& cursor, Hero& hero, const std::string& what) {
+    HeroLines context{hero, what};
+    KeywordsGiven given;
+    while (cursor.skipBlank() &&
+           findKeyword<HeroLines>(heroLineKeywords, cursor.peek().word(0)) != nullptr) {
+        readKeywordLine<HeroLines>(heroLineKeywords, context, cursor.take(), given, "hero line");
+    }
+}
+
 void readHero(TopLevel& t, const SourceLine& line) {
     if (line.word(2) != "walkabout" || line.word(4) != "palette") {
         line.fail("expected 'hero NAME walkabout SPRITE palette PALETTE'");
@@ -84,21 +127,9 @@ void readHero(TopLevel& t, const SourceLine& line) {
                          [h](int n) { h->walkaboutSprite = static_cast<short>(n); });
     t.game.symbols.later(SymbolKind::Palette, line.word(5), line.place,
                          [h](int n) { h->walkaboutPalette = static_cast<short>(n); });
-    readOptionalStats(t.cursor, *hero, "hero '" + line.word(1) + "'");
+    readHeroLines(t.cursor, *hero, "hero '" + line.word(1) + "'");
     t.game.rpg.heroes.push_back(std::move(hero));
     t.game.heroPlaces.push_back(line.place);
-}
-
-// Copies `text` into a text field of a record, failing the line when it does not fit.
-template <std::size_t N>
-void fillText(std::array<char, N>& field, const SourceLine& line, int word,
-              const std::string& what) {
-    const std::string& text = line.word(word);
-    if (text.size() > N - 1) {
-        line.fail(what + " has at most " + std::to_string(N - 1) + " characters");
-    }
-    field.fill('\0');
-    std::copy(text.begin(), text.end(), field.begin());
 }
 
 void readItem(TopLevel& t, const SourceLine& line) {
@@ -248,6 +279,7 @@ void readGameSources(const std::filesystem::path& root, const std::string& rootD
 std::vector<VocabularyGroup> sourceVocabulary() {
     std::vector<VocabularyGroup> groups = {
         {"top level", wordsOf<TopLevel>(topLevelKeywords)},
+        {"hero lines", wordsOf<HeroLines>(heroLineKeywords)},
         {"tag conditions", {"always", "never", "not"}},
     };
     addMapVocabulary(groups);

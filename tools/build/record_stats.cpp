@@ -25,10 +25,15 @@ template <class... Arrays> void spread(std::span<const short> values, Arrays&...
 
 template <class Record>
 void readStats(SourceCursor& cursor, Record& record, const std::string& what) {
-    if (!cursor.skipBlank() || cursor.peek().word(0) != "stats") {
-        return;
+    if (cursor.skipBlank() && cursor.peek().word(0) == "stats") {
+        readStatsLine(cursor.take(), record, what);
     }
-    const SourceLine& line = cursor.take();
+}
+
+} // namespace
+
+template <class Record>
+void readStatsLine(const SourceLine& line, Record& record, const std::string& what) {
     const std::size_t count = statsOf(record).size();
     const std::string tooMany = what + " has " + std::to_string(count) + " stats";
     checkWordCount(line, "stats N...", 2, count + 1, tooMany.c_str());
@@ -38,8 +43,7 @@ void readStats(SourceCursor& cursor, Record& record, const std::string& what) {
     }
     setStats(record, stats);
 }
-
-} // namespace
+template void readStatsLine(const SourceLine&, Hero&, const std::string&);
 
 std::vector<short> statsOf(const Hero& hero) {
     return joined(hero.numbersBeforeSprite, hero.numbersAfterPalette, hero.numbersAfterSpells);
@@ -63,10 +67,6 @@ void setStats(Enemy& enemy, std::span<const short> stats) {
 
 void setStats(Item& item, std::span<const short> stats) {
     spread(stats, item.numbersAfterText, item.numbersAfterFlags);
-}
-
-void readOptionalStats(SourceCursor& cursor, Hero& hero, const std::string& what) {
-    readStats(cursor, hero, what);
 }
 
 void readOptionalStats(SourceCursor& cursor, Enemy& enemy, const std::string& what) {

@@ -20,10 +20,13 @@ void setStats(Enemy& enemy, std::span<const short> stats);
 void setStats(Item& item, std::span<const short> stats);
 
 // After a record's line: its "stats" line, when the block holds one; `what` names the record in
-// messages ("hero 'Sam'").
-void readOptionalStats(SourceCursor& cursor, Hero& hero, const std::string& what);
+// messages ("enemy 'Slime'").
 void readOptionalStats(SourceCursor& cursor, Enemy& enemy, const std::string& what);
 void readOptionalStats(SourceCursor& cursor, Item& item, const std::string& what);
+
+// A "stats" line read into `record`.
+template <class Record>
+void readStatsLine(const SourceLine& line, Record& record, const std::string& what);
 
 // "stats N..." for a record, or empty when all its numbers are 0.
 template <class Record> std::string statsLine(const Record& record) {

@@ -258,6 +258,12 @@ std::string GameWriter::gameFile() const {
                walkabout(hero ? hero->walkaboutSprite : 0) + " palette " +
                palette(hero ? hero->walkaboutPalette : 0) + "\n" +
                (hero ? statsBlockLine(*hero) : "");
+        for (int k = 0; hero && k < Hero::spellLists; ++k) {
+            std::string name = fieldText(hero->spells[static_cast<std::size_t>(k)].name);
+            if (!name.empty()) {
+                out += "  spell-list " + number(k + 1) + " " + quotedText(name) + "\n";
+            }
+        }
     }
     if (!rpg.items.empty()) {
         out += "\n";

@@ -142,6 +142,9 @@ const BrokenSource brokenSources[] = {
      "hero Robin walkabout hero palette hero\nstats 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 "
      "19 20 21 22 23 24 25 26 27 28 29 30 31 32 33\n",
      "stats 1 2", "hero 'Robin' has 32 stats"},
+    {"stats given twice", "hero Robin walkabout hero palette hero\n",
+     "hero Robin walkabout hero palette hero\nstats 1\nspell-list 1 \"Fire\"\nstats 2\n", "stats 2",
+     "'stats' is already given at {stats 1}"},
     {"stat out of range", "hero Robin walkabout hero palette hero\n",
      "hero Robin walkabout hero palette hero\n  stats 5 40000\n", "stats 5",
      "40000 is out of range (-32768 to 32767)"},

@@ -102,11 +102,13 @@ TEST(ExportRoundTrip, ItemsComeBackAsLinesWithTheirNamesAndDescriptions) {
     EXPECT_NE(carried.find("carry item 1"), std::string::npos) << carried;
 }
 
-// The numbers heroes, enemies and items keep come back as their "stats" lines, not as bytes.
+// The numbers heroes, enemies and items keep come back as their "stats" lines, and the names
+// of a hero's spell lists as "spell-list" lines, not as bytes.
 TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
     RoundTrip trip = roundTrip(sampleArchive([](RPG& rpg) {
         rpg.heroes[0]->numbersBeforeSprite[0] = 12;
         rpg.heroes[0]->numbersAfterSpells[3] = -7;
+        std::strcpy(rpg.heroes[0]->spells[2].name.data(), "Fire");
         rpg.enemies[0]->numbersAfterName[1] = 30;
         rpg.enemies[0]->numbersAfterFlags[35] = 1000;
         rpg.items.push_back(std::make_unique<Item>());
@@ -123,6 +125,7 @@ TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
     EXPECT_NE(trip.tree.at("game.txt").find("\n  stats 12" + repeated(30) + " -7\n"),
               std::string::npos)
         << trip.tree.at("game.txt");
+    EXPECT_NE(trip.tree.at("game.txt").find("\n  spell-list 3 \"Fire\"\n"), std::string::npos);
     EXPECT_NE(trip.tree.at("game.txt").find("item \"\" \"\"\n  stats" + repeated(20) + " 250\n"),
               std::string::npos);
     EXPECT_NE(trip.tree.at("sprites.txt").find("\n  stats 0 30" + repeated(56) + " 1000\n"),
