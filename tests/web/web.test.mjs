@@ -1,0 +1,218 @@
+// The web player in Debian's Chromium, headless: the site of build-web/site served on
+// 127.0.0.1, archives opened through the page as a user would, keys, taps and a gamepad, and
+// the canvas compared with the desktop window's pictures of the same game on the same keys.
+//
+// Environment: WEB_SITE (the built site), WEB_REFERENCE_DIR (sample.rpg and the desktop's
+// pictures, from web_reference), CHROMIUM (the browser; chromium on PATH by default), and
+// WEB_SHOTS (where the canvas pictures are saved for a person to look at).
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {PNG} from 'pngjs';
+import puppeteer, {KnownDevices} from 'puppeteer-core';
+import {serveSite} from '../../scripts/serve-site.mjs';
+
+const here = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname);
+const siteDir = resolve(process.env.WEB_SITE ?? join(here, '../../build-web/site'));
+const referenceDir = resolve(process.env.WEB_REFERENCE_DIR ?? join(here, '../../build-web/reference'));
+const shotsDir = resolve(process.env.WEB_SHOTS ?? join(here, '../../build-web/shots'));
+
+// The party's steps take five map updates of 112 ms; a key shows within a tick of 56 ms.
+const SETTLE_MS = 400;
+const STEP_MS = 1200;
+
+const MAGENTA = [255, 0, 255];
+const RED = [255, 0, 0];
+const GREEN = [0, 255, 0];
+const BLUE = [0, 0, 255];
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+}
+
+// The flags a closed network needs (no background connections); the sandbox is off only for
+// root, where Chromium will not start with it; software WebGL is what a machine without a GPU has.
+function chromiumArguments() {
+  const flags = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) flags.push('--no-sandbox');
+  return flags;
+}
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+function readPng(path) {
+  return PNG.sync.read(readFileSync(path));
+}
+
+// The canvas as the page holds it, 640 x 400, saved as NAME.png.
+async function canvasPicture(page, name) {
+  const url = await page.$eval('#canvas', (canvas) => canvas.toDataURL('image/png'));
+  const bytes = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+  writeFileSync(join(shotsDir, name + '.png'), bytes);
+  return PNG.sync.read(bytes);
+}
+
+function colourAt(picture, x, y) {
+  const i = (y * picture.width + x) * 4;
+  return [picture.data[i], picture.data[i + 1], picture.data[i + 2]];
+}
+
+// How many pixels differ in colour between two pictures of the same size.
+function differingPixels(a, b) {
+  assert.equal(a.width, b.width);
+  assert.equal(a.height, b.height);
+  let count = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) {
+      count += 1;
+    }
+  }
+  return count;
+}
+
+function assertSameAsDesktop(picture, desktopName) {
+  const desktop = readPng(join(referenceDir, desktopName + '.png'));
+  assert.equal(differingPixels(picture, desktop), 0,
+               `the canvas differs from ${desktopName}.png (both in ${shotsDir} and ${referenceDir})`);
+}
+
+let browser;
+let server;
+let origin;
+let workDir;
+
+before(async () => {
+  mkdirSync(shotsDir, {recursive: true});
+  // The site as deployed, with the test's archives beside the demo.
+  workDir = mkdtempSync(join(tmpdir(), 'rpgplay-web-'));
+  const site = join(workDir, 'site');
+  cpSync(siteDir, site, {recursive: true});
+  copyFileSync(join(referenceDir, 'sample.rpg'), join(site, 'sample.rpg'));
+  server = await serveSite(site);
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await puppeteer.launch({executablePath: chromiumPath(), args: chromiumArguments(),
+                                    headless: true});
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (workDir) rmSync(workDir, {recursive: true, force: true});
+});
+
+// A new page on the site; every error the page raises or logs fails the test at its end, but
+// those the test expects.
+async function openPage(t, address = '/', {setUp = async () => {}, expected = null} = {}) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !(expected && expected.test(message.text()))) {
+      errors.push(message.text());
+    }
+  });
+  t.after(async () => {
+    await page.close();
+    assert.deepEqual(errors, [], 'the page reported errors');
+  });
+  await setUp(page);
+  await page.goto(origin + address);
+  return page;
+}
+
+async function waitForArchive(page, count = 1) {
+  await page.waitForFunction((n) => (window.rpgplayOpened || 0) >= n, {timeout: 20000}, count);
+  await sleep(SETTLE_MS);
+}
+
+async function openThroughFileInput(page, path, opened) {
+  const input = await page.$('#file');
+  await input.uploadFile(path);
+  await waitForArchive(page, opened);
+}
+
+async function noticeText(page) {
+  return page.$eval('#notice', (element) => element.textContent);
+}
+
+describe('the web player', () => {
+  test('plays the demo on load, its title as on the desktop', async (t) => {
+    const page = await openPage(t);
+    await page.setViewport({width: 800, height: 700});
+    await waitForArchive(page);
+    assertSameAsDesktop(await canvasPicture(page, 'web-demo-title'), 'desktop-demo-title');
+    assert.equal(await noticeText(page), '');
+    assert.equal(await page.$eval('#touch', (element) => element.hidden), true,
+                 'no touch controls without a touch screen');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  });
+
+  test('an archive from the file input: title, map and a step as on the desktop', async (t) => {
+    const page = await openPage(t);
+    // Shorter than the page, so that a key that scrolled it would show.
+    await page.setViewport({width: 700, height: 450});
+    await waitForArchive(page);
+    await openThroughFileInput(page, join(referenceDir, 'sample.rpg'), 2);
+
+    const title = await canvasPicture(page, 'web-title');
+    assert.deepEqual(colourAt(title, 320, 200), MAGENTA);
+    assertSameAsDesktop(title, 'desktop-title');
+
+    await page.keyboard.press('Enter');
+    await sleep(SETTLE_MS);
+    const map = await canvasPicture(page, 'web-map');
+    assert.deepEqual(colourAt(map, 320, 200), RED, 'the party at the centre');
+    assert.deepEqual(colourAt(map, 80, 40), GREEN);
+    assertSameAsDesktop(map, 'desktop-map');
+
+    await page.keyboard.press('ArrowRight');
+    await sleep(STEP_MS);
+    const step = await canvasPicture(page, 'web-step');
+    assert.deepEqual(colourAt(step, 80, 40), BLUE, 'the map scrolled by one column');
+    assert.deepEqual(colourAt(step, 320, 200), RED);
+    assertSameAsDesktop(step, 'desktop-step');
+
+    // Arrows and Space are the game's: the page does not scroll.
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('PageDown');
+    assert.equal(await page.evaluate(() => window.scrollY), 0);
+  });
+
+  test('a broken file shows the notice, and the log what the player printed', async (t) => {
+    const page = await openPage(t);
+    await waitForArchive(page);
+    // One lump no rule knows, then bytes that are no lump: nothing to play.
+    const broken = join(workDir, 'broken.rpg');
+    writeFileSync(broken, Buffer.concat([Buffer.from('README\0'), Buffer.from([0, 0, 10, 0]),
+                                         Buffer.alloc(10, 7), Buffer.from([0xff, 0xfe, 0x01])]));
+    await openThroughFileInput(page, broken, 2);
+    assert.equal(await noticeText(page), 'broken.rpg: the archive holds no map');
+    const log = await page.$eval('#log-lines', (element) => element.textContent);
+    assert.match(log, /^README :: 10$/m);
+    assert.match(log, /^rpgplay: broken\.rpg: the archive holds no map$/m);
+
+    // A good archive afterwards plays, and the notice goes.
+    await openThroughFileInput(page, join(referenceDir, 'sample.rpg'), 3);
+    assert.equal(await noticeText(page), '');
+    assert.deepEqual(colourAt(await canvasPicture(page, 'web-after-broken'), 320, 200), MAGENTA);
+  });
+
+  test('?game= opens an archive of the same site, and only of it', async (t) => {
+    const page = await openPage(t, '/?game=sample.rpg', {expected: /status of 404/});
+    await waitForArchive(page);
+    assert.deepEqual(colourAt(await canvasPicture(page, 'web-game-address'), 320, 200), MAGENTA);
+
+    await page.goto(origin + '/?game=' + encodeURIComponent('http://192.0.2.1/game.rpg'));
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+    assert.match(await noticeText(page), /only archives of this site/);
+    await page.goto(origin + '/?game=missing.rpg');
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+    assert.equal(await noticeText(page), 'cannot open missing.rpg: the server answered 404');
+  });
+});
