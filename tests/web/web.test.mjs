@@ -136,6 +136,18 @@ async function openThroughFileInput(page, path, opened) {
   await waitForArchive(page, opened);
 }
 
+// The left edge of the sample's NPC (a white square) on the canvas, or -1: it stands one tile
+// right of the party's start, so after n steps right from the start it is at 300 - 40 (n - 1).
+function npcLeftEdge(picture) {
+  for (let x = 0; x < picture.width; x += 1) {
+    for (let y = 0; y < picture.height; y += 20) {
+      const [r, g, b] = colourAt(picture, x, y);
+      if (r === 255 && g === 255 && b === 255) return x;
+    }
+  }
+  return -1;
+}
+
 async function noticeText(page) {
   return page.$eval('#notice', (element) => element.textContent);
 }
@@ -214,5 +226,74 @@ describe('the web player', () => {
     await page.goto(origin + '/?game=missing.rpg');
     await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
     assert.equal(await noticeText(page), 'cannot open missing.rpg: the server answered 404');
+  });
+
+  test('on a touch screen the pad and the action button play, a held direction walks on', async (t) => {
+    const page = await openPage(t, '/', {
+      setUp: (p) => p.setViewport({width: 800, height: 900, deviceScaleFactor: 2, isMobile: true,
+                                   hasTouch: true}),
+    });
+    await waitForArchive(page);
+    assert.equal(await page.$eval('#touch', (element) => element.hidden), false);
+    await openThroughFileInput(page, join(referenceDir, 'sample.rpg'), 2);
+
+    // Beside or below the picture, never over it.
+    const canvasBox = await (await page.$('#canvas')).boundingBox();
+    const centre = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      assert.ok(box.y >= canvasBox.y + canvasBox.height || box.x >= canvasBox.x + canvasBox.width,
+                selector + ' lies over the picture');
+      return [box.x + box.width / 2, box.y + box.height / 2];
+    };
+    const action = await centre('#action');
+    const right = await centre('#pad button[aria-label=Right]');
+
+    await page.touchscreen.tap(...action);
+    await sleep(SETTLE_MS);
+    assertSameAsDesktop(await canvasPicture(page, 'touch-map'), 'desktop-map');
+    await page.touchscreen.tap(...right);
+    await sleep(STEP_MS);
+    assertSameAsDesktop(await canvasPicture(page, 'touch-step'), 'desktop-step');
+
+    await page.touchscreen.touchStart(...right);
+    await sleep(1600);
+    await page.touchscreen.touchEnd();
+    await sleep(STEP_MS);
+    const walked = await canvasPicture(page, 'touch-held');
+    assert.ok(npcLeftEdge(walked) <= 300 - 40 * 2, 'holding Right walks at least two more tiles');
+    await sleep(STEP_MS);
+    assert.equal(differingPixels(await canvasPicture(page, 'touch-released'), walked), 0,
+                 'the party stops when the pad is let go');
+  });
+
+  test('a gamepad walks with the d-pad and the stick and acts with its first button', async (t) => {
+    // A standard-mapping pad whose buttons and stick the test moves.
+    const stubGamepad = () => {
+      const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                   axes: [0, 0, 0, 0],
+                   buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+      window.testPad = pad;
+      Object.defineProperty(navigator, 'getGamepads', {value: () => [pad, null, null, null]});
+    };
+    const page = await openPage(t, '/', {setUp: (p) => p.evaluateOnNewDocument(stubGamepad)});
+    await page.setViewport({width: 800, height: 700});
+    await waitForArchive(page);
+    await openThroughFileInput(page, join(referenceDir, 'sample.rpg'), 2);
+    const hold = async (change, ms) => {
+      await page.evaluate(`(${change})(window.testPad, true)`);
+      await sleep(ms);
+      await page.evaluate(`(${change})(window.testPad, false)`);
+    };
+
+    await hold((pad, on) => { pad.buttons[0].pressed = on; }, 100);
+    await sleep(SETTLE_MS);
+    assertSameAsDesktop(await canvasPicture(page, 'pad-map'), 'desktop-map');
+    await hold((pad, on) => { pad.axes[0] = on ? 1 : 0; }, 150);
+    await sleep(STEP_MS);
+    assertSameAsDesktop(await canvasPicture(page, 'pad-step'), 'desktop-step');
+    await hold((pad, on) => { pad.buttons[15].pressed = on; }, 1600);
+    await sleep(STEP_MS);
+    assert.ok(npcLeftEdge(await canvasPicture(page, 'pad-held')) <= 300 - 40 * 2,
+              'holding the d-pad walks at least two more tiles');
   });
 });
