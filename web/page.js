@@ -157,7 +157,7 @@ function setUpTouch() {
 
 // The first gamepad: d-pad (standard buttons 12 to 15) and left stick walk, the first face
 // button acts.
-const gamepad = {direction: 0, action: false, held: null};
+const gamepad = {direction: 0, action: false, held: null, polling: false};
 
 function gamepadDirection(pad) {
   const pressed = (i) => pad.buttons[i] && pad.buttons[i].pressed;
@@ -183,7 +183,24 @@ function pollGamepads() {
   const action = Boolean(pad && pad.buttons[0] && pad.buttons[0].pressed);
   if (action && !gamepad.action) pressKey(ACTION);
   gamepad.action = action;
-  requestAnimationFrame(pollGamepads);
+  // Polled only while a pad is there: a page without one costs nothing for it.
+  if (pad) {
+    // Browsers tell of a pad once one of its buttons has been pressed; one already known when the
+// page loads is polled at once.
+window.addEventListener('gamepadconnected', startPollingGamepads);
+startPollingGamepads();
+  } else {
+    gamepad.polling = false;
+  }
+}
+
+function startPollingGamepads() {
+  if (gamepad.polling) return;
+  gamepad.polling = true;
+  // Browsers tell of a pad once one of its buttons has been pressed; one already known when the
+// page loads is polled at once.
+window.addEventListener('gamepadconnected', startPollingGamepads);
+startPollingGamepads();
 }
 
 document.getElementById('file').addEventListener('change', (event) => {
@@ -216,4 +233,7 @@ var Module = {
 setUpTouch();
 fitPicture();
 canvas.focus();
-requestAnimationFrame(pollGamepads);
+// Browsers tell of a pad once one of its buttons has been pressed; one already known when the
+// page loads is polled at once.
+window.addEventListener('gamepadconnected', startPollingGamepads);
+startPollingGamepads();

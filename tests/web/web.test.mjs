@@ -274,6 +274,8 @@ describe('the web player', () => {
                    buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
       window.testPad = pad;
       Object.defineProperty(navigator, 'getGamepads', {value: () => [pad, null, null, null]});
+      // As a browser does once a button of a pad has been pressed.
+      addEventListener('load', () => dispatchEvent(new Event('gamepadconnected')));
     };
     const page = await openPage(t, '/', {setUp: (p) => p.evaluateOnNewDocument(stubGamepad)});
     await page.setViewport({width: 800, height: 700});

@@ -8,14 +8,21 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
+// As on the desktop, the loop sleeps until the next tick is due instead of waking on every
+// animation frame of the browser only to find that it is not.
 void tick() {
-    if (Window* window = WindowManager::windowOf(WindowManager::currentWindow)) {
-        window->main();
+    Window* window = WindowManager::windowOf(WindowManager::currentWindow);
+    if (!window) {
+        return;
     }
+    window->main();
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
+                                    std::max(1, window->millisecondsUntilTick()));
 }
 
 EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void*) {
@@ -54,8 +61,6 @@ void WebManager::createWindow(const char* title, int width, int height, int x, i
 
 void WebManager::run() {
     emscripten_set_keydown_callback("#canvas", nullptr, EM_TRUE, keyDown);
-    // Every animation frame asks for the tick, as GLUT's idle callback does; the tick itself
-    // keeps to its interval.
     emscripten_set_main_loop(tick, 0, EM_FALSE);
 }
 
