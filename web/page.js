@@ -185,10 +185,7 @@ function pollGamepads() {
   gamepad.action = action;
   // Polled only while a pad is there: a page without one costs nothing for it.
   if (pad) {
-    // Browsers tell of a pad once one of its buttons has been pressed; one already known when the
-// page loads is polled at once.
-window.addEventListener('gamepadconnected', startPollingGamepads);
-startPollingGamepads();
+    requestAnimationFrame(pollGamepads);
   } else {
     gamepad.polling = false;
   }
@@ -197,10 +194,7 @@ startPollingGamepads();
 function startPollingGamepads() {
   if (gamepad.polling) return;
   gamepad.polling = true;
-  // Browsers tell of a pad once one of its buttons has been pressed; one already known when the
-// page loads is polled at once.
-window.addEventListener('gamepadconnected', startPollingGamepads);
-startPollingGamepads();
+  requestAnimationFrame(pollGamepads);
 }
 
 document.getElementById('file').addEventListener('change', (event) => {

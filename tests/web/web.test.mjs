@@ -162,6 +162,18 @@ describe('the web player', () => {
     assert.equal(await page.$eval('#touch', (element) => element.hidden), true,
                  'no touch controls without a touch screen');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+
+    // Scaled by whole numbers to fit: twice the size in a window that has room for it.
+    const size = async (width) => {
+      await page.waitForFunction((w) => document.getElementById('canvas').clientWidth === w,
+                                 {timeout: 2000}, width).catch(() => {});
+      return page.$eval('#canvas', (c) => [c.clientWidth, c.clientHeight, c.width, c.height]);
+    };
+    assert.deepEqual(await size(640), [640, 400, 640, 400]);
+    await page.setViewport({width: 1400, height: 1000});
+    assert.deepEqual(await size(1280), [1280, 800, 640, 400]);
+    await page.setViewport({width: 1200, height: 1000});
+    assert.deepEqual(await size(640), [640, 400, 640, 400]);
   });
 
   test('an archive from the file input: title, map and a step as on the desktop', async (t) => {
@@ -213,6 +225,21 @@ describe('the web player', () => {
     await openThroughFileInput(page, join(referenceDir, 'sample.rpg'), 3);
     assert.equal(await noticeText(page), '');
     assert.deepEqual(colourAt(await canvasPicture(page, 'web-after-broken'), 320, 200), MAGENTA);
+  });
+
+  test('an archive dropped on the page plays', async (t) => {
+    const page = await openPage(t);
+    await waitForArchive(page);
+    const bytes = readFileSync(join(referenceDir, 'sample.rpg')).toString('base64');
+    await page.evaluate((encoded) => {
+      const data = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data], 'dropped.rpg'));
+      document.getElementById('help').dispatchEvent(
+          new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }, bytes);
+    await waitForArchive(page, 2);
+    assert.deepEqual(colourAt(await canvasPicture(page, 'web-dropped'), 320, 200), MAGENTA);
   });
 
   test('?game= opens an archive of the same site, and only of it', async (t) => {
