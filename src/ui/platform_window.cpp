@@ -5,13 +5,19 @@
 #include <GL/gl.h>
 #include <memory>
 
-PlatformWindow::PlatformWindow(std::unique_ptr<Platform> platformOfWindow, const char* title,
-                               int width, int height, int x, int y, RPG* rpg)
-    : platform(std::move(platformOfWindow)), width(width), height(height) {
-    setID(platform->openContext(title, width, height, x, y));
-    backend = std::make_unique<OpenGL>();
+std::unique_ptr<GraphicsBackend> PlatformWindow::makeOpenGL() {
+    auto openGL = std::make_unique<OpenGL>();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(1, 1, 1, 0);
+    return openGL;
+}
+
+PlatformWindow::PlatformWindow(std::unique_ptr<Platform> platformOfWindow, const char* title,
+                               int width, int height, int x, int y, RPG* rpg,
+                               BackendMaker makeBackend)
+    : platform(std::move(platformOfWindow)), width(width), height(height) {
+    setID(platform->openContext(title, width, height, x, y));
+    backend = makeBackend();
     openGame(rpg, width, height);
 }
 

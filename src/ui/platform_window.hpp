@@ -9,10 +9,15 @@
 // size changes go to the window's own handlers. The mouse is not used.
 class PlatformWindow : public Window {
   public:
+    // Makes the drawing back end, once the platform's context is current.
+    using BackendMaker = std::unique_ptr<GraphicsBackend> (*)();
+    // The OpenGL back end, with the GL state a new window starts from.
+    static std::unique_ptr<GraphicsBackend> makeOpenGL();
+
     // Opens the platform's context and starts the game on it (or stays in NO_GAME without a
     // database), with a back end made for that context.
     PlatformWindow(std::unique_ptr<Platform> platform, const char* title, int width, int height,
-                   int x, int y, RPG* rpg);
+                   int x, int y, RPG* rpg, BackendMaker makeBackend = makeOpenGL);
 
     int getTime() override;
     void keyboard(unsigned char key, int x, int y) override;

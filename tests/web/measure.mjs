@@ -6,8 +6,8 @@
 // GPU process that runs the software WebGL, the browser's own) use, from /proc.
 import {execFileSync} from 'node:child_process';
 import {readFileSync, readdirSync} from 'node:fs';
-import puppeteer from 'puppeteer-core';
 import {serveSite} from '../../scripts/serve-site.mjs';
+import {launchChromium} from './chromium.mjs';
 
 const site = process.argv[2] || '../../build-web/site';
 const seconds = Number(process.argv[3] || 10);
@@ -55,12 +55,7 @@ function treeTicks(root) {
 
 const server = await serveSite(site);
 const address = `http://127.0.0.1:${server.address().port}/`;
-const flags = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-if (process.getuid?.() === 0) flags.push('--no-sandbox');
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
-  args: flags, headless: true});
+const browser = await launchChromium();
 
 // The first picture: the first animation frame at which the canvas's centre is not black any
 // more (the title), in milliseconds since the navigation started.

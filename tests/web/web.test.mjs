@@ -7,13 +7,12 @@
 // WEB_SHOTS (where the canvas pictures are saved for a person to look at).
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import {copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {PNG} from 'pngjs';
-import puppeteer, {KnownDevices} from 'puppeteer-core';
 import {serveSite} from '../../scripts/serve-site.mjs';
+import {launchChromium} from './chromium.mjs';
 
 const here = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname);
 const siteDir = resolve(process.env.WEB_SITE ?? join(here, '../../build-web/site'));
@@ -28,20 +27,6 @@ const MAGENTA = [255, 0, 255];
 const RED = [255, 0, 0];
 const GREEN = [0, 255, 0];
 const BLUE = [0, 0, 255];
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-}
-
-// The flags a closed network needs (no background connections); the sandbox is off only for
-// root, where Chromium will not start with it; software WebGL is what a machine without a GPU has.
-function chromiumArguments() {
-  const flags = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid?.() === 0) flags.push('--no-sandbox');
-  return flags;
-}
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -95,8 +80,7 @@ before(async () => {
   copyFileSync(join(referenceDir, 'sample.rpg'), join(site, 'sample.rpg'));
   server = await serveSite(site);
   origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await puppeteer.launch({executablePath: chromiumPath(), args: chromiumArguments(),
-                                    headless: true});
+  browser = await launchChromium();
 });
 
 after(async () => {
