@@ -27,6 +27,7 @@ const MAGENTA = [255, 0, 255];
 const RED = [255, 0, 0];
 const GREEN = [0, 255, 0];
 const BLUE = [0, 0, 255];
+const TEAL = [0, 130, 130];
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -132,6 +133,23 @@ function npcLeftEdge(picture) {
   return -1;
 }
 
+// Whether a pixel lies within `width` pixels outside the edge of the area of a colour: where a
+// box of that colour has its border.
+function borderRing(picture, colour, width) {
+  let [left, top, right, bottom] = [picture.width, picture.height, -1, -1];
+  for (let y = 0; y < picture.height; y += 1) {
+    for (let x = 0; x < picture.width; x += 1) {
+      if (colourAt(picture, x, y).join() === colour.join()) {
+        [left, top] = [Math.min(left, x), Math.min(top, y)];
+        [right, bottom] = [Math.max(right, x), Math.max(bottom, y)];
+      }
+    }
+  }
+  const inside = (x, y, grow) => x >= left - grow && x <= right + grow && y >= top - grow &&
+                                 y <= bottom + grow;
+  return (x, y) => inside(x, y, width) && !inside(x, y, 0);
+}
+
 async function noticeText(page) {
   return page.$eval('#notice', (element) => element.textContent);
 }
@@ -184,6 +202,25 @@ describe('the web player', () => {
     assert.deepEqual(colourAt(step, 80, 40), BLUE, 'the map scrolled by one column');
     assert.deepEqual(colourAt(step, 320, 200), RED);
     assertSameAsDesktop(step, 'desktop-step');
+
+    // The text box: its text as on the desktop. Browsers draw lines one pixel wide only, so of
+    // the box's two-pixel border one pixel shows; nothing else may differ.
+    await page.keyboard.press('ArrowDown');
+    await sleep(SETTLE_MS);
+    await page.keyboard.press('Enter');
+    await sleep(SETTLE_MS);
+    const box = await canvasPicture(page, 'web-textbox');
+    const desktopBox = readPng(join(referenceDir, 'desktop-textbox.png'));
+    const ring = borderRing(desktopBox, TEAL, 3);
+    let elsewhere = 0;
+    for (let y = 0; y < box.height; y += 1) {
+      for (let x = 0; x < box.width; x += 1) {
+        const same = colourAt(box, x, y).join() === colourAt(desktopBox, x, y).join();
+        if (!same && !ring(x, y)) elsewhere += 1;
+      }
+    }
+    assert.equal(elsewhere, 0, 'pixels differ from desktop-textbox.png off the box border');
+    assert.deepEqual(colourAt(box, 600, 150), TEAL);
 
     // Arrows and Space are the game's: the page does not scroll.
     await page.keyboard.press('ArrowDown');

@@ -1,6 +1,7 @@
 // Writes the generated sample archive into WEB_REFERENCE_DIR and the desktop window's pictures
-// of it there (desktop-title.png, desktop-map.png, desktop-step.png): the title, the start map
-// after Return, and the map after one step right; and the demo's title (desktop-demo-title.png)
+// of it there (desktop-title.png, desktop-map.png, desktop-step.png, desktop-textbox.png): the
+// title, the start map after Return, the map after one step right, and the NPC's text box after
+// Down and Return; and the demo's title (desktop-demo-title.png)
 // when WEB_REFERENCE_DEMO names the demo archive. The browser tests play the same archives on
 // the same keys and compare the canvas with these.
 
@@ -28,6 +29,10 @@ TEST(WebReference, DesktopPicturesOfTheSampleGame) {
     session.shot("desktop-map");
     ASSERT_NO_FATAL_FAILURE(session.press("Right", 1200));
     session.shot("desktop-step");
+    // Facing the NPC below, the action key opens its text box.
+    ASSERT_NO_FATAL_FAILURE(session.press("Down"));
+    ASSERT_NO_FATAL_FAILURE(session.press("Return"));
+    session.shot("desktop-textbox");
     EXPECT_TRUE(session.running());
 }
 
