@@ -19,6 +19,12 @@ const RIGHT = 102;
 const REPEAT_DELAY_MS = 400;
 const REPEAT_EVERY_MS = 60;
 
+// The player holds an archive three times over while it loads it (as read by the page, in its
+// file system and in its own memory, which cannot grow past 2 GB): archives are a few
+// megabytes, and a file far larger than any would only bring the page down.
+const MEGABYTE = 1024 * 1024;
+const LARGEST_ARCHIVE = 256 * MEGABYTE;
+
 // Emscripten's own start-up remarks are not the player's.
 const TOOLCHAIN_REMARK = /^WARNING: using emscripten /;
 
@@ -62,6 +68,11 @@ function playBytes(name, bytes) {
 }
 
 async function playFile(file) {
+  if (file.size > LARGEST_ARCHIVE) {
+    showNotice('cannot open ' + file.name + ': ' + Math.ceil(file.size / MEGABYTE) +
+               ' MB is more than the page can hold (' + LARGEST_ARCHIVE / MEGABYTE + ' MB)');
+    return;
+  }
   try {
     playBytes(file.name, await file.arrayBuffer());
   } catch (error) {

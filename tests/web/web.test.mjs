@@ -7,7 +7,8 @@
 // WEB_SHOTS (where the canvas pictures are saved for a person to look at).
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync,
+        writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {PNG} from 'pngjs';
@@ -241,6 +242,15 @@ describe('the web player', () => {
     const log = await page.$eval('#log-lines', (element) => element.textContent);
     assert.match(log, /^README :: 10$/m);
     assert.match(log, /^rpgplay: broken\.rpg: the archive holds no map$/m);
+
+    // A file far larger than any archive is refused before it is read.
+    const huge = join(workDir, 'huge.rpg');
+    writeFileSync(huge, '');
+    truncateSync(huge, 300 * 1024 * 1024);
+    await (await page.$('#file')).uploadFile(huge);
+    await page.waitForFunction(() => document.getElementById('notice').textContent.includes('huge'));
+    assert.equal(await noticeText(page),
+                 'cannot open huge.rpg: 300 MB is more than the page can hold (256 MB)');
 
     // A good archive afterwards plays, and the notice goes.
     await openThroughFileInput(page, join(referenceDir, 'sample.rpg'), 3);
