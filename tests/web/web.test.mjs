@@ -224,9 +224,10 @@ describe('the web player', () => {
     assert.deepEqual(colourAt(box, 600, 150), TEAL);
 
     // Arrows and Space are the game's: the page does not scroll.
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('Space');
-    await page.keyboard.press('PageDown');
+    for (const key of ['ArrowDown', 'Space', 'ArrowDown']) {
+      await page.keyboard.press(key);
+    }
+    await sleep(SETTLE_MS);
     assert.equal(await page.evaluate(() => window.scrollY), 0);
   });
 
