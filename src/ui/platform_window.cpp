@@ -3,6 +3,7 @@
 #include "ui/opengl.hpp"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <memory>
 
 std::unique_ptr<GraphicsBackend> PlatformWindow::makeOpenGL() {
@@ -40,6 +41,7 @@ void PlatformWindow::reshape(int newWidth, int newHeight) {
 void PlatformWindow::draw() {
     backend->clear();
     drawScene();
+    backend->flush();
     platform->showFrame(notice);
 }
 
@@ -51,7 +53,8 @@ void PlatformWindow::replaceGame(RPG* database, const std::string& newNotice) {
     state.mode = State::MAP;
     state.currentMap = 0;
     tickCount = 0;
-    titleShown = false;
+    // The new game's first picture is owed whatever the last one showed.
+    framesOwed = std::max(framesOwed, 1);
     notice = newNotice;
     openGame(database, width, height);
     main();
