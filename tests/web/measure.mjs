@@ -41,16 +41,22 @@ function processTree(root) {
   return tree;
 }
 
+// CPU ticks of the process tree by Chromium's process type (the page's "renderer", the
+// "gpu-process" that runs the software WebGL, the "browser" itself...) and in all.
 function treeTicks(root) {
-  let total = 0;
+  const ticks = {all: 0};
   for (const pid of processTree(root)) {
     try {
-      total += cpuTicks(pid);
+      const type = (readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=([a-z-]+)/) ??
+                    [null, 'browser'])[1];
+      const used = cpuTicks(pid);
+      ticks[type] = (ticks[type] ?? 0) + used;
+      ticks.all += used;
     } catch {
       // Gone meanwhile.
     }
   }
-  return total;
+  return ticks;
 }
 
 const server = await serveSite(site);
@@ -97,8 +103,12 @@ async function cpuShare(what) {
   await sleep(2000);
   const before = treeTicks(pid);
   await sleep(seconds * 1000);
-  const used = (treeTicks(pid) - before) / ticksPerSecond;
-  console.log(`browser ${what}: ${(100 * used / seconds).toFixed(1)}% of one core over ${seconds} s`);
+  const after = treeTicks(pid);
+  const share = (type) => (100 * ((after[type] ?? 0) - (before[type] ?? 0)) / ticksPerSecond /
+                           seconds).toFixed(1) + '%';
+  const parts = Object.keys(after).filter((type) => type !== 'all')
+                    .map((type) => `${type} ${share(type)}`).join(', ');
+  console.log(`browser ${what}: ${share('all')} of one core over ${seconds} s (${parts})`);
 }
 await cpuShare('on the demo\'s title');
 await page.keyboard.press('Enter');
