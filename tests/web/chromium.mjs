@@ -18,6 +18,7 @@ function chromiumArguments() {
   return flags;
 }
 
-export function launchChromium() {
-  return puppeteer.launch({executablePath: chromiumPath(), args: chromiumArguments(), headless: true});
+export function launchChromium(extraArguments = []) {
+  return puppeteer.launch({executablePath: chromiumPath(),
+                           args: [...chromiumArguments(), ...extraArguments], headless: true});
 }

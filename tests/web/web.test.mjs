@@ -287,6 +287,23 @@ describe('the web player', () => {
     assert.equal(await noticeText(page), 'cannot open missing.rpg: the server answered 404');
   });
 
+  test('a browser without WebGL is told so, without errors', async () => {
+    const plain = await launchChromium(['--disable-webgl']);
+    try {
+      const page = await plain.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(origin + '/');
+      await page.waitForFunction(() => document.getElementById('notice').textContent !== '',
+                                 {timeout: 20000});
+      assert.equal(await noticeText(page), 'This browser cannot draw with WebGL.');
+      await sleep(SETTLE_MS);
+      assert.deepEqual(errors, []);
+    } finally {
+      await plain.close();
+    }
+  });
+
   test('on a touch screen the pad and the action button play, a held direction walks on', async (t) => {
     const page = await openPage(t, '/', {
       setUp: (p) => p.setViewport({width: 800, height: 900, deviceScaleFactor: 2, isMobile: true,

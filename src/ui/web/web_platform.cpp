@@ -18,8 +18,10 @@ int WebPlatform::openContext(const char*, int width, int height, int, int) {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0) {
+        // Nothing can be drawn: the page says so and the player stops here, before anything
+        // would call GL.
         EM_ASM({ Module.failed("This browser cannot draw with WebGL."); });
-        return -1;
+        emscripten_exit_with_live_runtime();
     }
     emscripten_webgl_make_context_current(context);
     // The fixed-function emulation sets itself up for contexts that its own windowing code
