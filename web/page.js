@@ -34,8 +34,19 @@ function log(line) {
   logCount.textContent = String(Number(logCount.textContent) + 1);
 }
 
+// The player's notice, over the picture.
 function showNotice(text) {
   notice.textContent = text;
+}
+
+// An archive the page could not get: the player shows the notice in place of a game, as the
+// window does for a file it cannot open.
+function refuse(text) {
+  if (window.rpgplayReady) {
+    Module.ccall('rpgplay_refuse', null, ['string'], [text]);
+  } else {
+    showNotice(text);
+  }
 }
 
 // The largest whole number of device pixels per picture pixel that fits the window (at least
@@ -69,14 +80,14 @@ function playBytes(name, bytes) {
 
 async function playFile(file) {
   if (file.size > LARGEST_ARCHIVE) {
-    showNotice('cannot open ' + file.name + ': ' + Math.ceil(file.size / MEGABYTE) +
+    refuse('cannot open ' + file.name + ': ' + Math.ceil(file.size / MEGABYTE) +
                ' MB is more than the page can hold (' + LARGEST_ARCHIVE / MEGABYTE + ' MB)');
     return;
   }
   try {
     playBytes(file.name, await file.arrayBuffer());
   } catch (error) {
-    showNotice('cannot open ' + file.name + ': ' + error.message);
+    refuse('cannot open ' + file.name + ': ' + error.message);
   }
 }
 
@@ -87,23 +98,23 @@ async function playFromAddress() {
   try {
     url = new URL(asked === null ? 'demo.rpg' : asked, location.href);
   } catch (error) {
-    showNotice('cannot open ' + asked + ': not an address');
+    refuse('cannot open ' + asked + ': not an address');
     return;
   }
   const name = decodeURIComponent(url.pathname.split('/').pop() || 'game.rpg');
   if (url.origin !== location.origin) {
-    showNotice('cannot open ' + asked + ': only archives of this site can be opened here');
+    refuse('cannot open ' + asked + ': only archives of this site can be opened here');
     return;
   }
   try {
     const response = await fetch(url);
     if (!response.ok) {
-      showNotice('cannot open ' + name + ': the server answered ' + response.status);
+      refuse('cannot open ' + name + ': the server answered ' + response.status);
       return;
     }
     playBytes(name, await response.arrayBuffer());
   } catch (error) {
-    showNotice('cannot open ' + name + ': ' + error.message);
+    refuse('cannot open ' + name + ': ' + error.message);
   }
 }
 

@@ -231,30 +231,35 @@ describe('the web player', () => {
     assert.equal(await page.evaluate(() => window.scrollY), 0);
   });
 
-  test('a broken file shows the notice, and the log what the player printed', async (t) => {
+  test('a broken or too large file shows the notice, and the log what the player printed',
+       async (t) => {
     const page = await openPage(t);
     await waitForArchive(page);
-    // One lump no rule knows, then bytes that are no lump: nothing to play.
-    const broken = join(workDir, 'broken.rpg');
-    writeFileSync(broken, Buffer.concat([Buffer.from('README\0'), Buffer.from([0, 0, 10, 0]),
-                                         Buffer.alloc(10, 7), Buffer.from([0xff, 0xfe, 0x01])]));
-    await openThroughFileInput(page, broken, 2);
-    assert.equal(await noticeText(page), 'broken.rpg: the archive holds no map');
-    const log = await page.$eval('#log-lines', (element) => element.textContent);
-    assert.match(log, /^README :: 10$/m);
-    assert.match(log, /^rpgplay: broken\.rpg: the archive holds no map$/m);
+    const sample = join(referenceDir, 'sample.rpg');
 
-    // A file far larger than any archive is refused before it is read.
+    // A file far larger than any archive is refused before it is read, in place of the game.
     const huge = join(workDir, 'huge.rpg');
     writeFileSync(huge, '');
     truncateSync(huge, 300 * 1024 * 1024);
     await (await page.$('#file')).uploadFile(huge);
-    await page.waitForFunction(() => document.getElementById('notice').textContent.includes('huge'));
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
     assert.equal(await noticeText(page),
                  'cannot open huge.rpg: 300 MB is more than the page can hold (256 MB)');
+    await openThroughFileInput(page, sample, 2);
+    assert.equal(await noticeText(page), '', 'a good archive takes the notice away');
 
-    // A good archive afterwards plays, and the notice goes.
-    await openThroughFileInput(page, join(referenceDir, 'sample.rpg'), 3);
+    // One lump no rule knows, then bytes that are no lump: nothing to play.
+    const broken = join(workDir, 'broken.rpg');
+    writeFileSync(broken, Buffer.concat([Buffer.from('README\0'), Buffer.from([0, 0, 10, 0]),
+                                         Buffer.alloc(10, 7), Buffer.from([0xff, 0xfe, 0x01])]));
+    await openThroughFileInput(page, broken, 3);
+    assert.equal(await noticeText(page), 'broken.rpg: the archive holds no map');
+    const log = await page.$eval('#log-lines', (element) => element.textContent);
+    assert.match(log, /^README :: 10$/m);
+    assert.match(log, /^rpgplay: broken\.rpg: the archive holds no map$/m);
+    assert.match(log, /^rpgplay: cannot open huge\.rpg: 300 MB/m);
+
+    await openThroughFileInput(page, sample, 4);
     assert.equal(await noticeText(page), '');
     assert.deepEqual(colourAt(await canvasPicture(page, 'web-after-broken'), 320, 200), MAGENTA);
   });

@@ -10,6 +10,11 @@ EMSCRIPTEN_KEEPALIVE void rpgplay_open(const char* path) {
     WebManager::instance().openArchive(path);
 }
 
+// Shows why the page has no archive to hand over, in place of a game.
+EMSCRIPTEN_KEEPALIVE void rpgplay_refuse(const char* problem) {
+    WebManager::instance().refuseArchive(problem);
+}
+
 EMSCRIPTEN_KEEPALIVE void rpgplay_key(int key) {
     WebManager::instance().pressCharacter(static_cast<unsigned char>(key));
 }

@@ -65,7 +65,14 @@ void WebManager::run() {
 }
 
 void WebManager::openArchive(const std::string& path) {
-    LoadedGame loaded = loadGame(path);
+    play(loadGame(path));
+}
+
+void WebManager::refuseArchive(const std::string& problem) {
+    play({std::make_unique<RPG>(), problem});
+}
+
+void WebManager::play(LoadedGame loaded) {
     if (!loaded.problem.empty()) {
         std::fprintf(stderr, "rpgplay: %s\n", loaded.problem.c_str());
     }
