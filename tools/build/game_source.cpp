@@ -140,6 +140,13 @@ void readItem(TopLevel& t, const SourceLine& line) {
     t.game.rpg.items.push_back(std::move(item));
 }
 
+void readShop(TopLevel& t, const SourceLine& line) {
+    auto shop = std::make_unique<Shop>();
+    fillText(shop->name, line, 1, "a shop's name");
+    readOptionalStats(t.cursor, *shop, "shop '" + line.word(1) + "'");
+    t.game.rpg.shops.push_back(std::move(shop));
+}
+
 void readTag(TopLevel& t, const SourceLine& line) {
     if (line.word(2).size() > 20) {
         line.fail("a tag's description has at most 20 characters");
@@ -165,6 +172,7 @@ const Keyword<TopLevel> topLevelKeywords[] = {
     {"hero", readHero, "hero NAME walkabout SPRITE palette PALETTE", 6, 6},
     {"tag", readTag, "tag NAME \"DESCRIPTION\"", 3, 3},
     {"item", readItem, "item \"NAME\" \"DESCRIPTION\"", 3, 3},
+    {"shop", readShop, "shop \"NAME\"", 2, 2},
     {"color", [](TopLevel& t, const SourceLine& l) { readColor(t.game, l); },
      "color INDEX CHAR NAME RED GREEN BLUE", 7, 7},
     {"palette", [](TopLevel& t, const SourceLine& l) { readPalette(t.game, l); },

@@ -2,6 +2,7 @@
 
 #include "keyword_table.hpp"
 
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -57,6 +58,10 @@ std::vector<short> statsOf(const Item& item) {
     return joined(item.numbersAfterText, item.numbersAfterFlags);
 }
 
+std::vector<short> statsOf(const Shop& shop) {
+    return joined(std::array<short, 1>{shop.numberAfterName}, shop.trailingNumbers);
+}
+
 void setStats(Hero& hero, std::span<const short> stats) {
     spread(stats, hero.numbersBeforeSprite, hero.numbersAfterPalette, hero.numbersAfterSpells);
 }
@@ -67,6 +72,16 @@ void setStats(Enemy& enemy, std::span<const short> stats) {
 
 void setStats(Item& item, std::span<const short> stats) {
     spread(stats, item.numbersAfterText, item.numbersAfterFlags);
+}
+
+void setStats(Shop& shop, std::span<const short> stats) {
+    std::array<short, 1> first{};
+    spread(stats, first, shop.trailingNumbers);
+    shop.numberAfterName = first[0];
+}
+
+void readOptionalStats(SourceCursor& cursor, Shop& shop, const std::string& what) {
+    readStats(cursor, shop, what);
 }
 
 void readOptionalStats(SourceCursor& cursor, Enemy& enemy, const std::string& what) {

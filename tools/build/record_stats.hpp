@@ -3,26 +3,30 @@
 #include "data/enemy.hpp"
 #include "data/hero.hpp"
 #include "data/item.hpp"
+#include "data/shop.hpp"
 #include "source_text.hpp"
 
 #include <span>
 #include <string>
 #include <vector>
 
-// The numbers of a hero, an enemy or an item that the game keeps without reading them (their
-// stats and figures), in record order, as the line "stats N..." after the record's own line
+// The numbers of a hero, an enemy, an item or a shop that the game keeps without reading them
+// (their stats and figures), in record order, as the line "stats N..." after the record's own line
 // gives them. Numbers left out are 0; the exporter leaves out the zeros at the end.
 std::vector<short> statsOf(const Hero& hero);
 std::vector<short> statsOf(const Enemy& enemy);
 std::vector<short> statsOf(const Item& item);
+std::vector<short> statsOf(const Shop& shop);
 void setStats(Hero& hero, std::span<const short> stats);
 void setStats(Enemy& enemy, std::span<const short> stats);
 void setStats(Item& item, std::span<const short> stats);
+void setStats(Shop& shop, std::span<const short> stats);
 
 // After a record's line: its "stats" line, when the block holds one; `what` names the record in
 // messages ("enemy 'Slime'").
 void readOptionalStats(SourceCursor& cursor, Enemy& enemy, const std::string& what);
 void readOptionalStats(SourceCursor& cursor, Item& item, const std::string& what);
+void readOptionalStats(SourceCursor& cursor, Shop& shop, const std::string& what);
 
 // A "stats" line read into `record`.
 template <class Record>

@@ -272,6 +272,12 @@ std::string GameWriter::gameFile() const {
         out += "item " + quotedText(fieldText(item->name)) + " " +
                quotedText(fieldText(item->description)) + "\n" + statsBlockLine(*item);
     }
+    if (!rpg.shops.empty()) {
+        out += "\n";
+    }
+    for (const auto& shop : rpg.shops) {
+        out += "shop " + quotedText(fieldText(shop->name)) + "\n" + statsBlockLine(*shop);
+    }
     out += "\ninclude carried.txt\n";
     return out;
 }

@@ -70,7 +70,8 @@ struct BrokenSource {
 const BrokenSource brokenSources[] = {
     {"unknown keyword", "title-backdrop title", "titel-backdrop title", "titel-backdrop",
      "unknown keyword 'titel-backdrop'; use include, title, about, title-backdrop, start, hero, "
-     "tag, item, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, formation, "
+     "tag, item, shop, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, "
+     "formation, "
      "formation-set, box, map, archive-name, count, carry, lump or lump-bytes"},
     {"unknown map setting", "edge wrap", "egde wrap", "egde",
      "unknown map setting 'egde'; use size, edge, foot-offset, npcs, legend, ground, middle, "

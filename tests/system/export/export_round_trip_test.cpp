@@ -102,7 +102,7 @@ TEST(ExportRoundTrip, ItemsComeBackAsLinesWithTheirNamesAndDescriptions) {
     EXPECT_NE(carried.find("carry item 1"), std::string::npos) << carried;
 }
 
-// The numbers heroes, enemies and items keep come back as their "stats" lines, and the names
+// The numbers heroes, enemies, items and shops keep come back as their "stats" lines, and the names
 // of a hero's spell lists as "spell-list" lines, not as bytes.
 TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
     RoundTrip trip = roundTrip(sampleArchive([](RPG& rpg) {
@@ -113,6 +113,9 @@ TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
         rpg.enemies[0]->numbersAfterFlags[35] = 1000;
         rpg.items.push_back(std::make_unique<Item>());
         rpg.items.back()->numbersAfterFlags[0] = 250;
+        rpg.shops.push_back(std::make_unique<Shop>());
+        std::strcpy(rpg.shops.back()->name.data(), "Armoury");
+        rpg.shops.back()->trailingNumbers[1] = 3;
     }));
     ASSERT_TRUE(trip.exported) << trip.refusal;
     auto repeated = [](int n) {
@@ -130,8 +133,11 @@ TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
               std::string::npos);
     EXPECT_NE(trip.tree.at("sprites.txt").find("\n  stats 0 30" + repeated(56) + " 1000\n"),
               std::string::npos);
+    EXPECT_NE(trip.tree.at("game.txt").find("\nshop \"Armoury\"\n  stats 0 0 3\n"),
+              std::string::npos);
     const std::string& carried = trip.tree.at("carried.txt");
-    for (const char* part : {"carry hero", "carry enemy", "carry item"}) {
+    for (const char* part :
+         {"carry hero", "carry enemy", "carry item", "carry shop", "count item", "count shop"}) {
         EXPECT_EQ(carried.find(part), std::string::npos) << carried;
     }
 }
