@@ -2,6 +2,7 @@
 
 #include "keyword_table.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -24,10 +25,31 @@ template <class... Arrays> void spread(std::span<const short> values, Arrays&...
     (fill(arrays), ...);
 }
 
+template <class Record> void readFlagsLine(const SourceLine& line, Record& record) {
+    auto flags = flagsOf(record);
+    checkWordCount(line, "flags N...", 2, anyCount, nullptr);
+    std::fill(flags.begin(), flags.end(), false);
+    for (std::size_t i = 1; i < line.words.size(); ++i) {
+        flags[static_cast<std::size_t>(line.number(i, 0, static_cast<int>(flags.size()) - 1))] =
+            true;
+    }
+}
+
+// The record's "stats" and "flags" lines, each at most once, in either order.
 template <class Record>
 void readStats(SourceCursor& cursor, Record& record, const std::string& what) {
-    if (cursor.skipBlank() && cursor.peek().word(0) == "stats") {
-        readStatsLine(cursor.take(), record, what);
+    KeywordsGiven given;
+    while (cursor.skipBlank()) {
+        const SourceLine& next = cursor.peek();
+        if (next.word(0) == "stats") {
+            given.note("stats", next.place);
+            readStatsLine(cursor.take(), record, what);
+        } else if (next.word(0) == "flags") {
+            given.note("flags", next.place);
+            readFlagsLine(cursor.take(), record);
+        } else {
+            return;
+        }
     }
 }
 

@@ -22,8 +22,29 @@ void setStats(Enemy& enemy, std::span<const short> stats);
 void setStats(Item& item, std::span<const short> stats);
 void setStats(Shop& shop, std::span<const short> stats);
 
-// After a record's line: its "stats" line, when the block holds one; `what` names the record in
-// messages ("enemy 'Slime'").
+// The flags an enemy, an item or a shop keeps without the game reading them, by number, as the
+// line "flags N..." names the ones that are set.
+inline std::span<bool> flagsOf(Enemy& enemy) {
+    return enemy.flags;
+}
+inline std::span<bool> flagsOf(Item& item) {
+    return item.flags;
+}
+inline std::span<bool> flagsOf(Shop& shop) {
+    return shop.flags;
+}
+inline std::span<const bool> flagsOf(const Enemy& enemy) {
+    return enemy.flags;
+}
+inline std::span<const bool> flagsOf(const Item& item) {
+    return item.flags;
+}
+inline std::span<const bool> flagsOf(const Shop& shop) {
+    return shop.flags;
+}
+
+// After a record's line: its "stats" and "flags" lines, when the block holds them; `what` names
+// the record in messages ("enemy 'Slime'").
 void readOptionalStats(SourceCursor& cursor, Enemy& enemy, const std::string& what);
 void readOptionalStats(SourceCursor& cursor, Item& item, const std::string& what);
 void readOptionalStats(SourceCursor& cursor, Shop& shop, const std::string& what);
@@ -31,6 +52,18 @@ void readOptionalStats(SourceCursor& cursor, Shop& shop, const std::string& what
 // A "stats" line read into `record`.
 template <class Record>
 void readStatsLine(const SourceLine& line, Record& record, const std::string& what);
+
+// "flags N..." for a record, or empty when no flag is set.
+template <class Record> std::string flagsLine(const Record& record) {
+    std::string out;
+    auto flags = flagsOf(record);
+    for (std::size_t k = 0; k < flags.size(); ++k) {
+        if (flags[k]) {
+            out += " " + std::to_string(k);
+        }
+    }
+    return out.empty() ? out : "flags" + out;
+}
 
 // "stats N..." for a record, or empty when all its numbers are 0.
 template <class Record> std::string statsLine(const Record& record) {

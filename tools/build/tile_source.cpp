@@ -138,7 +138,7 @@ void addPictureVocabulary(std::vector<VocabularyGroup>& groups) {
     groups.push_back({"backdrops", {"scale", "png", "shadow"}});
     groups.push_back({"backdrop lines", backdropLineWords()});
     groups.push_back({"enemy sizes", wordsOf(enemySizeWords)});
-    groups.push_back({"enemies", {"palette", "scale", "stats"}});
+    groups.push_back({"enemies", {"palette", "scale", "stats", "flags"}});
     groups.push_back({"battles", {"backdrop", "frequency"}});
     groups.push_back({"heroes", {"walkabout", "palette", "stats"}});
 }

@@ -33,10 +33,17 @@ inline std::string number(long long n) {
     return std::to_string(n);
 }
 
-// A record's "stats" line in its block, indented, or nothing when its stats are all 0.
+// A record's "stats" and "flags" lines in its block, indented; nothing for what is all 0.
 template <class Record> std::string statsBlockLine(const Record& record) {
-    std::string line = statsLine(record);
-    return line.empty() ? line : "  " + line + "\n";
+    std::string out;
+    std::string lines[] = {statsLine(record), {}};
+    if constexpr (requires { flagsOf(record); }) {
+        lines[1] = flagsLine(record);
+    }
+    for (const std::string& line : lines) {
+        out += line.empty() ? line : "  " + line + "\n";
+    }
+    return out;
 }
 
 template <class T> bool inRange(long long value, const std::vector<T>& list) {

@@ -102,8 +102,8 @@ TEST(ExportRoundTrip, ItemsComeBackAsLinesWithTheirNamesAndDescriptions) {
     EXPECT_NE(carried.find("carry item 1"), std::string::npos) << carried;
 }
 
-// The numbers heroes, enemies, items and shops keep come back as their "stats" lines, and the names
-// of a hero's spell lists as "spell-list" lines, not as bytes.
+// The numbers and flags heroes, enemies, items and shops keep come back as their "stats" and
+// "flags" lines, and the names of a hero's spell lists as "spell-list" lines, not as bytes.
 TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
     RoundTrip trip = roundTrip(sampleArchive([](RPG& rpg) {
         rpg.heroes[0]->numbersBeforeSprite[0] = 12;
@@ -116,6 +116,10 @@ TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
         rpg.shops.push_back(std::make_unique<Shop>());
         std::strcpy(rpg.shops.back()->name.data(), "Armoury");
         rpg.shops.back()->trailingNumbers[1] = 3;
+        rpg.shops.back()->flags[2] = true;
+        rpg.enemies[0]->flags[0] = true;
+        rpg.enemies[0]->flags[39] = true;
+        rpg.items.back()->flags[87] = true;
     }));
     ASSERT_TRUE(trip.exported) << trip.refusal;
     auto repeated = [](int n) {
@@ -133,7 +137,9 @@ TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
               std::string::npos);
     EXPECT_NE(trip.tree.at("sprites.txt").find("\n  stats 0 30" + repeated(56) + " 1000\n"),
               std::string::npos);
-    EXPECT_NE(trip.tree.at("game.txt").find("\nshop \"Armoury\"\n  stats 0 0 3\n"),
+    EXPECT_NE(trip.tree.at("sprites.txt").find(" 1000\n  flags 0 39\n"), std::string::npos);
+    EXPECT_NE(trip.tree.at("game.txt").find(" 250\n  flags 87\n"), std::string::npos);
+    EXPECT_NE(trip.tree.at("game.txt").find("\nshop \"Armoury\"\n  stats 0 0 3\n  flags 2\n"),
               std::string::npos);
     const std::string& carried = trip.tree.at("carried.txt");
     for (const char* part :
