@@ -1,7 +1,6 @@
 #include "data/archive_writer.hpp"
 
-#include "data/dispatch.hpp"
-#include "data/door_lumps.hpp"
+#include "data/lump_kinds.hpp"
 #include "data/rpg.hpp"
 
 #include <cerrno>
@@ -78,143 +77,26 @@ std::string mapLumpName(const std::string& prefix, char kind, int map) {
     return std::to_string(map) + "." + kind;
 }
 
-namespace {
-
-// A lump of records whose writer is a free function (pictures in their reader's layout).
-template <class List, class Write>
-void addWritten(ArchiveWriter& archive, const std::string& name, List& records, Write write) {
-    if (records.empty()) {
-        return;
-    }
-    archive.addLump(name, [&](Lump& lump) {
-        for (auto& record : records) {
-            write(lump, *record);
-        }
-    });
-}
-
-template <class List>
-void addIfAny(ArchiveWriter& archive, const std::string& name, List& records) {
-    if (!records.empty()) {
-        archive.addRecords(name, records);
-    }
-}
-
-template <class T>
-void addOptional(ArchiveWriter& archive, const std::string& name, std::unique_ptr<T>& record) {
-    if (record) {
-        archive.addLump(name, [&](Lump& lump) { lump << *record; });
-    }
-}
-
-bool hasLinks(const Map& map) {
-    for (const auto& door : map.doors) {
-        if (!door.links.empty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void addMapLumps(ArchiveWriter& archive, Map& map, int number, const std::string& prefix) {
-    auto name = [&](char kind) { return mapLumpName(prefix, kind, number); };
-    if (map.tilemap.base.width > 0) {
-        archive.addLump(name('T'), [&](Lump& lump) { writeTilemap(lump, map.tilemap); });
-    }
-    if (map.passability.width > 0) {
-        archive.addLump(name('P'), [&](Lump& lump) { lump << map.passability; });
-    }
-    if (map.zones.width > 0) {
-        archive.addLump(name('E'), [&](Lump& lump) { lump << map.zones; });
-    }
-    if (hasLinks(map)) {
-        auto form = number <= 99 ? DoorLinkForm::Short : DoorLinkForm::Wide;
-        archive.addLump(name('D'), [&](Lump& lump) { writeDoorLinks(lump, map, form); });
-    }
-    if (map.npcLocations.size() > 0) {
-        archive.addLump(name('L'), [&](Lump& lump) {
-            lump.writeBSAVE(static_cast<short>(NPCLocationList::slotCount * 10));
-            writePlacements(lump, map.npcLocations);
-        });
-    }
-    if (!map.npcs.empty()) {
-        archive.addLump(name('N'), [&](Lump& lump) {
-            lump.writeBSAVE(static_cast<short>(map.npcs.size() * 30));
-            for (auto& npc : map.npcs) {
-                lump << *npc;
-            }
-        });
-    }
-}
-
-void addMaps(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
-    auto& maps = rpg.maps.maps;
-    if (maps.empty()) {
-        return;
-    }
-    const int recordSize = mapRecordSize(rpg);
-    archive.addLump(prefix + ".MAP", [&](Lump& lump) {
-        for (auto& map : maps) {
-            std::int64_t start = lump.tell();
-            lump << *map;
-            // Longer records keep the table's size; the reader skips the padding.
-            while (lump.tell() - start < recordSize) {
-                char zero = 0;
-                lump.writeBuffer(&zero, 1);
-            }
-        }
-    });
-    archive.addLump(prefix + ".MN", [&](Lump& lump) { writeMapNames(lump, rpg.maps); });
-    archive.addLump(prefix + ".DOX", [&](Lump& lump) { writeDoorLocations(lump, rpg.maps); });
-    for (std::size_t k = 0; k < maps.size(); ++k) {
-        addMapLumps(archive, *maps[k], static_cast<int>(k), prefix);
-    }
-}
-
-void addTilesets(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
-    auto& nodes = rpg.tilesets.nodes;
-    addWritten(archive, prefix + ".TIL", nodes, [](Lump& lump, MaptileNode& t) { lump << t; });
-    addWritten(archive, prefix + ".TAP", nodes,
-               [](Lump& lump, MaptileNode& t) { lump << t.animations[0] << t.animations[1]; });
-}
-
-} // namespace
-
 void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
-    addOptional(archive, "ARCHINYM.LMP", rpg.archinym);
-    addOptional(archive, "BROWSE.TXT", rpg.browse);
-    addOptional(archive, "BINSIZE.BIN", rpg.binsize);
-    addIfAny(archive, "DEFPASS.BIN", rpg.defPasses);
-    archive.addLump(prefix + ".GEN", [&](Lump& lump) { lump << rpg.general; });
-    addOptional(archive, prefix + ".MAS", rpg.masterPalette);
-    if (!rpg.palettes.empty()) {
-        archive.addLump(prefix + ".PAL", [&](Lump& lump) {
-            const char header[16] = {};
-            lump.writeBuffer(header, sizeof header);
-            for (auto& palette : rpg.palettes) {
-                lump << *palette;
+    // The kinds in the table's write order; the per-map kinds are written map by map, all of
+    // one map's lumps together, where the first of them stands in that order.
+    bool mapsWritten = false;
+    for (const LumpKind* kind : writtenKinds()) {
+        if (!isPerMap(*kind)) {
+            kind->write(archive, rpg, writtenLumpName(*kind, prefix), -1);
+            continue;
+        }
+        if (mapsWritten) {
+            continue;
+        }
+        mapsWritten = true;
+        for (std::size_t k = 0; k < rpg.maps.maps.size(); ++k) {
+            const int map = static_cast<int>(k);
+            for (const LumpKind* perMap : writtenKinds()) {
+                if (isPerMap(*perMap)) {
+                    perMap->write(archive, rpg, mapLumpName(prefix, perMap->text[0], map), map);
+                }
             }
-        });
+        }
     }
-    if (rpg.font) {
-        archive.addLump(prefix + ".FNT", [&](Lump& lump) { writeFontColumns(lump, *rpg.font); });
-    }
-    addWritten(archive, prefix + ".MXS", rpg.backdrops, writeBackdrop);
-    addTilesets(archive, rpg, prefix);
-    addMaps(archive, rpg, prefix);
-    addIfAny(archive, prefix + ".DT0", rpg.heroes);
-    addIfAny(archive, prefix + ".DT1", rpg.enemies);
-    addIfAny(archive, prefix + ".EFS", rpg.formationSets);
-    addIfAny(archive, prefix + ".FOR", rpg.formations);
-    addIfAny(archive, prefix + ".ITM", rpg.items);
-    auto columns = [](Lump& lump, auto& picture) { writeColumnPacked(lump, picture); };
-    addWritten(archive, prefix + ".PT0", rpg.heroGraphics, columns);
-    addWritten(archive, prefix + ".PT1", rpg.smallEnemyGraphics, columns);
-    addWritten(archive, prefix + ".PT2", rpg.mediumEnemyGraphics, columns);
-    addWritten(archive, prefix + ".PT3", rpg.largeEnemyGraphics, columns);
-    addWritten(archive, prefix + ".PT4", rpg.walkabouts, columns);
-    addIfAny(archive, prefix + ".SAY", rpg.textboxes);
-    addIfAny(archive, prefix + ".SHO", rpg.shops);
-    addIfAny(archive, prefix + ".TMN", rpg.tags);
-    addIfAny(archive, prefix + ".VEH", rpg.vehicles);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/archive_writer.hpp"
 #include "game_build.hpp"
 
 #include <string>
+#include <vector>
 
 // The first part of every lump name: the output file's name in capitals ("demo.rpg" gives
 // "DEMO"), letters and digits only, at most 8; "GAME" when nothing is left.
@@ -12,7 +14,21 @@ std::string lumpPrefix(const std::string& outputPath);
 // passability of the tileset's tiles.
 void completeGame(GameBuild& game, const std::string& prefix);
 
+struct BuildOptions {
+    bool strict = false; // what would be a warning is an error
+};
+
+// Reads SOURCE_DIR/game.txt and everything it includes into `archive`, its lump names starting
+// with `prefix`. False with "file:line: message" in `error` on any mistake; warnings as for
+// buildArchive (dropped when `warnings` is null).
+bool compileGame(const std::string& sourceDir, const std::string& prefix, ArchiveWriter& archive,
+                 std::string* error, const BuildOptions& options = {},
+                 std::vector<std::string>* warnings = nullptr);
+
 // Reads SOURCE_DIR/game.txt and everything it includes and writes the archive to `output`.
 // The archive is written whole or not at all: on any mistake the output file is left as it was,
-// and `error` says "file:line: message".
-bool buildArchive(const std::string& sourceDir, const std::string& output, std::string* error);
+// and `error` says "file:line: message". What builds but will play wrong goes to `warnings`,
+// one "file:line: warning: message" each; with `strict` those are errors instead.
+bool buildArchive(const std::string& sourceDir, const std::string& output,
+                  const BuildOptions& options, std::string* error,
+                  std::vector<std::string>* warnings);
