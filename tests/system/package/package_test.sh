@@ -31,7 +31,7 @@ for program in "${programs[@]}"; do
   grep -qF "$version" <<<"$shown" || fail "$program --version does not say $version: $shown"
   echo "$program: --help and --version answer"
 done
-for page in man6/rpgplay.6.gz man1/rpgplay-info.1.gz man1/rpgplay-build.1.gz \
+for page in man6/rpgplay.6.gz man1/rpgplay-info.1.gz man1/rpgplay-build.1.gz man1/rpgplay-export.1.gz \
   man1/rpgplay-sample.1.gz man5/rpgplay-build.5.gz; do
   [ -s "$work/root/usr/share/man/$page" ] || fail "no manual page $page"
 done
