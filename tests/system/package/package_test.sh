@@ -31,10 +31,11 @@ for program in "${programs[@]}"; do
   grep -qF "$version" <<<"$shown" || fail "$program --version does not say $version: $shown"
   echo "$program: --help and --version answer"
 done
-for page in man6/rpgplay.6.gz man1/rpgplay-info.1.gz man1/rpgplay-build.1.gz man1/rpgplay-export.1.gz \
-  man1/rpgplay-sample.1.gz man5/rpgplay-build.5.gz; do
-  [ -s "$work/root/usr/share/man/$page" ] || fail "no manual page $page"
+for program in "${programs[@]}"; do
+  ls "$work/root/usr/share/man/"man[16]/"$program".[16].gz >/dev/null 2>&1 ||
+    fail "no manual page for $program"
 done
+[ -s "$work/root/usr/share/man/man5/rpgplay-build.5.gz" ] || fail "no manual page of the source format"
 [ -s "$work/root/usr/share/doc/rpgplay/copyright" ] || fail "no copyright file"
 demo="$work/root/usr/share/rpgplay/demo.rpg"
 "$bin/rpgplay-info" "$demo" >"$work/info.txt" || fail "rpgplay-info finds problems in the packed demo"
