@@ -3,6 +3,7 @@
 #include "data/rpg.hpp"
 #include "engine/state.hpp"
 #include "software_canvas.hpp"
+#include "ui/script_words.hpp"
 
 namespace {
 
@@ -66,8 +67,7 @@ void drawNPCs(SoftwareCanvas& canvas, RPG& rpg, int number, Map& map) {
             continue;
         }
         const NPC* npc = map.getNPC(placement->getID());
-        if (!npc || (npc->getTag1() != 0 && !state.checkTag(npc->getTag1())) ||
-            (npc->getTag2() != 0 && !state.checkTag(npc->getTag2()))) {
+        if (!npc || !npcShown(state, *npc)) {
             continue;
         }
         canvas.draw(canvas.textures().createWalkabout(npc->getPicture(), npc->getPalette(),
