@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     app.add_option("ARCHIVE", archive, "The game archive (.rpg)")->required();
     app.add_option("SCRIPT", scriptPath, "The replay script")->required();
     app.add_flag("--trace", trace, "Print one line per tick with the state a script can expect");
-    app.add_option("--shots", shots, "Write each shot NAME as DIR/NAME.png (without it, shots are "
-                                     "skipped)");
+    app.add_option("--shots", shots,
+                   "Write each shot NAME as DIR/NAME.png (without it, shots are "
+                   "skipped)");
     if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
         return status;
     }

@@ -191,12 +191,12 @@ class Replay {
 
     std::string npcPlace(int placement) {
         const std::string name = "npc " + std::to_string(placement);
-        Map* map = window.rpg ? window.rpg->getMap(static_cast<unsigned>(state.currentMap))
-                              : nullptr;
+        Map* map =
+            window.rpg ? window.rpg->getMap(static_cast<unsigned>(state.currentMap)) : nullptr;
         const NPCLocation* location =
             map ? map->npcLocations.at(static_cast<unsigned>(placement)) : nullptr;
-        const NPC* npc = location && location->getID() >= 0 ? map->getNPC(location->getID())
-                                                            : nullptr;
+        const NPC* npc =
+            location && location->getID() >= 0 ? map->getNPC(location->getID()) : nullptr;
         if (!npc) {
             return "no " + name + " on map " + std::to_string(state.currentMap);
         }
@@ -232,14 +232,12 @@ std::string describeState(const OffscreenWindow& window) {
     int x = 0;
     int y = 0;
     partyTile(state, x, y);
-    std::string line = "mode " + nameOfMode(state.mode) + " map " +
-                       std::to_string(state.currentMap) + " party " + tileText(x, y) + " at " +
-                       std::to_string(state.partyPosition.x) + "," +
-                       std::to_string(state.partyPosition.y) + " facing " +
-                       nameOfDirection(state.partyDirection);
+    std::string line =
+        "mode " + nameOfMode(state.mode) + " map " + std::to_string(state.currentMap) + " party " +
+        tileText(x, y) + " at " + std::to_string(state.partyPosition.x) + "," +
+        std::to_string(state.partyPosition.y) + " facing " + nameOfDirection(state.partyDirection);
     if (state.mode == State::TEXTBOX) {
-        line += " text " + std::to_string(state.currentTextbox) + " " +
-                quoted(textboxText(window));
+        line += " text " + std::to_string(state.currentTextbox) + " " + quoted(textboxText(window));
         if (window.rpg && window.rpg->getTextbox(state.currentTextbox) &&
             window.rpg->getTextbox(state.currentTextbox)->isChoiceboxEnabled()) {
             line += " choice " + std::to_string(state.getMenuItem());

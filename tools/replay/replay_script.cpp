@@ -204,8 +204,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
             return "expected \"expect npc N at X Y\"";
         }
         command.kind = C::EXPECT_NPC;
-        if (auto bad = number(2, 0, 299, "an NPC placement number", command.number);
-            !bad.empty()) {
+        if (auto bad = number(2, 0, 299, "an NPC placement number", command.number); !bad.empty()) {
             return bad;
         }
         if (auto bad = number(4, -32768, 32767, "X", command.x); !bad.empty()) {
