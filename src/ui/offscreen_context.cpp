@@ -130,6 +130,13 @@ bool OffscreenContext::makeCurrent() {
                                      EGL_NO_SURFACE, static_cast<EGLContext>(context));
 }
 
+void OffscreenContext::release() {
+    if (display) {
+        eglMakeCurrent(static_cast<EGLDisplay>(display), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                       EGL_NO_CONTEXT);
+    }
+}
+
 std::vector<unsigned char> OffscreenContext::pixels() {
     std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * height * 4);
     if (bottomUp.empty() || !makeCurrent()) {

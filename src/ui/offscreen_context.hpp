@@ -18,6 +18,9 @@ class OffscreenContext {
     bool open(int width, int height, std::string* error);
     // Makes this context current on the calling thread again.
     bool makeCurrent();
+    // Leaves the calling thread without a current context (so that another window system's
+    // context can be made current).
+    void release();
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }
