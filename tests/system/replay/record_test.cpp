@@ -2,7 +2,7 @@
 // again under the replay to exactly the same state.
 
 #include "io/lump.hpp"
-#include "program_run.hpp"
+#include "support/program_run.hpp"
 #include "replay_run.hpp"
 #include "ui/offscreen_window.hpp"
 #include "ui/recording_window.hpp"

@@ -4,7 +4,7 @@
 #include "data/archive_writer.hpp"
 #include "game_pictures.hpp"
 #include "pictures/color.hpp"
-#include "program_run.hpp"
+#include "support/program_run.hpp"
 #include "ui/ui_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Replay scripts: how lines are read, and the replay tool on the demo game and its
 // walkthrough.
 
-#include "program_run.hpp"
+#include "support/program_run.hpp"
 #include "replay_script.hpp"
 
 #include <gtest/gtest.h>
