@@ -172,7 +172,8 @@ void OffscreenContext::close() {
         if (context) {
             eglDestroyContext(egl, static_cast<EGLContext>(context));
         }
-        eglTerminate(egl);
+        // The display stays initialised: terminating it unloads the driver with memory of its
+        // own still held, and EGL hands out the same display again on the next open.
     }
     context = nullptr;
     display = nullptr;

@@ -11,6 +11,7 @@
 
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -172,6 +173,52 @@ class RenderTool : public ::testing::Test {
     TempFolder folder{"render"};
     std::string archivePath = (folder / "tiled.rpg").string();
 };
+
+// The PNG's RGBA pixels, top row first.
+RgbaImage readPng(const std::string& path) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    RgbaImage image;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        return image;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr);
+    return image;
+}
+
+TEST_F(RenderTool, DrawsTheWindowsPictureWithoutADisplay) {
+    unsetenv("DISPLAY");
+    const std::string out = (folder / "screen.png").string();
+    ProgramRun run = runProgram(
+        RPGPLAY_RENDER, {archivePath, "--screen", "--map", "1", "--at", "5", "5", "-o", out});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    RgbaImage screen = readPng(out);
+    ASSERT_EQ(screen.width, 640);
+    ASSERT_EQ(screen.height, 400);
+    // The party stands on tile (5, 5) at the centre, 300..340 by 180..220 in window pixels (each
+    // picture pixel doubled); the tiles around it follow.
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) {
+            EXPECT_EQ(pixel(screen, 320 + 40 * dx, 200 + 40 * dy),
+                      colourOf(baseTile(5 + dx, 5 + dy) + 1))
+                << dx << ", " << dy;
+        }
+    }
+    ProgramRun far = runProgram(
+        RPGPLAY_RENDER, {archivePath, "--screen", "--map", "1", "--at", "37", "0", "-o", out});
+    EXPECT_EQ(far.exitCode, 2);
+    EXPECT_NE(far.err.find("tile 37 0 is not on map 1, which is 37 x 23 tiles"), std::string::npos)
+        << far.err;
+    ProgramRun zoom = runProgram(
+        RPGPLAY_RENDER, {archivePath, "--screen", "--map", "1", "--zoom", "2.5", "-o", out});
+    EXPECT_EQ(zoom.exitCode, 2);
+    EXPECT_NE(zoom.err.find("from 0.2 to 2.3"), std::string::npos) << zoom.err;
+}
 
 TEST_F(RenderTool, WritesThePngAndSaysWhyWhenItCannot) {
     const std::string out = (folder / "map.png").string();
