@@ -37,9 +37,10 @@ OffscreenWindow::OffscreenWindow(RPG* rpg, OffscreenContext* drawingContext, int
 }
 
 void OffscreenWindow::draw() {
-    if (!context) {
-        return;
-    }
+    // Nobody looks between pictures: frames are drawn when picture() asks for one.
+}
+
+void OffscreenWindow::drawFrame() {
     backend->clear();
     drawScene();
     ++frames;
@@ -55,10 +56,10 @@ std::vector<unsigned char> OffscreenWindow::picture() {
         return {};
     }
     context->makeCurrent();
-    draw();
+    drawFrame();
     if (frames == 1) {
         // The very first frame is cleared to white; the window shows it only until the next.
-        draw();
+        drawFrame();
     }
     return context->pixels();
 }

@@ -7,8 +7,9 @@
 class OffscreenContext;
 
 // The game window without a window: the same tick, keys and scenes on a virtual clock that only
-// moves when told to. With an offscreen context it draws every frame with the OpenGL back end
-// into it; without one it draws nothing at all, which plays the game just the same.
+// moves when told to. With an offscreen context it draws a frame with the OpenGL back end into
+// it whenever a picture is asked for; the game plays the same whether pictures are taken or
+// not.
 class OffscreenWindow : public Window {
   public:
     // `context` (current, 640 x 400 or any size) is used, not owned; null for no drawing.
@@ -18,6 +19,7 @@ class OffscreenWindow : public Window {
     void keyboard(unsigned char key, int, int) override { keyPressed(key); }
     void specialKeys(int key, int, int) override { specialKeyPressed(key); }
     void reshape(int width, int height) override { fitView(width, height); }
+    // The tick's frame: not drawn, since no one sees it (picture() draws one).
     void draw() override;
     void mouseDragged(int, int) override {}
     void mouseMoved(int, int) override {}
@@ -36,5 +38,7 @@ class OffscreenWindow : public Window {
     int frames = 0;
 
   private:
+    void drawFrame();
+
     OffscreenContext* context;
 };

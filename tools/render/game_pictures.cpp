@@ -102,6 +102,14 @@ bool renderWholeMap(RPG& rpg, int number, RgbaImage& out, std::string* problem) 
         *problem = "map " + std::to_string(number) + " has no tiles";
         return false;
     }
+    // A map as large as the format allows would need terabytes: the picture stays below 1 GiB.
+    constexpr long long mostPixels = 1LL << 28;
+    if (static_cast<long long>(width) * tile * height * tile > mostPixels) {
+        *problem = "map " + std::to_string(number) + " is " + std::to_string(width) + " x " +
+                   std::to_string(height) + " tiles: its picture would have more than " +
+                   std::to_string(mostPixels) + " pixels";
+        return false;
+    }
     SoftwareCanvas canvas(&rpg, width * tile, height * tile, opaqueBlack);
     drawLayers(canvas, *map);
     drawNPCs(canvas, rpg, number, *map);

@@ -128,6 +128,10 @@ TEST(GamePictures, NumbersThatNameNothingSayWhatTheGameHas) {
     EXPECT_FALSE(renderWholeMap(*rpg, 2, image, &problem));
     EXPECT_EQ(problem, "no map 2: the game has maps 0 to 1");
     EXPECT_FALSE(renderWholeMap(*rpg, -1, image, &problem));
+    addMap(*rpg, 1000, 800, 0);
+    EXPECT_FALSE(renderWholeMap(*rpg, 2, image, &problem));
+    EXPECT_EQ(problem, "map 2 is 1000 x 800 tiles: its picture would have more than 268435456 "
+                       "pixels");
     EXPECT_FALSE(renderBackdrop(*rpg, 0, image, &problem));
     EXPECT_EQ(problem, "no backdrop 0: the game has no backdrops");
     EXPECT_FALSE(renderTileset(*rpg, 1, image, &problem));
