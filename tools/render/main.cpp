@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
                                 "walking scene on that map");
     auto* map =
         app.add_option("--map", o.map, "Map N: with --screen the window on it, else the whole map");
-    auto* at = app.add_option("--at", o.at, "With --screen --map: the party's tile X Y")
-                   ->expected(2)
-                   ->needs(map)
-                   ->needs(screen);
+    app.add_option("--at", o.at, "With --screen --map: the party's tile X Y")
+        ->expected(2)
+        ->needs(map)
+        ->needs(screen);
     app.add_option("--zoom", o.zoom, "With --screen --map: the view's zoom (1 is normal)")
         ->needs(map)
         ->needs(screen);
@@ -70,7 +70,6 @@ int main(int argc, char** argv) {
                         ->expected(2);
     app.add_option("--palette", o.palette, "With --sprites: the 16-colour palette (0 first)")
         ->needs(sprites);
-    (void)at;
     for (CLI::Option* picture : {backdrop, tileset, sprites}) {
         picture->excludes(screen)->excludes(map);
     }
