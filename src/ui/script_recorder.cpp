@@ -4,6 +4,7 @@
 #include "engine/state.hpp"
 #include "ui/script_words.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -78,7 +79,11 @@ std::string ScriptRecorder::script(const State& state) const {
     text += "expect party " + std::to_string(x) + " " + std::to_string(y) + "\n";
     text += "expect facing " + nameOfDirection(state.partyDirection) + "\n";
     const std::string shown = state.mode == State::TEXTBOX ? firstLine(state) : "";
-    if (!shown.empty()) {
+    // A line with bytes a script line cannot hold as they are is left unchecked.
+    const bool plain = std::all_of(shown.begin(), shown.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (!shown.empty() && plain) {
         text += "expect text " + quotedText(shown) + "\n";
     }
     return text;

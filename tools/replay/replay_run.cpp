@@ -4,6 +4,7 @@
 #include "rgba_image.hpp"
 #include "ui/offscreen_window.hpp"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -21,13 +22,22 @@ std::string trimmed(const char* text) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+// The text in double quotes as a script writes it, with bytes that are not printable as \xNN
+// (a game's text may hold any byte; none of them reaches the terminal raw).
 std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += c;
         }
-        out += c;
     }
     return out + "\"";
 }

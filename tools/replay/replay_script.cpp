@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -63,6 +64,24 @@ std::optional<int> numberIn(const std::string& word, int smallest, int largest) 
     return value;
 }
 
+// A word of the script as a message shows it: bytes that are not printable as \xNN (so that a
+// script cannot send control sequences to the terminal), and cut short when long.
+std::string shown(const std::string& word) {
+    constexpr std::size_t longest = 40;
+    std::string out;
+    for (std::size_t i = 0; i < word.size() && i < longest; ++i) {
+        unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return word.size() > longest ? out + "..." : out;
+}
+
 bool validShotName(const std::string& name) {
     if (name.empty() || name[0] == '.' || name.size() > 100) {
         return false;
@@ -85,7 +104,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         std::optional<int> value = numberIn(w[at], smallest, largest);
         if (!value) {
             return std::string(what) + " must be a number from " + std::to_string(smallest) +
-                   " to " + std::to_string(largest) + ", not " + w[at];
+                   " to " + std::to_string(largest) + ", not " + shown(w[at]);
         }
         into = *value;
         return std::string();
@@ -93,7 +112,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
     auto direction = [&](std::size_t at, int& into) {
         std::optional<int> value = directionNamed(w[at]);
         if (!value) {
-            return "no direction " + w[at] + " (up, right, down or left)";
+            return "no direction " + shown(w[at]) + " (up, right, down or left)";
         }
         into = *value;
         return std::string();
@@ -105,7 +124,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         }
         std::optional<ScriptKey> key = keyNamed(w[1]);
         if (!key) {
-            return "no key " + w[1] + " (" + keyNames() + ")";
+            return "no key " + shown(w[1]) + " (" + keyNames() + ")";
         }
         command.kind = C::PRESS;
         command.key = *key;
@@ -134,14 +153,14 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         }
         if (!validShotName(w[1])) {
             return "a shot's name is letters, digits, \"-\", \"_\" and \".\" (not first), not " +
-                   w[1];
+                   shown(w[1]);
         }
         command.kind = C::SHOT;
         command.text = w[1];
         return "";
     }
     if (verb != "expect") {
-        return "no command " + verb + " (press, walk, wait, shot or expect)";
+        return "no command " + shown(verb) + " (press, walk, wait, shot or expect)";
     }
     const std::string what = w.size() > 1 ? w[1] : "";
     if (what == "mode") {
@@ -150,7 +169,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         }
         std::optional<int> mode = modeNamed(w[2]);
         if (!mode) {
-            return "no mode " + w[2] + " (title, map, text, battle or no-game)";
+            return "no mode " + shown(w[2]) + " (title, map, text, battle or no-game)";
         }
         command.kind = C::EXPECT_MODE;
         command.number = *mode;
@@ -186,7 +205,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         }
         command.kind = C::EXPECT_TAG;
         if (w[3] != "on" && w[3] != "off") {
-            return "a tag is on or off, not " + w[3];
+            return "a tag is on or off, not " + shown(w[3]);
         }
         command.on = w[3] == "on";
         return number(2, 2, 32767, "a tag number", command.number);
@@ -212,7 +231,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         }
         return number(5, -32768, 32767, "Y", command.y);
     }
-    return "no expectation " + what + " (mode, map, party, facing, tag, text or npc)";
+    return "no expectation " + shown(what) + " (mode, map, party, facing, tag, text or npc)";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Replay scripts: how lines are read, and the replay tool on the demo game and its
 // walkthrough.
 
-#include "support/program_run.hpp"
 #include "replay_script.hpp"
+#include "support/program_run.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,7 @@ TEST(ReplayScript, ABadLineIsReportedWithItsNumberAndWhy) {
         {"expect npc 3 on 1 1", "expect npc N at X Y"},
         {"expect weather rain", "no expectation weather"},
         {"\"press\" action", "not with text"},
+        {"press \x1b[2J", "no key \\x1B[2J"},
     };
     for (const Case& c : cases) {
         ScriptError error;
