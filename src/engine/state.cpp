@@ -30,10 +30,11 @@ void State::startGame(RPG* database) {
     setRPG(database);
     mode = TITLE;
     currentMap = database->getStartMap();
-    initMap();
     Point2D start = database->getStartPoint();
     partyPosition = start;
     cameraPosition = start;
+    clearTrail();
+    initMap();
     move(static_cast<short>(start.x / tilePixels), static_cast<short>(start.y / tilePixels));
     moved();
 }
@@ -69,6 +70,13 @@ void State::initMap() {
         if (door.getX() >= 0 && door.getX() < width && door.getY() >= 0 && door.getY() < height) {
             tileDoors[door.getX()][door.getY()] = static_cast<short>(d);
         }
+    }
+    // The party holds its tile from the moment it arrives, not only from its first step, so a
+    // bump is refused and NPCs stop short of it: the tile it stands on or, when a map key came
+    // mid-step, the one it is stepping onto.
+    const Point2D party = trail.empty() ? partyPosition : trail.back();
+    if (std::vector<short>* occupants = occupantsAt(party.x / tilePixels, party.y / tilePixels)) {
+        occupants->push_back(partyEntry);
     }
 }
 

@@ -127,7 +127,7 @@ void Window::changeMap(int number) {
         number = 0;
     }
     // Past the last map the keys wrap to map 0.
-    if (!rpg || !rpg->getMap(static_cast<unsigned>(number))) {
+    if (number > state.currentMap && (!rpg || !rpg->getMap(static_cast<unsigned>(number)))) {
         number = 0;
     }
     state.currentMap = number;

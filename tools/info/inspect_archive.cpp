@@ -6,6 +6,7 @@
 #include "lump_checks.hpp"
 #include "lump_rules.hpp"
 #include "reference_checks.hpp"
+#include "tilemap_checks.hpp"
 
 #include <algorithm>
 
@@ -57,6 +58,8 @@ Inspection inspectArchive(Lump& lump, std::string archive) {
     if (Problem trailing; trailingBytes(recorder.lumps, lump.size(), trailing)) {
         inspection.problems.push_back(std::move(trailing));
     }
+    std::vector<Problem> tilemaps = checkTilemapLayers(recorder.lumps, lump.bytes());
+    inspection.problems.insert(inspection.problems.end(), tilemaps.begin(), tilemaps.end());
     std::vector<Problem> references = checkReferences(rpg);
     inspection.problems.insert(inspection.problems.end(), references.begin(), references.end());
     inspection.lumps = std::move(recorder.lumps);
