@@ -43,6 +43,8 @@ void OffscreenWindow::draw() {
 void OffscreenWindow::drawFrame() {
     backend->clear();
     drawScene();
+    // The batched back end holds quads back until the frame ends.
+    backend->flush();
     ++frames;
 }
 

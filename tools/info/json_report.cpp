@@ -62,17 +62,21 @@ json inspectionToJson(const Inspection& inspection) {
     for (const MapSummary& map : inspection.maps) {
         maps.push_back(mapToJson(map));
     }
-    json problems = json::array();
-    for (const Problem& problem : inspection.problems) {
-        problems.push_back(
-            {{"kind", problem.kind}, {"where", problem.where}, {"message", problem.message}});
-    }
+    auto listOf = [](const std::vector<Problem>& found) {
+        json list = json::array();
+        for (const Problem& problem : found) {
+            list.push_back(
+                {{"kind", problem.kind}, {"where", problem.where}, {"message", problem.message}});
+        }
+        return list;
+    };
     return {
         {"archive", inspection.archive},
         {"lumps", lumps},
         {"summary", summaryToJson(inspection.summary)},
         {"maps", maps},
-        {"problems", problems},
+        {"problems", listOf(inspection.problems)},
+        {"warnings", listOf(inspection.warnings)},
     };
 }
 
