@@ -2,7 +2,7 @@
 
 #include "data/rpg.hpp"
 #include "ui/glut_manager.hpp"
-#include "ui/recording_window.hpp"
+#include "ui/glut_recording.hpp"
 #include "ui/window.hpp"
 
 #include <cstdio>

@@ -7,8 +7,6 @@
 #include <string>
 #include <utility>
 
-class RPG;
-
 // A window of any kind that also records its session as a replay script: every tick it runs
 // and every key it acts on reach the recorder, and the script is saved after every key and
 // when the window goes (at the end of the process).
@@ -47,8 +45,3 @@ template <class Base> class Recording : public Base {
         }
     }
 };
-
-// Opens the game window of the player recording into `scriptPath`. False, with why, when the
-// script cannot be written.
-bool openRecordingWindow(RPG* rpg, const std::string& archivePath, const std::string& scriptPath,
-                         std::string* error);

@@ -1,7 +1,8 @@
-#include "ui/recording_window.hpp"
+#include "ui/glut_recording.hpp"
 
 #include "ui/glut_manager.hpp"
 #include "ui/glut_window.hpp"
+#include "ui/recording_window.hpp"
 
 #include <csignal>
 #include <cstdlib>
