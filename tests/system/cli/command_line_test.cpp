@@ -13,8 +13,9 @@ struct Program {
 
 const Program programs[] = {
     {"rpgplay", RPGPLAY_PLAYER},        {"rpgplay-info", RPGPLAY_INFO},
-    {"rpgplay-build", RPGPLAY_BUILD},   {"rpgplay-sample", RPGPLAY_SAMPLE},
-    {"rpgplay-render", RPGPLAY_RENDER}, {"rpgplay-replay", RPGPLAY_REPLAY},
+    {"rpgplay-build", RPGPLAY_BUILD},   {"rpgplay-export", RPGPLAY_EXPORT},
+    {"rpgplay-sample", RPGPLAY_SAMPLE}, {"rpgplay-render", RPGPLAY_RENDER},
+    {"rpgplay-replay", RPGPLAY_REPLAY},
 };
 
 TEST(CommandLine, HelpShowsUsageOptionsAndExitStatusesOnStandardOutput) {
