@@ -1,10 +1,7 @@
 #include "cli/command_line.hpp"
-#include "data/loader.hpp"
-#include "data/rpg.hpp"
-#include "io/lump.hpp"
+#include "data/game_file.hpp"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,19 +31,15 @@ int main(int argc, char** argv) {
     if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
         return status;
     }
-    Lump lump(path);
-    auto rpg = std::make_unique<RPG>();
-    lump.read();
-    lump >> *rpg;
     // An archive that cannot be opened, or holds no map, still leaves a game to run (an empty
     // one); the player says why before it starts.
-    const std::string problem = loadProblem(lump, *rpg);
-    lump.close();
+    LoadedGame game = loadGame(path);
+    const std::string& problem = game.problem;
     if (!problem.empty()) {
         std::fprintf(stderr, "rpgplay: %s\n", problem.c_str());
     }
 #ifdef RPGPLAY_PLAYS_IN_WINDOW
-    return playInWindow(rpg.get(), path, problem, record);
+    return playInWindow(game.rpg.get(), path, problem, record);
 #else
     return 0;
 #endif
