@@ -36,6 +36,10 @@ for program in "${programs[@]}"; do
     fail "no manual page for $program"
 done
 [ -s "$work/root/usr/share/man/man5/rpgplay-build.5.gz" ] || fail "no manual page of the source format"
+if [[ " ${programs[*]} " == *" rpgplay-render "* ]]; then
+  [ -s "$work/root/usr/share/rpgplay/screenshots/demo-village.png" ] ||
+    fail "no screenshot of the demo"
+fi
 [ -s "$work/root/usr/share/doc/rpgplay/copyright" ] || fail "no copyright file"
 demo="$work/root/usr/share/rpgplay/demo.rpg"
 "$bin/rpgplay-info" "$demo" >"$work/info.txt" || fail "rpgplay-info finds problems in the packed demo"
