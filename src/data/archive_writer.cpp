@@ -142,9 +142,10 @@ void addMaps(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
     }
     const int recordSize = mapRecordSize(rpg);
     archive.addLump(prefix + ".MAP", [&](Lump& lump) {
+        Map empty; // the header of a number without a map
         for (auto& map : maps) {
             std::int64_t start = lump.tell();
-            lump << *map;
+            lump << (map ? *map : empty);
             // Longer records keep the table's size; the reader skips the padding.
             while (lump.tell() - start < recordSize) {
                 char zero = 0;
@@ -155,7 +156,9 @@ void addMaps(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
     archive.addLump(prefix + ".MN", [&](Lump& lump) { writeMapNames(lump, rpg.maps); });
     archive.addLump(prefix + ".DOX", [&](Lump& lump) { writeDoorLocations(lump, rpg.maps); });
     for (std::size_t k = 0; k < maps.size(); ++k) {
-        addMapLumps(archive, *maps[k], static_cast<int>(k), prefix);
+        if (maps[k]) {
+            addMapLumps(archive, *maps[k], static_cast<int>(k), prefix);
+        }
     }
 }
 

@@ -92,24 +92,30 @@ int readDoorLinks(Lump& lump, Map& map, DoorLinkForm form) {
     return added;
 }
 
-void writeMapNames(Lump& lump, const MapList& maps) {
+// The records run from map 0 up; a number without a map gets the record of an empty map.
+template <class Write> void forEachMapNumber(const MapList& maps, Write write) {
+    const Map empty;
     for (const auto& map : maps.maps) {
-        lump.writeVSTRbb(map->name, mapNameRecordBytes);
+        write(map ? *map : empty);
     }
 }
 
+void writeMapNames(Lump& lump, const MapList& maps) {
+    forEachMapNumber(maps, [&](const Map& map) { lump.writeVSTRbb(map.name, mapNameRecordBytes); });
+}
+
 void writeDoorLocations(Lump& lump, const MapList& maps) {
-    for (const auto& map : maps.maps) {
-        for (const auto& door : map->doors) {
+    forEachMapNumber(maps, [&](const Map& map) {
+        for (const auto& door : map.doors) {
             lump << door.getX();
         }
-        for (const auto& door : map->doors) {
+        for (const auto& door : map.doors) {
             lump << static_cast<short>(door.getY() + 1);
         }
-        for (const auto& door : map->doors) {
+        for (const auto& door : map.doors) {
             lump << static_cast<short>(door.isEnabled() ? 1 : 0);
         }
-    }
+    });
 }
 
 int writeDoorLinks(Lump& lump, const Map& map, DoorLinkForm form) {

@@ -3,6 +3,7 @@
 #include "data/rpg.hpp"
 
 #include <algorithm>
+#include <utility>
 
 State::State() = default;
 
@@ -65,7 +66,7 @@ void State::initMap() {
         }
     }
     for (int d = 0; d < Map::doorCount; ++d) {
-        const DoorLocation& door = map->doors[d];
+        const DoorLocation& door = std::as_const(map->doors)[d]; // reading takes no room
         if (door.getX() >= 0 && door.getX() < width && door.getY() >= 0 && door.getY() < height) {
             tileDoors[door.getX()][door.getY()] = static_cast<short>(d);
         }

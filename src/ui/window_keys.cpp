@@ -123,12 +123,16 @@ void Window::applyProjection() {
 }
 
 void Window::changeMap(int number) {
+    const bool back = number < state.currentMap;
     if (number < 0) {
         number = 0;
     }
-    // Past the last map the keys wrap to map 0.
-    if (!rpg || !rpg->getMap(static_cast<unsigned>(number))) {
+    // Numbers without a map are passed over; past the last map the keys wrap to the first.
+    if (!rpg) {
         number = 0;
+    } else if (!rpg->getMap(static_cast<unsigned>(number))) {
+        auto n = static_cast<unsigned>(number);
+        number = static_cast<int>(back ? rpg->maps.existingUpTo(n) : rpg->maps.existingFrom(n));
     }
     state.currentMap = number;
     state.initMap();

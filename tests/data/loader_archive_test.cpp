@@ -42,11 +42,12 @@ TEST(LoaderArchive, EmptyArchiveGivesEmptyDatabaseAndNoOutput) {
     EXPECT_EQ(game.rpg->getStartPoint(), Point2D(0, 0));
 }
 
-TEST(LoaderArchive, TilemapLumpCreatesEveryMapUpToItsNumber) {
+TEST(LoaderArchive, TilemapLumpCreatesOnlyTheMapOfItsNumber) {
     Loaded game = load(oneLump("GAME.T05", tilemapLump(3, 4, 9)));
     ASSERT_EQ(game.rpg->maps.getSize(), 6u);
+    EXPECT_EQ(game.rpg->maps.count(), 1u);
     for (unsigned k = 0; k < 5; ++k) {
-        EXPECT_EQ(game.rpg->getMap(k)->tilemap.getWidth(), 0) << k;
+        EXPECT_EQ(game.rpg->getMap(k), nullptr) << k;
     }
     ASSERT_NE(game.rpg->getMap(5), nullptr);
     EXPECT_EQ(game.rpg->getMap(5)->tilemap.getWidth(), 3);
