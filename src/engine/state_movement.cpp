@@ -145,33 +145,24 @@ bool State::moveMap(int who, int direction, int& x, int& y) {
                  map->tilemap.getHeight(), x, y);
     }
 
-    std::vector<short>* from = occupantsAt(fromX, fromY);
-    std::vector<short>* to = occupantsAt(x, y);
-    if (!from || !to) {
+    if (!tileOccupants.inside(fromX, fromY) || !tileOccupants.inside(x, y)) {
         return false;
     }
-    for (short entry : *to) {
+    for (short entry : occupantsAt(x, y)) {
         if (blocks(*map, entry)) {
             return false;
         }
     }
 
     const short mover = static_cast<short>(who);
-    for (auto entry = from->begin(); entry != from->end();) {
-        if (*entry == mover) {
-            entry = from->erase(entry);
-            if (location) {
-                location->stepsLeft = static_cast<short>(steps);
-            }
-        } else {
-            ++entry;
-        }
+    if (removeOccupant(fromX, fromY, mover) && location) {
+        location->stepsLeft = static_cast<short>(steps);
     }
     if (location) {
         location->x = static_cast<short>(x);
         location->y = static_cast<short>(y);
     }
-    to->push_back(mover);
+    addOccupant(x, y, mover);
     return true;
 }
 
