@@ -1,6 +1,7 @@
 #include "reference_checks.hpp"
 
 #include "data/rpg.hpp"
+#include "problem_list.hpp"
 
 #include <algorithm>
 #include <map>
@@ -60,7 +61,7 @@ class ReferenceChecker {
         for (std::size_t i = 0; i < rpg.textboxes.size(); ++i) {
             checkTextbox(i, *rpg.textboxes[i]);
         }
-        return std::move(problems);
+        return problems.take();
     }
 
   private:
@@ -70,7 +71,7 @@ class ReferenceChecker {
     }
 
     void report(const char* kind, std::string where, std::string message) {
-        problems.push_back({kind, std::move(where), std::move(message)});
+        problems.add({kind, std::move(where), std::move(message)});
     }
 
     void checkWalkabout(const char* kind, const std::string& where, int picture) {
@@ -291,7 +292,7 @@ class ReferenceChecker {
     }
 
     const RPG& rpg;
-    std::vector<Problem> problems;
+    ProblemList problems;
 };
 
 } // namespace
