@@ -170,6 +170,35 @@ std::vector<Seed> seeds() {
     add("unknown", oneLump("README", noise(10, 23)));
     add("unterminated-name", Bytes{'G', '.', 'V', 'E'});
     add("small-game", smallGame());
+    // Small forms of the lumps that would build far more than their bytes hold: a high map
+    // number, one-byte map header records, layers far larger than the file, and records and
+    // placements that reach past their lumps into the bytes after them.
+    add("amplifier-high-map", oneLump("32767.T", Bytes{}));
+    add("amplifier-tiny-bins", [&] {
+        ArchiveWriter a;
+        a.addLump("BINSIZE.BIN", written([](Lump& l) {
+                      for (short s : {0, 0, 0, 0, 1}) {
+                          l << s;
+                      }
+                  }));
+        a.addLump("G.MAP", noise(200, 24));
+        return a.bytes();
+    }());
+    add("amplifier-past-the-end", [&] {
+        ArchiveWriter a;
+        Bytes hugeLayer = written([](Lump& l) {
+            l.writeBSAVE(0);
+            l << short{32767} << short{32767};
+        });
+        for (const char* name : {"1.T", "2.P", "3.E"}) {
+            a.addLump(name, hugeLayer);
+        }
+        for (const char* name : {"4.MXS", "5.TIL", "6.L", "7.D", "8.N"}) {
+            a.addLump(name, Bytes{1});
+        }
+        a.addLump("FILLER", noise(900, 25));
+        return a.bytes();
+    }());
     // Tile animation records that run every operation code.
     add("tile-animations", oneLump("G.TAP", written([](Lump& lump) {
                                        TileAnimationPattern pattern;

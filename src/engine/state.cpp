@@ -13,8 +13,8 @@ State::State(const State& other)
       partyFrame(other.partyFrame), partySpeed(other.partySpeed),
       cameraPosition(other.cameraPosition), zoom(other.zoom), moving(other.moving),
       trail(other.trail), rpg(other.rpg), mapSize(other.mapSize),
-      tileOccupants(other.tileOccupants), tileDoors(other.tileDoors), tags(other.tags),
-      selectedColor(14), menuItem(other.menuItem), backdrop(other.backdrop),
+      tileOccupants(other.tileOccupants), tileDoors(other.tileDoors), placedNPCs(other.placedNPCs),
+      tags(other.tags), selectedColor(14), menuItem(other.menuItem), backdrop(other.backdrop),
       battleTrigger(other.battleTrigger), textboxAfterBattle(other.textboxAfterBattle) {}
 
 State::~State() = default;
@@ -42,6 +42,7 @@ void State::startGame(RPG* database) {
 void State::initMap() {
     resetBattleTrigger();
     Map* map = currentMapRecord();
+    placedNPCs.clear();
     if (!map) {
         mapSize = Point2D();
         tileOccupants.clear();
@@ -61,6 +62,7 @@ void State::initMap() {
         if (!placedNPC(*map, static_cast<int>(i))) {
             continue;
         }
+        placedNPCs.push_back(static_cast<short>(i));
         addOccupant(location->x, location->y, static_cast<short>(i));
     }
     for (int d = 0; d < Map::doorCount; ++d) {

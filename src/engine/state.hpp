@@ -101,6 +101,9 @@ class State {
     SparseGrid<std::vector<short>> tileOccupants;
     // [x][y]: the door number on each tile, or noDoor.
     SparseGrid<short> tileDoors{noDoor};
+    // The placements of the current map that stand for an NPC definition, in slot order: the
+    // ones that move and meet the party (set when the map is entered; slots never change).
+    std::vector<short> placedNPCs;
     // Bit k holds tag k + 2.
     std::vector<bool> tags;
     std::vector<std::unique_ptr<EnemyInstance>> enemies;

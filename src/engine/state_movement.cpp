@@ -194,11 +194,9 @@ void State::clearTrail() {
 
 void State::updateMap() {
     if (Map* map = currentMapRecord()) {
-        unsigned placements =
-            std::min<unsigned>(map->npcLocations.size(), NPCLocationList::slotCount);
-        for (unsigned i = 0; i < placements; ++i) {
-            NPCLocation& location = *map->npcLocations.at(i);
-            const NPC* npc = placedNPC(*map, static_cast<int>(i));
+        for (short i : placedNPCs) {
+            NPCLocation& location = *map->npcLocations.at(static_cast<unsigned>(i));
+            const NPC* npc = placedNPC(*map, i);
             if (!npc || location.y < 0) {
                 continue;
             }
@@ -207,7 +205,7 @@ void State::updateMap() {
                 // Still showing its last step: no new decision until the count runs out.
                 location.stepsLeft = static_cast<short>(location.stepsLeft - 1);
             } else {
-                decideNPCMove(*map, static_cast<int>(i), r);
+                decideNPCMove(*map, i, r);
             }
             if (npc->getSpeed() == 0 || npc->getMoveType() == 0) {
                 location.frame = 0;
