@@ -97,8 +97,6 @@ int readWideDoorLinks(LumpContext& c) {
 int readPlacements(LumpContext& c) {
     Map& map = namedMap(c);
     c.lump.readBSAVE();
-    // Room for every slot at once, so that creating them one by one copies nothing.
-    map.npcLocations.locations.reserve(NPCLocationList::slotCount);
     c.lump >> map.npcLocations;
     return 1;
 }

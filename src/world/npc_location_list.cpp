@@ -50,6 +50,8 @@ Lump& operator>>(Lump& lump, NPCLocationList& list) {
     const std::int64_t slotsBacked =
         std::clamp<std::int64_t>((backed - 4 * arrayBytes) / 2, 0, NPCLocationList::slotCount);
     list.locations.clear();
+    // Room for every slot at once, so that creating them one by one copies nothing.
+    list.locations.reserve(static_cast<std::size_t>(slotsBacked));
     for (unsigned i = 0; i < slotsBacked; ++i) {
         NPCLocation& location = *list[i];
         location.setX(xs[i]);
