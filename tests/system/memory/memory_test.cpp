@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,13 +18,16 @@ long boundKilobytes(std::size_t fileBytes) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's shadow memory, red zones and quarantine come on top of what the program itself
-// holds: in that build the growth during the load is held to the bound, with room for them.
+// The sanitizer's shadow memory and red zones come on top of what the program itself holds: in
+// that build the growth during the work is held to twice the bound, and the sanitizer keeps no
+// freed memory in quarantine (its 256 MB would swamp every figure).
 constexpr bool sanitized = true;
-constexpr long sanitizerFactor = 4;
+constexpr long sanitizerFactor = 2;
+constexpr const char* probeOptions = "quarantine_size_mb=0";
 #else
 constexpr bool sanitized = false;
 constexpr long sanitizerFactor = 1;
+constexpr const char* probeOptions = "";
 #endif
 
 struct Probe {
@@ -37,6 +41,11 @@ struct Probe {
 Probe runProbe(const std::string& mode, const std::filesystem::path& archive) {
     std::string command =
         std::string(RPGPLAY_MEMORY_PROBE) + " " + mode + " '" + archive.string() + "' 2>&1";
+    if (*probeOptions) {
+        const char* given = std::getenv("ASAN_OPTIONS");
+        command = "ASAN_OPTIONS='" + std::string(given ? given : "") + ":" + probeOptions + "' " +
+                  command;
+    }
     Probe probe;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
