@@ -56,6 +56,18 @@ void writeTilemap(Lump& lump, Tilemap& tilemap) {
     lump << tilemap.base;
     lump.writeBuffer(reinterpret_cast<const char*>(tilemap.upperLayers.data()),
                      static_cast<int>(tilemap.upperLayers.size()));
+    // The reader takes the layer count from the lump size, header included, so a map of 7 tiles
+    // or fewer gets more layers than were written, read from the bytes after the lump. With
+    // three layers written, the two the player draws over the ground lie inside the lump.
+    constexpr std::size_t tinyMapCells = 7;
+    constexpr int drawnUpperLayers = 2;
+    const std::size_t cells = tilemap.base.cells.size();
+    if (cells > 0 && cells <= tinyMapCells) {
+        const std::vector<char> emptyLayer(cells, 0);
+        for (int layer = tilemap.getUpperLayerCount(); layer < drawnUpperLayers; ++layer) {
+            lump.writeBuffer(emptyLayer.data(), static_cast<int>(cells));
+        }
+    }
 }
 
 std::string mapLumpName(const std::string& prefix, char kind, int map) {

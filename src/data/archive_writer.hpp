@@ -36,7 +36,8 @@ class ArchiveWriter {
     std::vector<unsigned char> archive;
 };
 
-// A tilemap lump: the base layer, then the upper layers in order.
+// A tilemap lump: the base layer, then the upper layers in order. A map of 7 tiles or fewer
+// gets empty layers up to layer 2, so that no drawn layer is read from beyond the lump.
 void writeTilemap(Lump& lump, Tilemap& tilemap);
 
 // The name of a lump that belongs to one map: "PREFIX.T05" for maps 0..99 (two digits after the

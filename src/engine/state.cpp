@@ -31,10 +31,11 @@ void State::startGame(RPG* database) {
     setRPG(database);
     mode = TITLE;
     currentMap = database->getStartMap();
-    initMap();
     Point2D start = database->getStartPoint();
     partyPosition = start;
     cameraPosition = start;
+    clearTrail();
+    initMap();
     move(static_cast<short>(start.x / tilePixels), static_cast<short>(start.y / tilePixels));
     moved();
 }
@@ -69,6 +70,11 @@ void State::initMap() {
         const DoorLocation& door = std::as_const(map->doors)[d];        // reading takes no room
         tileDoors.set(door.getX(), door.getY(), static_cast<short>(d)); // outside: not entered
     }
+    // The party holds its tile from the moment it arrives, not only from its first step, so a
+    // bump is refused and NPCs stop short of it: the tile it stands on or, when a map key came
+    // mid-step, the one it is stepping onto.
+    const Point2D party = trail.empty() ? partyPosition : trail.back();
+    addOccupant(party.x / tilePixels, party.y / tilePixels, partyEntry);
 }
 
 void State::toggleSelectedColor() {

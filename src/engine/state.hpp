@@ -42,7 +42,9 @@ class State {
     // The window's start-up with a database: title screen on the start map, the party on the
     // start point with its first step completed. Without a database: NO_GAME.
     void startGame(RPG* database);
-    // Enters currentMap: new grids, placements back to their start, a new battle countdown.
+    // Enters currentMap: new grids, placements back to their start, a new battle countdown, and
+    // the party's entry on the tile it stands on (or, mid-step, the tile it steps onto): the
+    // caller places the party first.
     void initMap();
 
     int getSelectedColor() const { return selectedColor; }

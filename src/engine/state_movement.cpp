@@ -278,8 +278,8 @@ void State::tickMap() {
         return;
     }
     if (useDoor()) {
+        clearTrail(); // before initMap, which enters the party on its arrival tile
         initMap();
-        clearTrail();
         move(static_cast<short>(partyTileX()), static_cast<short>(partyTileY()));
         moved();
     }

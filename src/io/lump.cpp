@@ -205,27 +205,28 @@ std::int64_t Lump::bytesBacked() const {
     return std::min(bytesLeft(), backed);
 }
 
+bool Lump::delivering() const {
+    return open && reading && !failState;
+}
+
 std::span<const unsigned char> Lump::readBlock(int count) {
-    if (count <= 0) {
+    if (count <= 0 || !delivering()) {
         return {};
     }
     std::size_t want = static_cast<std::size_t>(count);
-    if (open && reading && !failState && position >= 0 &&
-        static_cast<std::uint64_t>(position) + want <= data.size()) {
+    if (position >= 0 && static_cast<std::uint64_t>(position) + want <= data.size()) {
         auto block = std::span<const unsigned char>(data.data() + position, want);
         position += count;
         return block;
     }
-    // Short or failed read: deliver what is there, zeros after it.
+    // The read that runs into the end: what is there, zeros after it.
     scratch.assign(want, 0);
-    if (open && reading && !failState) {
-        std::int64_t have = std::min<std::int64_t>(bytesLeft(), count);
-        if (have > 0) {
-            std::memcpy(scratch.data(), data.data() + position, static_cast<std::size_t>(have));
-        }
-        position = std::max<std::int64_t>(position, size());
-        fail();
+    std::int64_t have = std::min<std::int64_t>(bytesLeft(), count);
+    if (have > 0) {
+        std::memcpy(scratch.data(), data.data() + position, static_cast<std::size_t>(have));
     }
+    position = std::max<std::int64_t>(position, size());
+    fail();
     return scratch;
 }
 
@@ -234,7 +235,9 @@ void Lump::readBuffer(char* buffer, int count) {
         return;
     }
     auto block = readBlock(count);
-    std::memcpy(buffer, block.data(), block.size());
+    if (!block.empty()) {
+        std::memcpy(buffer, block.data(), block.size());
+    }
 }
 
 void Lump::put(const unsigned char* bytes, std::size_t count) {
@@ -258,33 +261,34 @@ void Lump::writeBuffer(const char* buffer, int count) {
 
 Lump& operator>>(Lump& lump, char* buffer) {
     constexpr int maxChars = 79;
+    if (!lump.delivering()) {
+        return lump;
+    }
     int stored = 0;
-    if (lump.open && lump.reading && !lump.failState) {
-        while (true) {
-            if (lump.position >= lump.size()) {
-                // Ran into the end; an empty read also fails, as a stream's getline does.
-                lump.eofState = true;
-                if (stored == 0) {
-                    lump.failState = true;
-                }
-                break;
+    while (true) {
+        if (lump.position >= lump.size()) {
+            // Ran into the end; an empty read also fails, as a stream's getline does.
+            lump.eofState = true;
+            if (stored == 0) {
+                lump.failState = true;
             }
-            char c = static_cast<char>(lump.data[static_cast<std::size_t>(lump.position)]);
-            if (c == lump.delimiter) {
-                if (lump.consumeDelimiter) {
-                    ++lump.position;
-                }
-                break;
-            }
-            if (stored == maxChars) {
-                if (lump.consumeDelimiter) {
-                    lump.failState = true;
-                }
-                break;
-            }
-            buffer[stored++] = c;
-            ++lump.position;
+            break;
         }
+        char c = static_cast<char>(lump.data[static_cast<std::size_t>(lump.position)]);
+        if (c == lump.delimiter) {
+            if (lump.consumeDelimiter) {
+                ++lump.position;
+            }
+            break;
+        }
+        if (stored == maxChars) {
+            if (lump.consumeDelimiter) {
+                lump.failState = true;
+            }
+            break;
+        }
+        buffer[stored++] = c;
+        ++lump.position;
     }
     buffer[stored] = '\0';
     return lump;
@@ -300,6 +304,9 @@ Lump& operator<<(Lump& lump, const char* text) {
 Lump& operator>>(Lump& lump, short& value) {
     lump.requireOpen();
     auto b = lump.readBlock(2);
+    if (b.empty()) {
+        return lump;
+    }
     value = static_cast<short>(b[0] | (b[1] << 8));
     return lump;
 }
@@ -315,6 +322,9 @@ Lump& operator<<(Lump& lump, const short& value) {
 Lump& operator>>(Lump& lump, int& value) {
     lump.requireOpen();
     auto b = lump.readBlock(4);
+    if (b.empty()) {
+        return lump;
+    }
     std::uint32_t v = (std::uint32_t{b[0]} << 16) | (std::uint32_t{b[1]} << 24) | b[2] |
                       (std::uint32_t{b[3]} << 8);
     value = static_cast<int>(v);
@@ -353,6 +363,10 @@ void Lump::writeBSAVE(short length) {
 // `unitSize` bytes apart, then skips to the end of the field of `fieldBytes` (prefix excluded).
 void Lump::readString(char* buffer, int length, int capacity, int unitSize, int fieldBytes) {
     auto field = readBlock(fieldBytes);
+    // A prefix that ran into the end leaves no field: the string is empty.
+    if (field.size() < static_cast<std::size_t>(std::max(fieldBytes, 0))) {
+        length = 0;
+    }
     length = std::clamp(length, 0, std::max(capacity, 0));
     for (int k = 0; k < length; ++k) {
         buffer[k] = static_cast<char>(field[static_cast<std::size_t>(k * unitSize)]);
@@ -361,11 +375,7 @@ void Lump::readString(char* buffer, int length, int capacity, int unitSize, int 
 }
 
 void Lump::readVSTRbb(char* buffer, int n) {
-    if (n < 1) {
-        return;
-    }
-    if (!open) {
-        buffer[0] = '\0';
+    if (n < 1 || !delivering()) {
         return;
     }
     auto prefix = readBlock(1);
@@ -375,14 +385,20 @@ void Lump::readVSTRbb(char* buffer, int n) {
 
 void Lump::readVSTRb(char* buffer, int n) {
     requireOpen();
-    short length;
+    if (!delivering()) {
+        return;
+    }
+    short length = 0;
     *this >> length;
     readString(buffer, length, n - 2, 1, n - 2);
 }
 
 void Lump::readVSTRi(char* buffer, int n) {
     requireOpen();
-    short length;
+    if (!delivering()) {
+        return;
+    }
+    short length = 0;
     *this >> length;
     readString(buffer, length, n - 1, 2, 2 * n - 2);
 }

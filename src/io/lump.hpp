@@ -13,8 +13,10 @@
 // into the file on close(). A Lump can also read from or write to memory alone, which is what
 // tests, fuzzing and the archive writer use.
 //
-// A read that runs into the end of the data sets the end-of-file and failed states, delivers
-// zeros for the missing bytes, and every later read delivers zeros too (as a failed stream does).
+// A read that runs into the end of the data sets the end-of-file and failed states and delivers
+// zeros for the missing bytes; every later read delivers nothing and leaves its destination as
+// it was (as a failed stream does). On a closed Lump the transfers that do not end the program
+// move no bytes either.
 class Lump {
   public:
     Lump();
@@ -39,6 +41,9 @@ class Lump {
     bool eof() const;
     bool failed() const { return failState; }
     bool isOpen() const { return open; }
+    // Whether a read can still deliver bytes: open for reading and not failed. Readers of whole
+    // records ask it first so that a record the stream cannot deliver stays as it was.
+    bool delivering() const;
     // Why opening failed (strerror text), empty when it did not.
     const std::string& openError() const { return openErrorText; }
     const std::string& getFileName() const { return fileName; }
@@ -48,8 +53,9 @@ class Lump {
     void readBuffer(char* buffer, int count);
     void writeBuffer(const char* buffer, int count);
 
-    // Exactly `count` bytes from the read position: past the end the missing bytes read as 0
-    // and the stream fails. The span is valid until the next read.
+    // Exactly `count` bytes from the read position; the read that runs into the end gives 0 for
+    // the missing bytes and fails the stream. Empty when nothing is delivered: the stream had
+    // failed already, or is closed or writing. The span is valid until the next read.
     std::span<const unsigned char> readBlock(int count);
 
     bool readBSAVE();

@@ -33,9 +33,13 @@ class LumpReader {
     template <std::size_t N> void bytes(std::array<char, N>& buffer) {
         lump.readBuffer(buffer.data(), static_cast<int>(N));
     }
-    // One byte whose bits first .. first + count - 1 become values[0 .. count - 1].
+    // One byte whose bits first .. first + count - 1 become values[0 .. count - 1]. The byte
+    // starts as the flags stand, so a read that delivers nothing leaves them as they were.
     void flagBits(bool* values, int first, int count) {
         char byte = 0;
+        for (int k = 0; k < count; ++k) {
+            byte = static_cast<char>(byte | (values[k] ? 1 : 0) << (first + k));
+        }
         lump.readBuffer(&byte, 1);
         for (int k = 0; k < count; ++k) {
             values[k] = (static_cast<unsigned char>(byte) >> (first + k)) & 1;

@@ -23,7 +23,11 @@ template <class Move> void forEachPlanarByte(Move move) {
 } // namespace
 
 Lump& operator>>(Lump& lump, Backdrop& backdrop) {
-    const unsigned char* in = lump.readBlock(Backdrop::byteCount).data();
+    auto block = lump.readBlock(Backdrop::byteCount);
+    if (block.empty()) {
+        return lump;
+    }
+    const unsigned char* in = block.data();
     unsigned char* pixels = backdrop.pixels.data();
     forEachPlanarByte([&](int file, int pixel) { pixels[pixel] = in[file]; });
     return lump;

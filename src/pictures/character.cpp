@@ -23,7 +23,10 @@ void decodeGlyph(Character& glyph, const unsigned char* columns) {
 }
 
 Lump& operator>>(Lump& lump, Character& glyph) {
-    decodeGlyph(glyph, lump.readBlock(Character::byteCount).data());
+    auto block = lump.readBlock(Character::byteCount);
+    if (!block.empty()) {
+        decodeGlyph(glyph, block.data());
+    }
     return lump;
 }
 

@@ -2,7 +2,11 @@
 
 Lump& operator>>(Lump& lump, Font& font) {
     lump.readBSAVE();
-    const unsigned char* in = lump.readBlock(Font::byteCount).data();
+    auto block = lump.readBlock(Font::byteCount);
+    if (block.empty()) {
+        return lump;
+    }
+    const unsigned char* in = block.data();
     for (auto& glyph : font.characters) {
         decodeGlyph(glyph, in);
         in += Character::byteCount;

@@ -39,7 +39,9 @@ void decodeColumnPacked(PaletteGraphics& picture, std::span<const unsigned char>
 
 Lump& operator>>(Lump& lump, PaletteGraphics& picture) {
     auto block = lump.readBlock(picture.byteCount());
-    decodeColumnPacked(picture, block);
+    if (!block.empty()) {
+        decodeColumnPacked(picture, block);
+    }
     return lump;
 }
 

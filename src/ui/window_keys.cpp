@@ -127,12 +127,15 @@ void Window::changeMap(int number) {
     if (number < 0) {
         number = 0;
     }
-    // Numbers without a map are passed over; past the last map the keys wrap to the first.
-    if (!rpg) {
-        number = 0;
-    } else if (!rpg->getMap(static_cast<unsigned>(number))) {
+    // Numbers between maps that hold no map are passed over. Past the last map the next-map key
+    // wraps to the first map, while the previous-map key steps down one number at a time.
+    if (!rpg || !rpg->getMap(static_cast<unsigned>(number))) {
         auto n = static_cast<unsigned>(number);
-        number = static_cast<int>(back ? rpg->maps.existingUpTo(n) : rpg->maps.existingFrom(n));
+        if (!back) {
+            number = rpg ? static_cast<int>(rpg->maps.existingFrom(n)) : 0;
+        } else if (rpg && n < rpg->maps.getSize()) {
+            number = static_cast<int>(rpg->maps.existingUpTo(n));
+        }
     }
     state.currentMap = number;
     state.initMap();

@@ -33,6 +33,9 @@ void Layer::resize(short newWidth, short newHeight) {
 }
 
 Lump& operator>>(Lump& lump, Layer& layer) {
+    if (!lump.delivering()) {
+        return lump;
+    }
     lump.readBSAVE();
     short width = 0;
     short height = 0;
@@ -47,7 +50,9 @@ Lump& operator>>(Lump& lump, Layer& layer) {
     layer.resize(width, rows);
     if (!layer.cells.empty()) {
         auto block = lump.readBlock(static_cast<int>(layer.cells.size()));
-        std::memcpy(layer.cells.data(), block.data(), layer.cells.size());
+        if (!block.empty()) {
+            std::memcpy(layer.cells.data(), block.data(), layer.cells.size());
+        }
     }
     return lump;
 }

@@ -47,8 +47,10 @@ const Maptile* MaptileNode::getTile(int index) const {
 }
 
 int MaptileNode::resolveTile(int tileNumber) const {
+    // Numbers above 255 (a map's 16-bit default tile) count from the second pattern like
+    // 208..255; only the resolved tile is bounded.
     int tile = -1;
-    if (tileNumber < 0 || tileNumber > 255) {
+    if (tileNumber < 0) {
         return -1;
     } else if (tileNumber < tileCount) {
         tile = tileNumber;
@@ -62,6 +64,9 @@ int MaptileNode::resolveTile(int tileNumber) const {
 
 Lump& operator>>(Lump& lump, MaptileNode& tileset) {
     auto picture = lump.readBlock(MaptileNode::pictureBytes);
+    if (picture.empty()) {
+        return lump;
+    }
     tileset.tiles.resize(MaptileNode::tileCount);
     forEachPixel(tileset.tiles, picture.data(),
                  [](unsigned char& pixel, const unsigned char& byte) { pixel = byte; });

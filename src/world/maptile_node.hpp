@@ -15,8 +15,8 @@ class MaptileNode {
 
     // Tile `index`, or null when the index is outside 0..159 or no picture was read.
     const Maptile* getTile(int index) const;
-    // The tile a map cell number shows after animation; -1 for a number outside 0..255 or a
-    // result outside 0..159.
+    // The tile a map cell number shows after animation: numbers from 208 up count from the
+    // second pattern's current tile. -1 for a negative number or a result outside 0..159.
     int resolveTile(int tileNumber) const;
 
     bool operator==(const MaptileNode&) const = default;

@@ -21,6 +21,9 @@ int Tilemap::getTile(int x, int y, int layer) const {
 }
 
 Lump& operator>>(Lump& lump, Tilemap& tilemap) {
+    if (!lump.delivering()) {
+        return lump;
+    }
     lump >> tilemap.base;
     tilemap.upperLayers.clear();
     tilemap.upperLayerCount = 0;
@@ -43,6 +46,8 @@ Lump& operator>>(Lump& lump, Tilemap& tilemap) {
     tilemap.upperLayers.resize(bytes);
     tilemap.upperLayerCount = static_cast<int>(upper);
     auto block = lump.readBlock(static_cast<int>(bytes));
-    std::memcpy(tilemap.upperLayers.data(), block.data(), bytes);
+    if (!block.empty()) {
+        std::memcpy(tilemap.upperLayers.data(), block.data(), bytes);
+    }
     return lump;
 }

@@ -97,3 +97,32 @@ TEST(GeneralData, LongerLumpReadsTheSameAndTheNextLumpFollowsIt) {
     EXPECT_LT(a.rpg->getStartPoint().getX(), 0); // 1700 * 20 cut to 16 bits
     EXPECT_EQ(a.rpg->vehicles.size(), 1u);
 }
+
+// A second general data lump cut short by the end of the file: the bytes that are there are
+// read again, the field the end cuts gets zeros for its missing bytes, and every field after it
+// (the flags and the start among them) keeps what the first lump gave.
+TEST(GeneralData, ASecondLumpCutByTheEndKeepsTheFieldsItDoesNotReach) {
+    Bytes full = generalLump();
+    for (std::size_t i = 7; i < full.size(); ++i) {
+        full[i] = static_cast<unsigned char>(i * 7 + 1);
+    }
+    putWord(full, wordOffset(102), 3);
+    putWord(full, wordOffset(103), 4);
+    putWord(full, wordOffset(104), 2);
+    ArchiveWriter archive;
+    archive.addLump("GAME.GEN", full);
+    archive.addLump("GAME.GEN", generalLump(150), generalDataBytes);
+    Loaded game = load(archive);
+
+    GeneralData expected = load(oneLump("GAME.GEN", full)).rpg->general;
+    expected.word0 = 0;
+    expected.titleBackdrop = 0;
+    expected.words2to6 = {};
+    expected.bytes7to15 = {};
+    expected.bytes16to25 = {};
+    expected.words26to64 = {};
+    expected.bytes65to94 = {}; // cut by the end after 13 of its 60 bytes
+    EXPECT_EQ(game.rpg->general, expected);
+    EXPECT_EQ(game.rpg->getStartMap(), 2);
+    EXPECT_EQ(game.rpg->getStartPoint(), Point2D(60, 80));
+}

@@ -113,6 +113,54 @@ TEST(LoaderArchive, LayerSizesTheFileCannotHoldGiveBoundedLayers) {
     }
 }
 
+// A second tilemap lump for a map replaces the whole tilemap: with fewer layers, the upper
+// layers of the first lump are gone, not kept under the new base layer.
+TEST(LoaderArchive, ASecondTilemapWithFewerLayersClearsTheUpperLayers) {
+    auto tilemapLump = [](short width, short height, int layers) {
+        Tilemap tilemap;
+        tilemap.base.resize(width, height);
+        tilemap.base.cells.assign(tilemap.base.cells.size(), 5);
+        tilemap.upperLayerCount = layers - 1;
+        tilemap.upperLayers.assign(tilemap.base.cells.size() * (layers - 1), 9);
+        return written([&](Lump& lump) { writeTilemap(lump, tilemap); });
+    };
+    for (auto [width, height] : {std::pair<short, short>{4, 3}, {5, 2}}) {
+        ArchiveWriter archive;
+        archive.addLump("GAME.T00", tilemapLump(4, 3, 3));
+        archive.addLump("GAME.T00", tilemapLump(width, height, 1));
+        Loaded game = load(archive);
+        const Tilemap& tilemap = game.rpg->getMap(0)->tilemap;
+        EXPECT_EQ(tilemap.getUpperLayerCount(), 0) << width << "x" << height;
+        EXPECT_EQ(tilemap.getWidth(), width);
+        EXPECT_EQ(tilemap.getTile(1, 1, 0), 5);
+        EXPECT_EQ(tilemap.getTile(1, 1, 1), -1);
+        EXPECT_EQ(tilemap.getTile(1, 1, 2), -1);
+    }
+}
+
+// A second tilemap lump whose size the end of the file cuts delivers nothing: the map keeps the
+// tilemap and the walls the first lumps gave.
+TEST(LoaderArchive, ALumpCutInsideItsSizeLeavesTheMapAsItWas) {
+    Tilemap tilemap;
+    tilemap.base.resize(4, 3);
+    tilemap.base.cells.assign(12, 5);
+    Layer walls;
+    walls.resize(4, 3);
+    walls.cells.assign(12, 2);
+    for (const char* name : {"GAME.T00", "GAME.P00"}) {
+        ArchiveWriter archive;
+        archive.addLump("GAME.T00", written([&](Lump& lump) { writeTilemap(lump, tilemap); }));
+        archive.addLump("GAME.P00", written([&](Lump& lump) { lump << walls; }));
+        Bytes bytes = archive.bytes();
+        Bytes cut = concat({Bytes(name, name + std::strlen(name) + 1), Bytes{0, 0}});
+        bytes.insert(bytes.end(), cut.begin(), cut.end());
+        Loaded game = load(bytes);
+        const Map& map = *game.rpg->getMap(0);
+        EXPECT_EQ(map.tilemap, tilemap) << name;
+        EXPECT_EQ(map.passability, walls) << name;
+    }
+}
+
 TEST(LoaderArchive, RecordLumpsYieldSizeOverRecordSizeRoundedUp) {
     // 1273 bytes: the third hero starts at the lump's last byte and takes 635 bytes after it.
     Bytes heroes = numberedRecords(2, 636);

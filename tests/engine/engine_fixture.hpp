@@ -94,23 +94,18 @@ inline EnemyFormationSet& addFormationSet(RPG& rpg, short frequency, short forma
     return *rpg.formationSets.back();
 }
 
-// A game whose state plays on map `map`: entered, the party standing on (x, y) with its first
-// step completed, in MAP mode.
+// A game whose state plays on map `map`: the party put on (x, y) and the map entered as a door
+// transfer does it, the party's first step completed, in MAP mode.
 class Game : public ::testing::Test {
   protected:
     void enter(int map, short x, short y) {
         state.setRPG(&rpg);
         state.mode = State::MAP;
         state.currentMap = map;
-        state.initMap();
-        standOn(x, y);
-    }
-
-    // Puts the party on tile (x, y) as a door transfer would.
-    void standOn(short x, short y) {
         state.partyPosition = Point2D(static_cast<short>(x * 20), static_cast<short>(y * 20));
         state.cameraPosition = state.partyPosition;
         state.clearTrail();
+        state.initMap();
         state.move(x, y);
         state.moved();
     }

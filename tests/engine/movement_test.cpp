@@ -129,16 +129,16 @@ TEST_F(Movement, EdgeModeOneGlidesAcrossTheMap) {
     EXPECT_TRUE(state.moved());
 }
 
-// The party's own entry blocks a step that walls kept on its tile; before its first step on a
-// map it has none.
+// The party's own entry, which it holds from its arrival on the map, blocks a step that walls
+// keep on its tile.
 TEST_F(Movement, OwnEntryBlocksAStepThatStaysInPlace) {
     setCell(map->passability, 2, 2, 1);
     enter(0, 2, 2);
+    EXPECT_EQ(occupants(2, 2), std::vector<short>{-1});
     int x = 2;
     int y = 2;
-    EXPECT_TRUE(state.moveMap(-1, UP, x, y));
-    EXPECT_EQ(occupants(2, 2), std::vector<short>{-1});
     EXPECT_FALSE(state.moveMap(-1, UP, x, y));
+    EXPECT_EQ(occupants(2, 2), std::vector<short>{-1});
 }
 
 struct OccupantCase {
@@ -260,4 +260,28 @@ TEST_F(Movement, PartyOffTheMapStaysPut) {
     state.useNPC(NPC::USE_KEY);
     EXPECT_FALSE(state.useDoor());
     EXPECT_EQ(state.mode, State::MAP);
+}
+
+// A map change while the party glides puts its entry on the tile it is gliding to, where it
+// will stand, and leaves no entry behind once it walks on.
+TEST_F(Movement, AMapChangeMidStepPutsThePartyOnItsTarget) {
+    addMap(rpg, 6, 6);
+    enter(0, 2, 2);
+    state.walk(RIGHT);
+    state.tickMap();
+    ASSERT_FALSE(state.standing());
+    state.currentMap = 1; // as the map keys do
+    state.initMap();
+    EXPECT_EQ(occupants(3, 2), std::vector<short>{-1});
+    for (int i = 0; i < 4; ++i) {
+        state.tickMap();
+    }
+    ASSERT_TRUE(step(RIGHT));
+    for (int x = 0; x < 6; ++x) {
+        for (int y = 0; y < 6; ++y) {
+            EXPECT_EQ(occupants(x, y),
+                      x == 4 && y == 2 ? std::vector<short>{-1} : std::vector<short>{})
+                << x << "," << y;
+        }
+    }
 }

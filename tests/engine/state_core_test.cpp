@@ -2,15 +2,20 @@
 
 using namespace engine_test;
 
-// Both grids are `width` columns of `height` tiles, and no tile has an occupant.
-static void expectEmptyGrids(const State& state, std::size_t width, std::size_t height) {
+// Both grids are `width` columns of `height` tiles, and no tile has an occupant but the party's
+// tile, which holds the party alone.
+static void expectEmptyGrids(const State& state, std::size_t width, std::size_t height,
+                             Point2D partyTile) {
     ASSERT_EQ(state.tileOccupants.size(), width);
     ASSERT_EQ(state.tileDoors.size(), width);
     for (std::size_t x = 0; x < width; ++x) {
         ASSERT_EQ(state.tileOccupants[x].size(), height);
         ASSERT_EQ(state.tileDoors[x].size(), height);
         for (std::size_t y = 0; y < height; ++y) {
-            EXPECT_TRUE(state.tileOccupants[x][y].empty());
+            bool party = Point2D(static_cast<short>(x), static_cast<short>(y)) == partyTile;
+            EXPECT_EQ(state.tileOccupants[x][y],
+                      party ? std::vector<short>{State::partyEntry} : std::vector<short>{})
+                << x << "," << y;
         }
     }
 }
@@ -95,10 +100,11 @@ TEST(StateCore, InitMapBuildsGridsOfTheMapSize) {
     setDoor(map, 5, 2, 1);
     State state;
     state.setRPG(&rpg);
+    state.partyPosition = Point2D(40, 20);
     state.initMap();
 
     EXPECT_EQ(state.mapSize, Point2D(3, 2));
-    ASSERT_NO_FATAL_FAILURE(expectEmptyGrids(state, 3, 2));
+    ASSERT_NO_FATAL_FAILURE(expectEmptyGrids(state, 3, 2, Point2D(2, 1)));
     // Every other door stands at (0, 0), disabled; the highest number on a tile wins.
     EXPECT_EQ(state.tileDoors[0][0], 99);
     EXPECT_EQ(state.tileDoors[2][1], 5);
@@ -114,13 +120,16 @@ TEST(StateCore, EnteringASmallerMapLeavesNothingOfTheOldOne) {
     setDoor(big, 3, 39, 49);
     State state;
     state.setRPG(&rpg);
+    state.partyPosition = Point2D(780, 980);
     state.initMap();
     ASSERT_EQ(state.tileOccupants[35][45], std::vector<short>{0});
+    ASSERT_EQ(state.tileOccupants[39][49], std::vector<short>{State::partyEntry});
 
     state.currentMap = 1;
+    state.partyPosition = Point2D(20, 0);
     state.initMap();
     EXPECT_EQ(state.mapSize, Point2D(30, 20));
-    ASSERT_NO_FATAL_FAILURE(expectEmptyGrids(state, 30, 20));
+    ASSERT_NO_FATAL_FAILURE(expectEmptyGrids(state, 30, 20, Point2D(1, 0)));
     for (int x = 0; x < 30; ++x) {
         for (int y = 0; y < 20; ++y) {
             EXPECT_EQ(state.tileDoors[x][y], x == 0 && y == 0 ? 99 : -1);
@@ -170,7 +179,8 @@ TEST(StateCore, InitMapEntersPlacementsByIndex) {
     EXPECT_EQ(state.tileOccupants[2][2], (std::vector<short>{0, 4}));
     EXPECT_TRUE(state.tileOccupants[3][3].empty());
     EXPECT_TRUE(state.tileOccupants[4][4].empty());
-    EXPECT_EQ(state.tileOccupants[0][0], std::vector<short>{299});
+    // The party, still at (0, 0), comes after the NPCs of its tile.
+    EXPECT_EQ(state.tileOccupants[0][0], (std::vector<short>{299, State::partyEntry}));
     EXPECT_EQ(walked.x, 3);
     EXPECT_EQ(walked.stepsLeft, 0);
 }

@@ -104,9 +104,9 @@ TEST_F(Doors, StepOntoADoorEntersTheLinkedMap) {
     EXPECT_EQ(state.trail, std::deque<Point2D>{Point2D(200, 120)});
     EXPECT_FALSE(state.moving);
     EXPECT_TRUE(state.standing());
-    // No entry of the old map survives, and the party has none on the new one yet.
+    // No entry of the old map survives, and the party holds its arrival tile at once.
     EXPECT_TRUE(state.tileOccupants[2][2].empty());
-    EXPECT_TRUE(state.tileOccupants[10][6].empty());
+    EXPECT_EQ(state.tileOccupants[10][6], std::vector<short>{-1});
 }
 
 // The step-on check of the same tick runs on the arrival tile.
@@ -183,4 +183,73 @@ TEST_F(Doors, DoorsThatDoNotTakeTheParty) {
         EXPECT_EQ(state.currentMap, 0) << c.what;
         EXPECT_EQ(state.partyPosition, Point2D(40, 40)) << c.what;
     }
+}
+
+// Right after arriving through a door that leads back, a step against a wall or the map edge is
+// refused as anywhere else: the arrival door does not fire, the battle countdown does not run
+// and the step-on NPC of the arrival tile does not speak again.
+TEST_F(Doors, ABumpRightAfterArrivingIsRefused) {
+    addTextbox(rpg);
+    addTextbox(rpg);
+    addNPC(*destination, 1, NPC::STEP_ON);
+    addEnemy(rpg, 0);
+    addFormation(rpg, 0, {{1, 5, 5}});
+    addFormationSet(rpg, 1, 0);
+    struct Case {
+        const char* what;
+        short doorX;
+        int wallBits;
+    } cases[] = {{"wall on the right", 10, 2}, {"right edge of the map", 11, 0}};
+    for (const Case& c : cases) {
+        setDoor(*destination, 4, c.doorX, 6).links = {DoorLink(1, 0, 0, 0)};
+        destination->passability.resize(12, 8);
+        setCell(destination->passability, c.doorX, 6, c.wallBits);
+        destination->zones.resize(12, 8);
+        setCell(destination->zones, c.doorX, 6, 1);
+        place(*destination, 0, 0, c.doorX, 6);
+        walkThrough();
+        ASSERT_EQ(state.currentMap, 2) << c.what;
+        ASSERT_EQ(state.mode, State::TEXTBOX) << c.what;
+        state.useTextbox();
+        ASSERT_EQ(state.mode, State::MAP);
+        const int countdown = state.battleTrigger;
+
+        EXPECT_FALSE(step(1)) << c.what;
+        EXPECT_EQ(state.currentMap, 2) << c.what;
+        EXPECT_EQ(state.partyPosition, Point2D(static_cast<short>(c.doorX * 20), 120));
+        EXPECT_EQ(state.partyDirection, 1);
+        EXPECT_EQ(state.battleTrigger, countdown) << c.what;
+        EXPECT_EQ(state.mode, State::MAP) << c.what;
+        EXPECT_EQ(occupants(c.doorX, 6), (std::vector<short>{0, -1})) << c.what;
+    }
+}
+
+// From the moment it arrives on a map (game start, a door, the map keys) the party holds its
+// tile: an NPC walking into it is refused before the party's first step there.
+TEST_F(Doors, ThePartyHoldsItsTileFromItsArrival) {
+    NPC& npc = addNPC(*destination);
+    npc.moveType = 2; // walks straight on, turns round when refused
+    NPCLocation& walker = place(*destination, 0, 0, 10, 5, 2);
+    auto expectRefused = [&](State& game, const char* arrival) {
+        EXPECT_EQ(game.tileOccupants[10][6], std::vector<short>{-1}) << arrival;
+        game.updateMap();
+        EXPECT_EQ(walker.y, 5) << arrival;
+        EXPECT_EQ(walker.direction, 0) << arrival;
+    };
+
+    walkThrough();
+    expectRefused(state, "door");
+
+    state.currentMap = 0; // as the map keys do
+    state.initMap();
+    state.currentMap = 2;
+    state.initMap();
+    expectRefused(state, "map keys");
+
+    rpg.general.startMap = 2;
+    rpg.general.startX = 10;
+    rpg.general.startY = 6;
+    State started;
+    started.startGame(&rpg);
+    expectRefused(started, "game start");
 }

@@ -50,14 +50,71 @@ TEST(LumpIntegers, SixteenAndThirtyTwoBitLayouts) {
     EXPECT_EQ(out.bytes(), (Bytes{0x34, 0x12, 0xFF, 0xFF}));
 }
 
-TEST(LumpIntegers, ReadPastTheEndGivesZeroAndEof) {
-    Lump in = Lump::fromBytes(Bytes{0x05});
+// The read that runs into the end gets zeros for the missing bytes; every read after it leaves
+// its destination as it was, even once the position has been moved back into the data.
+TEST(LumpEnd, ReadsAfterTheEndDeliverNothing) {
+    Lump in = Lump::fromBytes(Bytes{0x05, 0x01});
+    in.forward(1);
     short value = 99;
     in >> value;
-    EXPECT_EQ(value, 5);
+    EXPECT_EQ(value, 1);
     EXPECT_TRUE(in.eof());
+    EXPECT_TRUE(in.failed());
+    in.backward(2);
+
+    value = 7;
     in >> value;
-    EXPECT_EQ(value, 0);
+    EXPECT_EQ(value, 7);
+    int wide = -3;
+    in >> wide;
+    EXPECT_EQ(wide, -3);
+    char bytes[3] = {'a', 'b', 'c'};
+    in.readBuffer(bytes, 3);
+    EXPECT_EQ(std::string(bytes, 3), "abc");
+    EXPECT_FALSE(in.readBSAVE());
+    EXPECT_TRUE(in.readBlock(4).empty());
+    void (Lump::*stringReaders[])(char*, int) = {&Lump::readVSTRbb, &Lump::readVSTRb,
+                                                 &Lump::readVSTRi, &Lump::readFSTRi};
+    for (auto reader : stringReaders) {
+        char text[8] = "kept";
+        (in.*reader)(text, 6);
+        EXPECT_STREQ(text, "kept");
+    }
+    char line[80] = "line";
+    in >> line;
+    EXPECT_STREQ(line, "line");
+}
+
+// A string whose field runs into the end keeps what is there and reads zeros after it.
+TEST(LumpEnd, AStringCutByTheEndKeepsItsFirstCharacters) {
+    Lump in = Lump::fromBytes(Bytes{3, 0, 'x', 0, 'y'});
+    char text[6] = "?????";
+    in.readVSTRi(text, 5);
+    EXPECT_STREQ(text, "xy");
+    EXPECT_TRUE(in.eof());
+}
+
+// On a closed lump the transfers that do not end the program move no bytes at all.
+TEST(LumpEnd, TransfersOnAClosedLumpMoveNothing) {
+    Lump closed;
+    char bytes[2] = {'a', 'b'};
+    closed.readBuffer(bytes, 2);
+    EXPECT_EQ(std::string(bytes, 2), "ab");
+    char text[8] = "kept";
+    closed.readVSTRbb(text, 6);
+    EXPECT_STREQ(text, "kept");
+    char line[80] = "line";
+    closed >> line;
+    EXPECT_STREQ(line, "line");
+    EXPECT_TRUE(closed.readBlock(2).empty());
+    closed.writeBuffer(bytes, 2);
+    closed << "text";
+    EXPECT_TRUE(closed.bytes().empty());
+
+    Lump done = Lump::fromBytes(Bytes{1, 2, 3});
+    done.close();
+    done.readBuffer(bytes, 2);
+    EXPECT_EQ(std::string(bytes, 2), "ab");
 }
 
 TEST(LumpBsave, HeaderReadAndWrite) {

@@ -1,3 +1,4 @@
+#include "ui/texture_manager.hpp"
 #include "ui_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,22 @@ TEST_F(MapSceneTest, EdgeModeTwoFillsTheOutsideWithTheDefaultTile) {
     });
     EXPECT_EQ(outside, 19 * 13 - 10 * 7);
     EXPECT_EQ(drawsAt(-10).size(), 10u * 7u) << "no overhead tiles beyond the edge";
+}
+
+// A 16-bit default tile above 255 resolves against the second pattern like 208..255 do.
+TEST_F(MapSceneTest, ADefaultTileAbove255ShowsItsResolvedTileBeyondTheEdge) {
+    lookAt(0, 0);
+    map().edgeMode = 2;
+    map().defaultTile = 300;
+    auto ground = drawsAt(-100);
+    auto outside = std::find_if(ground.begin(), ground.end(),
+                                [](const RecordedDraw& d) { return d.x < 0 || d.y < 0; });
+    ASSERT_NE(outside, ground.end());
+    EXPECT_EQ(outside->index, 300);
+    TextureManager& textures = *window.out().textureManager;
+    int shown = textures.create(Drawable::MAPTILE, outside->index, outside->args.first);
+    EXPECT_NE(shown, 0) << "black beyond the edge";
+    EXPECT_EQ(shown, textures.create(Drawable::MAPTILE, 92, 0));
 }
 
 TEST_F(MapSceneTest, UnknownEdgeModesDrawNothingBeyondTheEdge) {

@@ -125,7 +125,7 @@ TEST_F(TextureManagerTest, AnimatedTilesResolveAgainstTheirPattern) {
     struct Case {
         int tile;
         int shows;
-    } cases[] = {{165, 37}, {210, 50}, {159, 159}, {160, 32}, {208, 48}};
+    } cases[] = {{165, 37}, {210, 50}, {159, 159}, {160, 32}, {208, 48}, {300, 140}};
     for (const Case& c : cases) {
         TextureRecorder::created.clear();
         textures.maptileTextures.clear();
@@ -178,7 +178,8 @@ TEST_F(TextureManagerTest, NumbersThatNameNothingGiveNoTexture) {
         {"tileset past the end", textures.create(Drawable::MAPTILE, 0, 1)},
         {"negative tileset", textures.create(Drawable::MAPTILE, 0, -1)},
         {"animated tile beyond 159", textures.create(Drawable::MAPTILE, 170, 0)},
-        {"tile number 256", textures.create(Drawable::MAPTILE, 256, 0)},
+        {"tile number 368 (160 past pattern 2)", textures.create(Drawable::MAPTILE, 368, 0)},
+        {"negative tile number", textures.create(Drawable::MAPTILE, -5, 0)},
         {"backdrop past the end", textures.create(Drawable::BACKDROP, 1)},
         {"negative backdrop", textures.create(Drawable::BACKDROP, -1)},
         {"reserved", textures.create(Drawable::RESERVED, 0, 0, 0)},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace ui_test;
 
 namespace {
@@ -75,6 +77,28 @@ TEST_F(WindowKeysTest, NextAndPreviousMapShowTheNewMapFromItsCorner) {
     EXPECT_EQ(window->state.currentMap, 0);
 }
 
+// "P" steps down one number even from a number that names no map (a start map beyond the last
+// map); only "N" wraps to map 0.
+TEST_F(WindowKeysTest, PreviousMapStepsDownByOneFromANumberWithoutAMap) {
+    rpg = smallGame();
+    addMap(*rpg, 10, 10);
+    rpg->general.startMap = 5;
+    window = std::make_unique<TestWindow>(rpg.get());
+    window->state.mode = State::MAP;
+    ASSERT_EQ(window->state.currentMap, 5);
+    press('P');
+    EXPECT_EQ(window->state.currentMap, 4);
+    press('p');
+    press('p');
+    EXPECT_EQ(window->state.currentMap, 2);
+    press('P');
+    EXPECT_EQ(window->state.currentMap, 1);
+    EXPECT_EQ(window->state.mapSize, Point2D(10, 10));
+    window->state.currentMap = 7;
+    press('N');
+    EXPECT_EQ(window->state.currentMap, 0);
+}
+
 TEST_F(WindowKeysTest, ArrowsWalkTurnAndWaitForTheStepToEnd) {
     open();
     // A wall on the right side of the party's tile (5, 3).
@@ -88,6 +112,42 @@ TEST_F(WindowKeysTest, ArrowsWalkTurnAndWaitForTheStepToEnd) {
     pressSpecial(Window::KEY_LEFT);
     EXPECT_EQ(window->state.partyDirection, 2) << "between tiles nothing happens";
     EXPECT_EQ(window->state.trail.back(), Point2D(100, 80));
+}
+
+// The party holds its tile from the moment it arrives: a bump against a wall is no step, so the
+// door it stands on does not fire, at the start of the game nor right after coming through it.
+TEST_F(WindowKeysTest, ABumpOnADoorIsNoStep) {
+    rpg = smallGame();
+    addMap(*rpg, 10, 10);
+    for (auto [map, x, y, destination] : {std::tuple{0, 5, 3, 1}, {1, 2, 2, 0}}) {
+        Map& on = *rpg->maps.at(map);
+        DoorLocation& door = on.doors[0];
+        door.setX(static_cast<short>(x));
+        door.setY(static_cast<short>(y));
+        door.setEnabled(true);
+        door.links.push_back(DoorLink(0, static_cast<short>(destination), 0, 0));
+        on.passability.row(y)[x] = 2; // a wall on the door tile's right side
+    }
+    window = std::make_unique<TestWindow>(rpg.get());
+    press('\r');
+    ASSERT_EQ(window->state.mode, State::MAP);
+    // A key, then six map updates: more than a step takes.
+    auto pressAndWait = [&](int key) {
+        pressSpecial(key);
+        for (int tick = 0; tick < 12; ++tick) {
+            window->now += 56;
+            window->main();
+        }
+    };
+    pressAndWait(Window::KEY_RIGHT);
+    EXPECT_EQ(window->state.currentMap, 0) << "a bump on the start tile";
+    pressAndWait(Window::KEY_LEFT);
+    pressAndWait(Window::KEY_RIGHT);
+    ASSERT_EQ(window->state.currentMap, 1) << "a step onto the door";
+    EXPECT_EQ(window->state.partyPosition, Point2D(40, 40));
+    pressAndWait(Window::KEY_RIGHT);
+    EXPECT_EQ(window->state.currentMap, 1) << "a bump on the arrival tile";
+    EXPECT_EQ(window->state.partyDirection, 1);
 }
 
 TEST_F(WindowKeysTest, UpAndDownSwitchTheChoiceInATextbox) {

@@ -84,8 +84,9 @@ TEST(MaptileNode, ResolveTileAppliesAnimationAndBounds) {
     struct Case {
         int number, tile;
     };
-    for (Case c : {Case{0, 0}, Case{159, 159}, Case{160, 64}, Case{207, 111}, Case{208, 150},
-                   Case{217, 159}, Case{218, -1}, Case{255, -1}, Case{256, -1}, Case{-1, -1}}) {
+    for (Case c :
+         {Case{0, 0}, Case{159, 159}, Case{160, 64}, Case{207, 111}, Case{208, 150}, Case{217, 159},
+          Case{218, -1}, Case{255, -1}, Case{256, -1}, Case{-1, -1}, Case{-300, -1}}) {
         EXPECT_EQ(tileset.resolveTile(c.number), c.tile) << c.number;
     }
     tileset.animations[0].currentTile = -3; // moved below 0 by a negative operand
@@ -95,6 +96,12 @@ TEST(MaptileNode, ResolveTileAppliesAnimationAndBounds) {
     MaptileNode unread; // patterns never read start at tile 0
     EXPECT_EQ(unread.resolveTile(170), 10);
     EXPECT_EQ(unread.resolveTile(210), 2);
+    // Numbers above 255 (only a map's 16-bit default tile holds them) resolve like any number
+    // above 207; only the result is bounded.
+    EXPECT_EQ(unread.resolveTile(300), 92);
+    EXPECT_EQ(unread.resolveTile(367), 159);
+    EXPECT_EQ(unread.resolveTile(368), -1);
+    EXPECT_EQ(unread.resolveTile(32767), -1);
 }
 
 TEST(MaptileSet, IndexingCreatesTilesetsWithoutPictures) {

@@ -7,6 +7,7 @@
 #include "lump_checks.hpp"
 #include "lump_rules.hpp"
 #include "reference_checks.hpp"
+#include "tilemap_checks.hpp"
 
 #include <algorithm>
 
@@ -74,6 +75,8 @@ Inspection inspectArchive(Lump& lump, std::string archive) {
     }
     std::vector<Problem> amplifiers = checkAmplifiers(recorder.lumps, lump.bytes());
     inspection.problems.insert(inspection.problems.end(), amplifiers.begin(), amplifiers.end());
+    std::vector<Problem> tilemaps = checkTilemapLayers(recorder.lumps, lump.bytes());
+    inspection.problems.insert(inspection.problems.end(), tilemaps.begin(), tilemaps.end());
     std::vector<Problem> references = checkReferences(rpg);
     inspection.problems.insert(inspection.problems.end(), references.begin(), references.end());
     inspection.lumps = std::move(recorder.lumps);

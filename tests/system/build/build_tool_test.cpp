@@ -292,4 +292,35 @@ TEST(BuildTool, ReadsBackdropsFromPngAndRejectsColoursOutsideThePalette) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "png.rpg"));
 }
 
+// A map of 7 tiles or fewer with a ground layer alone: the layers the player draws over it are
+// empty, not read from the next lump's name.
+TEST(BuildTool, ATinyMapHasEmptyDrawnLayers) {
+    ScratchFolder folder("tiny");
+    std::string text = smallGame();
+    text.replace(text.find("start field 1 2"), 15, "start field 1 1");
+    text.erase(text.find("map field"));
+    text += "map field \"Field\"\n"
+            "size 2 2\n"
+            "legend\n"
+            "  , grass\n"
+            "ground\n"
+            "  ,,\n"
+            "  ,,\n";
+    folder.write("game.txt", text);
+    ToolRun run = runBuildTool(folder.path(), folder.path() / "tiny.rpg");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    RPG rpg;
+    std::string unknown;
+    loadArchive(folder.path() / "tiny.rpg", rpg, &unknown);
+    ASSERT_NE(rpg.getMap(0), nullptr);
+    const Tilemap& tilemap = rpg.getMap(0)->tilemap;
+    ASSERT_GE(tilemap.getUpperLayerCount(), 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            EXPECT_EQ(tilemap.getTile(x, y, 1), 0) << x << "," << y;
+            EXPECT_EQ(tilemap.getTile(x, y, 2), 0) << x << "," << y;
+        }
+    }
+}
+
 } // namespace

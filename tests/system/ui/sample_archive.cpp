@@ -3,6 +3,7 @@
 #include "data/archive_writer.hpp"
 #include "data/rpg.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -30,6 +31,43 @@ std::unique_ptr<TuvoPalette> spritePalette(int colour) {
     return palette;
 }
 
+// Master palette, title, hero and its red walkabout, the tileset of plain colours: what every
+// generated game shares.
+void addCommonParts(RPG& rpg) {
+    using namespace sample;
+    rpg.masterPalette = std::make_unique<MasterPalette>();
+    rpg.masterPalette->colors.resize(256);
+    auto& colours = rpg.masterPalette->colors;
+    colours[MAGENTA] = Color(63, 0, 63);
+    colours[GREEN] = Color(0, 63, 0);
+    colours[BLUE] = Color(0, 0, 63);
+    colours[YELLOW] = Color(63, 63, 0);
+    colours[RED] = Color(63, 0, 0);
+    colours[WHITE] = Color(63, 63, 63);
+
+    auto title = std::make_unique<Backdrop>();
+    title->pixels.fill(MAGENTA);
+    rpg.backdrops.push_back(std::move(title));
+    rpg.general.titleBackdrop = 0;
+
+    MaptileNode& tileset = *rpg.tilesets[0];
+    tileset.tiles.resize(MaptileNode::tileCount);
+    tileset.tiles[1].pixels.fill(GREEN);
+    tileset.tiles[2].pixels.fill(BLUE);
+    tileset.tiles[3].pixels.fill(YELLOW);
+
+    rpg.heroes.push_back(std::make_unique<Hero>());
+    rpg.walkabouts.push_back(solidWalkabout());
+    rpg.palettes.push_back(spritePalette(RED));
+}
+
+// A map of one tile all over.
+Map& addPlainMap(RPG& rpg, short width, short height, unsigned char tile) {
+    Map& map = addMap(rpg, width, height);
+    std::fill(map.tilemap.base.cells.begin(), map.tilemap.base.cells.end(), tile);
+    return map;
+}
+
 std::unique_ptr<Textbox> greeting() {
     auto textbox = std::make_unique<Textbox>();
     std::strcpy(textbox->lines[0].data(), "HELLO");
@@ -44,32 +82,14 @@ std::unique_ptr<Textbox> greeting() {
 bool writeSampleArchive(const std::string& path, std::string* error) {
     using namespace sample;
     RPG rpg;
-    rpg.masterPalette = std::make_unique<MasterPalette>();
-    rpg.masterPalette->colors.resize(256);
+    addCommonParts(rpg);
     auto& colours = rpg.masterPalette->colors;
-    colours[MAGENTA] = Color(63, 0, 63);
-    colours[GREEN] = Color(0, 63, 0);
-    colours[BLUE] = Color(0, 0, 63);
-    colours[YELLOW] = Color(63, 63, 0);
-    colours[RED] = Color(63, 0, 0);
-    colours[WHITE] = Color(63, 63, 63);
     colours[15] = Color(63, 63, 63); // text
     colours[18] = Color(0, 32, 32);  // box body of style 0
     colours[28] = Color(63, 63, 63); // box border of style 0
-
-    auto title = std::make_unique<Backdrop>();
-    title->pixels.fill(MAGENTA);
-    rpg.backdrops.push_back(std::move(title));
-    rpg.general.titleBackdrop = 0;
     rpg.general.startMap = 0;
     rpg.general.startX = 10;
     rpg.general.startY = 8;
-
-    MaptileNode& tileset = *rpg.tilesets[0];
-    tileset.tiles.resize(MaptileNode::tileCount);
-    tileset.tiles[1].pixels.fill(GREEN);
-    tileset.tiles[2].pixels.fill(BLUE);
-    tileset.tiles[3].pixels.fill(YELLOW);
 
     Map& first = addMap(rpg, 40, 25);
     for (int y = 0; y < 25; ++y) {
@@ -92,16 +112,9 @@ bool writeSampleArchive(const std::string& path, std::string* error) {
         first.npcLocations[i]->setID(-1);
     }
 
-    Map& second = addMap(rpg, 30, 20);
-    for (int y = 0; y < 20; ++y) {
-        std::memset(second.tilemap.base.row(y), 3, 30);
-    }
+    addPlainMap(rpg, 30, 20, 3);
 
-    auto hero = std::make_unique<Hero>();
-    rpg.heroes.push_back(std::move(hero));
     rpg.walkabouts.push_back(solidWalkabout());
-    rpg.walkabouts.push_back(solidWalkabout());
-    rpg.palettes.push_back(spritePalette(RED));
     rpg.palettes.push_back(spritePalette(WHITE));
     rpg.textboxes.push_back(greeting());
     rpg.textboxes.push_back(greeting());
@@ -114,5 +127,28 @@ bool writeSampleArchive(const std::string& path, std::string* error) {
 
     ArchiveWriter archive;
     addGame(archive, rpg, "SAMPLE");
+    return archive.writeFile(path, error);
+}
+
+bool writeDoorArchive(const std::string& path, std::string* error) {
+    RPG rpg;
+    addCommonParts(rpg);
+    rpg.general.startMap = 0;
+    rpg.general.startX = 3;
+    rpg.general.startY = 4;
+    auto door = [](Map& map, short x, short y, short destMap) {
+        DoorLocation& location = map.doors[0];
+        location.setX(x);
+        location.setY(y);
+        location.setEnabled(true);
+        location.links.push_back(DoorLink(0, destMap, 0, 0));
+    };
+    door(addPlainMap(rpg, 12, 10, 1), 4, 4, 1);
+    Map& second = addPlainMap(rpg, 12, 10, 2);
+    door(second, 5, 4, 0);
+    second.passability.row(4)[5] = 2; // a wall on the right side of the arrival tile
+
+    ArchiveWriter archive;
+    addGame(archive, rpg, "DOORS");
     return archive.writeFile(path, error);
 }

@@ -16,3 +16,9 @@ namespace sample {
 // Master palette indices of the colours above.
 enum Colour { BLACK = 0, MAGENTA = 1, GREEN = 2, BLUE = 3, YELLOW = 4, RED = 5, WHITE = 6 };
 } // namespace sample
+
+// Two maps joined by a two-way door, for walking through it: map 0 (12 x 10, all green) has
+// door 0 on tile (4, 4); map 1 (12 x 10, all blue) has door 0 on tile (5, 4), with a wall on
+// that tile's right side, leading back. The party (red) starts on tile (3, 4) of map 0, one step
+// left of the door; the title backdrop is magenta.
+bool writeDoorArchive(const std::string& path, std::string* error);
