@@ -12,7 +12,8 @@
 #
 #     scripts/soak.sh [MINUTES]
 #
-# PLAYER and DEMO override the program and the demo archive; the logs stay in build-asan/soak/.
+# PLAYER and DEMO override the program and the demo archive, DEMO_SECONDS the demo's share;
+# the logs stay in build-asan/soak/ (SOAK_DIR).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 minutes=${1:-10}
@@ -28,12 +29,12 @@ done
 [ -x "$player" ] || { echo "no player at $player: build the asan preset first" >&2; exit 1; }
 [ -f "$demo" ] || { echo "no demo archive at $demo" >&2; exit 1; }
 
-work=build-asan/soak
+work=${SOAK_DIR:-build-asan/soak}
 rm -rf "$work" && mkdir -p "$work"
 total=$((minutes * 60))
 start=$SECONDS
 deadline=$((start + total))
-demo_seconds=$((total * 4 / 10 > 20 ? total * 4 / 10 : 20))
+demo_seconds=${DEMO_SECONDS:-$((total * 4 / 10 > 20 ? total * 4 / 10 : 20))}
 slot_seconds=5
 hang_seconds=5
 width=640
@@ -57,7 +58,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:log_path=$PWD/$work/sanitizer"
+# The sanitizer keeps freed memory in quarantine to catch uses after free; its default 256 MB fill
+# up over minutes and would read as growth, so the soak keeps the last 32 MB (QUARANTINE_MB).
+export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:quarantine_size_mb=${QUARANTINE_MB:-32}:log_path=$PWD/$work/sanitizer"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$PWD/$work/sanitizer"
 
 keys=(Up Down Left Right Up Down Left Right Return space minus equal bracketleft bracketright
