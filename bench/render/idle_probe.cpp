@@ -1,9 +1,13 @@
-// Runs the player's own window and main loop on an archive's title screen and measures what
-// idling costs: the CPU share of one core, the intervals between ticks, and how long a key event
+// Runs the player's own window and main loop on an archive and measures what a scene costs: the
+// CPU share of one core, the frames drawn, the intervals between ticks, and how long a key event
 // sent to the window takes to reach the key handler. Needs a display (scripts/measure-idle.sh
 // starts one).
 //
-//   idle_probe ARCHIVE [SECONDS]
+//   idle_probe ARCHIVE [SECONDS] [title|stand|walk]
+//
+// title: the title screen, with 'x' keys (which it ignores) at irregular moments; stand: the
+// start map with the party standing and no keys; walk: the start map with the party walking
+// right and left by the arrow keys.
 
 #include "data/rpg.hpp"
 #include "io/lump.hpp"
@@ -50,14 +54,28 @@ class ProbeWindow : public GLUTWindow {
         }
     }
     void keyboard(unsigned char key, int x, int y) override {
+        noteKey();
+        GLUTWindow::keyboard(key, x, y);
+    }
+    void specialKeys(int key, int x, int y) override {
+        noteKey();
+        GLUTWindow::specialKeys(key, x, y);
+    }
+    void draw() override {
+        if (recording) {
+            ++frames;
+        }
+        GLUTWindow::draw();
+    }
+    void noteKey() {
         if (recording) {
             std::lock_guard<std::mutex> lock(guard);
             handled.push_back(Clock::now());
         }
-        GLUTWindow::keyboard(key, x, y);
     }
 
     bool recording = false;
+    long frames = 0;
     std::vector<Clock::time_point> ticks;
     std::mutex guard;
     std::vector<Clock::time_point> handled;
@@ -67,6 +85,7 @@ struct Probe {
     ProbeWindow* window = nullptr;
     unsigned long xWindow = 0;
     int seconds = 10;
+    std::string scene = "title";
     Clock::time_point start;
     rusage usageAtStart{};
     std::thread sender;
@@ -125,8 +144,10 @@ void finish(int) {
     double worstLatency =
         latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
 
-    std::printf("measured for %.1f s on the title screen\n", wall);
+    std::printf("measured for %.1f s, scene %s\n", wall, probe.scene.c_str());
     std::printf("cpu: %.1f%% of one core\n", cpu);
+    std::printf("frames: %ld drawn, %.1f per second\n", probe.window->frames,
+                static_cast<double>(probe.window->frames) / wall);
     std::printf("ticks: %zu, interval mean %.2f ms, mean deviation from %d ms %.2f ms, "
                 "worst %.2f ms\n",
                 intervals.size(), mean, Window::tickInterval, meanDeviation, worstDeviation);
@@ -140,8 +161,13 @@ void startMeasuring(int) {
     probe.window->recording = true;
     probe.start = Clock::now();
     getrusage(RUSAGE_SELF, &probe.usageAtStart);
-    probe.sender =
-        std::thread([] { sendKeys(probe.xWindow, probe.stop, probe.sent, probe.window->guard); });
+    if (probe.scene == "stand") {
+        probe.sender = std::thread([] {});
+    } else {
+        KeyPlan plan = probe.scene == "walk" ? KeyPlan::WALK : KeyPlan::IDLE_KEYS;
+        probe.sender = std::thread(
+            [plan] { sendKeys(probe.xWindow, plan, probe.stop, probe.sent, probe.window->guard); });
+    }
     glutTimerFunc(static_cast<unsigned>(probe.seconds * 1000), finish, 0);
 }
 
@@ -149,10 +175,15 @@ void startMeasuring(int) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: idle_probe ARCHIVE [SECONDS]\n");
+        std::fprintf(stderr, "usage: idle_probe ARCHIVE [SECONDS] [title|stand|walk]\n");
         return 2;
     }
     probe.seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+    probe.scene = argc > 3 ? argv[3] : "title";
+    if (probe.scene != "title" && probe.scene != "stand" && probe.scene != "walk") {
+        std::fprintf(stderr, "idle_probe: unknown scene %s\n", argv[3]);
+        return 2;
+    }
     Lump lump(argv[1]);
     RPG rpg;
     lump.read();
@@ -164,6 +195,10 @@ int main(int argc, char** argv) {
     probe.window = window.get();
     probe.xWindow = currentGLWindow();
     GLUTManager::openWindow(std::move(window));
+    if (probe.scene != "title") {
+        // On the start map, as after the action key on the title.
+        probe.window->state.mode = State::MAP;
+    }
     // A second of warming up: the window is mapped and the textures are made.
     glutTimerFunc(1000, startMeasuring, 0);
     manager.run();

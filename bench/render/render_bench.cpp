@@ -1,14 +1,17 @@
-// Frame cost of the map scene on the machine's GL (Mesa llvmpipe under Xvfb): a 100 x 100 map
-// with two ground layers, an overhead layer and 300 NPCs, drawn by the player at zoom 1 and 2,
-// against a bare loop that issues the same GL calls for the same quads with no game code around
-// them. Also counts heap allocations per frame in steady state. Needs a display (the
-// run_render_bench target starts Xvfb).
+// Frame cost of the map scene on the machine's GL (Mesa llvmpipe under Xvfb), for every map of
+// the demo and for a 100 x 100 map with two ground layers, an overhead layer and 300 NPCs, at
+// zoom 1 and 0.5. Three columns: the per-quad reference back end (the drawing before it was
+// batched), the player's batched back end, and the batched limit (the player's frame as one
+// array from one atlas page, one draw call, no game code). Also the player's draw calls and heap
+// allocations per frame in steady state. Needs a display (the run_render_bench target starts
+// Xvfb).
 //
-//   render_bench [FRAMES PER ROUND]
+//   render_bench [FRAMES PER ROUND] [DEMO ARCHIVE]
 
 #include "data/rpg.hpp"
+#include "io/lump.hpp"
+#include "reference_opengl.hpp"
 #include "ui/glut_window.hpp"
-#include "ui/graphic_arguments.hpp"
 #include "ui/opengl.hpp"
 
 #include <GL/freeglut.h>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,80 +115,33 @@ std::unique_ptr<RPG> benchGame() {
     return rpg;
 }
 
-// One quad as the back end would draw it.
-struct Quad {
-    unsigned texture;
-    int x, y, z, width, height;
-    bool blend;
-};
-
-// Catches the scene's draw calls, so the bare loop can issue the same quads.
-class QuadRecorder : public GraphicsBackend {
-  public:
-    explicit QuadRecorder(TextureManager& textures) : textures(textures) {}
-    void clear() override {}
-    void draw(Drawable::GraphicType type, int x, int y, int z, int width, int height, int index,
-              ...) override {
-        va_list args;
-        va_start(args, index);
-        DrawArguments a = readArguments(drawArgumentCount(type), args);
-        va_end(args);
-        int name = 0;
-        bool blend = true;
-        if (type == Drawable::MAPTILE) {
-            name = textures.createMaptile(index, a.first);
-            blend = a.second != 0;
-        } else if (type == Drawable::WALKABOUT) {
-            name = textures.createWalkabout(index, a.first, a.second, a.third);
-        }
-        if (name != 0) {
-            quads.push_back({static_cast<unsigned>(name), x, y, z, width, height, blend});
-        }
-    }
-    void loadTextureManager() override {}
-    void setViewport(int, int, int, int) override {}
-    void topDown(double) override {}
-    void isometric(double) override {}
-    void toggleHUDOn() override {}
-    void toggleHUDOff() override {}
-
-    TextureManager& textures;
-    std::vector<Quad> quads;
-};
-
-// The same GL calls per quad as the back end, with nothing else around them.
-void drawBare(const std::vector<Quad>& quads) {
+// The batched limit: every vertex of the player's frame in one array, drawn with one texture
+// bind and one draw call, as if the whole frame came from one atlas page.
+void drawLimit(const std::vector<BatchVertex>& vertices, unsigned texture) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const Quad& q : quads) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_CULL_FACE);
-        float sMax = static_cast<float>(static_cast<double>(q.width) / textureSpan(q.width));
-        float tMax = static_cast<float>(static_cast<double>(q.height) / textureSpan(q.height));
-        glPushMatrix();
-        glEnable(GL_TEXTURE_2D);
-        if (q.blend) {
-            glEnable(GL_BLEND);
-        }
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        glBindTexture(GL_TEXTURE_2D, q.texture);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, tMax);
-        glVertex3d(q.x, q.y, q.z);
-        glTexCoord2f(0, 0);
-        glVertex3d(q.x, q.y + q.height, q.z);
-        glTexCoord2f(sMax, 0);
-        glVertex3d(q.x + q.width, q.y + q.height, q.z);
-        glTexCoord2f(sMax, tMax);
-        glVertex3d(q.x + q.width, q.y, q.z);
-        glEnd();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_CULL_FACE);
-        glPopMatrix();
-    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, &vertices.data()->x);
+    glColorPointer(4, GL_FLOAT, stride, &vertices.data()->red);
+    glTexCoordPointer(2, GL_FLOAT, stride, &vertices.data()->s);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
     glutSwapBuffers();
 }
 
@@ -203,56 +160,139 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The player's window on a game, with the per-quad reference back end beside its own.
+struct BenchWindow {
+    BenchWindow(RPG* rpg) : window("GUI Test", 640, 400, 0, 0, rpg) {
+        window.state.mode = State::MAP;
+        // Frames are drawn here, not by GLUT.
+        glutDisplayFunc([] {});
+        reference = std::make_unique<ReferenceOpenGL>();
+        reference->setRPG(rpg);
+        reference->setViewport(0, 0, 640, 400);
+    }
+    GLUTWindow window;
+    std::unique_ptr<GraphicsBackend> reference;
+};
+
+// Times one scene: the reference, the player and the limit, in alternating rounds (so a busy
+// machine weighs on all alike); prints the medians. In the turned view the player draws quad by
+// quad, and there is no atlas limit to compare with.
+void measure(BenchWindow& bench, const char* name, double zoom, bool turned, int frames,
+             int rounds) {
+    GLUTWindow& window = bench.window;
+    glutSetWindow(window.getID());
+    window.state.zoom = zoom;
+    for (GraphicsBackend* out : {window.backend.get(), bench.reference.get()}) {
+        if (turned) {
+            out->isometric(zoom);
+        } else {
+            out->topDown(zoom);
+        }
+    }
+    auto& player = static_cast<OpenGL&>(*window.backend);
+    // Textures, atlases and the GL's own shader variants are made outside the timing.
+    for (int i = 0; i < 3; ++i) {
+        window.draw();
+        std::swap(window.backend, bench.reference);
+        window.draw();
+        std::swap(window.backend, bench.reference);
+    }
+
+    long callsBefore = player.drawCalls;
+    for (int i = 0; i < 20; ++i) {
+        window.draw();
+    }
+    double callsPerFrame = static_cast<double>(player.drawCalls - callsBefore) / 20;
+
+    player.capture = true;
+    player.captured.clear();
+    window.draw();
+    player.capture = false;
+    std::vector<BatchVertex> vertices = player.captured;
+    unsigned page = static_cast<unsigned>(window.backend->textureManager->atlasPage(0));
+    const std::size_t quads = vertices.size() / (turned ? 4 : 6);
+    for (int i = 0; i < 3 && !turned; ++i) {
+        drawLimit(vertices, page);
+    }
+
+    std::vector<double> referenceRounds;
+    std::vector<double> playerRounds;
+    std::vector<double> limitRounds;
+    for (int round = 0; round < rounds; ++round) {
+        std::swap(window.backend, bench.reference);
+        referenceRounds.push_back(millisecondsPerFrame(frames, [&] { window.draw(); }));
+        std::swap(window.backend, bench.reference);
+        playerRounds.push_back(millisecondsPerFrame(frames, [&] { window.draw(); }));
+        if (!turned) {
+            limitRounds.push_back(millisecondsPerFrame(frames, [&] { drawLimit(vertices, page); }));
+        }
+    }
+    // Counted once everything is warm: the GL library compiles some of its code on the first
+    // frames, and that is no cost of a frame.
+    long before = allocations.load();
+    for (int i = 0; i < 20; ++i) {
+        window.draw();
+    }
+    double allocationsPerFrame = static_cast<double>(allocations.load() - before) / 20;
+    double perQuad = median(referenceRounds);
+    double batched = median(playerRounds);
+    if (turned) {
+        std::printf("%-22s %4.1f %6zu %7.2f %7.2f %7s %7s %6.1f %6.1f\n", name, zoom, quads,
+                    perQuad, batched, "-", "-", callsPerFrame, allocationsPerFrame);
+        return;
+    }
+    double limit = median(limitRounds);
+    std::printf("%-22s %4.1f %6zu %7.2f %7.2f %7.2f %7.2f %6.1f %6.1f\n", name, zoom, quads,
+                perQuad, batched, limit, batched / limit, callsPerFrame, allocationsPerFrame);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const char* demoPath = argc > 2 ? argv[2] : RPGPLAY_DEMO;
     const int rounds = 7;
     static char name[] = "render_bench";
     static char* arguments[] = {name, nullptr};
     int count = 1;
     glutInit(&count, arguments);
-    auto rpg = benchGame();
-    GLUTWindow window("GUI Test", 640, 400, 0, 0, rpg.get());
-    window.state.mode = State::MAP;
-    // Frames are drawn here, not by GLUT.
-    glutDisplayFunc([] {});
+
+    RPG demo;
+    Lump lump(demoPath);
+    lump.read();
+    lump >> demo;
+    lump.close();
+    auto generated = benchGame();
+    BenchWindow demoWindow(&demo);
+    BenchWindow generatedWindow(generated.get());
     for (int i = 0; i < 10; ++i) {
         glutMainLoopEvent();
     }
 
-    std::printf(
-        "%d rounds of %d frames each, 100 x 100 map, 2 ground layers, overhead layer, %d NPCs\n",
-        rounds, frames, npcCount);
-    for (double zoom : {1.0, 2.0}) {
-        window.state.zoom = zoom;
-        window.backend->topDown(zoom);
-        window.draw(); // textures and caches are made outside the timing
-        long before = allocations.load();
-        for (int i = 0; i < 20; ++i) {
-            window.draw();
+    std::printf("%d rounds of %d frames each; milliseconds per frame (medians)\n", rounds, frames);
+    std::printf("%-22s %4s %6s %7s %7s %7s %7s %6s %6s\n", "scene", "zoom", "quads", "perquad",
+                "player", "limit", "p/limit", "calls", "allocs");
+    for (unsigned m = 0; m < demo.maps.getSize(); ++m) {
+        if (!demo.getMap(m)) {
+            continue;
         }
-        double allocationsPerFrame = static_cast<double>(allocations.load() - before) / 20;
-
-        std::unique_ptr<GraphicsBackend> real = std::move(window.backend);
-        window.backend = std::make_unique<QuadRecorder>(*real->textureManager);
-        window.drawScene();
-        auto* recorded = static_cast<QuadRecorder*>(window.backend.get());
-        std::vector<Quad> quads = recorded->quads;
-        window.backend = std::move(real);
-        // Rounds alternate, so a busy machine weighs on both alike; the medians are reported.
-        std::vector<double> playerRounds;
-        std::vector<double> bareRounds;
-        for (int round = 0; round < rounds; ++round) {
-            playerRounds.push_back(millisecondsPerFrame(frames, [&] { window.draw(); }));
-            bareRounds.push_back(millisecondsPerFrame(frames, [&] { drawBare(quads); }));
+        const Map& map = *demo.getMap(m);
+        bool start = static_cast<int>(m) == demo.getStartMap();
+        State& state = demoWindow.window.state;
+        state.currentMap = static_cast<int>(m);
+        state.initMap();
+        state.cameraPosition = start ? demo.getStartPoint()
+                                     : Point2D(static_cast<short>(map.tilemap.getWidth() * 10),
+                                               static_cast<short>(map.tilemap.getHeight() * 10));
+        state.partyPosition = state.cameraPosition;
+        std::string label = "demo map " + std::to_string(m);
+        for (double zoom : {1.0, 0.5}) {
+            measure(demoWindow, label.c_str(), zoom, false, frames, rounds);
         }
-        double player = median(playerRounds);
-        double bare = median(bareRounds);
-
-        std::printf("zoom %.0f: %zu quads, player %.2f ms/frame, bare loop %.2f ms/frame, "
-                    "ratio %.2f, %.1f allocations/frame\n",
-                    zoom, quads.size(), player, bare, player / bare, allocationsPerFrame);
+        measure(demoWindow, (label + " turned").c_str(), 1.0, true, frames, rounds);
+    }
+    for (double zoom : {1.0, 0.5}) {
+        measure(generatedWindow, "100 x 100, 300 NPCs", zoom, false, frames, rounds);
     }
     std::fflush(stdout);
     std::_Exit(0);

@@ -11,23 +11,26 @@ unsigned long currentGLWindow() {
     return glXGetCurrentDrawable();
 }
 
-void sendKeys(unsigned long window, const std::atomic<bool>& stop,
+void sendKeys(unsigned long window, KeyPlan plan, const std::atomic<bool>& stop,
               std::vector<std::chrono::steady_clock::time_point>& sent, std::mutex& guard) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return;
     }
-    KeyCode code = XKeysymToKeycode(display, XK_x);
+    const KeyCode idleKey = XKeysymToKeycode(display, XK_x);
+    const KeyCode right = XKeysymToKeycode(display, XK_Right);
+    const KeyCode left = XKeysymToKeycode(display, XK_Left);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> gap(37, 143);
-    while (!stop) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(gap(random)));
+    for (int count = 0; !stop; ++count) {
+        int wait = plan == KeyPlan::WALK ? 100 : gap(random);
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         XKeyEvent event{};
         event.display = display;
         event.window = window;
         event.root = DefaultRootWindow(display);
         event.same_screen = True;
-        event.keycode = code;
+        event.keycode = plan == KeyPlan::WALK ? ((count / 20) % 2 == 0 ? right : left) : idleKey;
         event.type = KeyPress;
         {
             std::lock_guard<std::mutex> lock(guard);

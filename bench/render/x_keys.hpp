@@ -11,7 +11,16 @@
 // The X window of the current GL context.
 unsigned long currentGLWindow();
 
-// Sends key presses and releases of 'x' to `window` through the X server at irregular moments
-// (37 to 143 ms apart) until `stop`, noting when each was sent.
-void sendKeys(unsigned long window, const std::atomic<bool>& stop,
+// What the key sender types.
+enum class KeyPlan {
+    // 'x' at irregular moments, 37 to 143 ms apart (a key the title screen ignores).
+    IDLE_KEYS,
+    // Right arrow every 100 ms for 2 s, then Left arrow for 2 s, and so on: the party walks back
+    // and forth without a pause (a key that arrives mid-step is ignored).
+    WALK,
+};
+
+// Sends key presses and releases to `window` through the X server until `stop`, noting when
+// each was sent.
+void sendKeys(unsigned long window, KeyPlan plan, const std::atomic<bool>& stop,
               std::vector<std::chrono::steady_clock::time_point>& sent, std::mutex& guard);

@@ -68,6 +68,7 @@ void GLUTWindow::reshape(int width, int height) {
 void GLUTWindow::draw() {
     backend->clear();
     drawScene();
+    backend->flush();
     if (!notice.empty()) {
         drawNotice();
     }

@@ -31,6 +31,10 @@ class GraphicsBackend {
     // Switches to the fixed 320 x 200 projection and back; pairs nest.
     virtual void toggleHUDOn() = 0;
     virtual void toggleHUDOff() = 0;
+    // A back end may hold draws back to draw many at once; this draws every draw held back.
+    // The frame calls it before anything else draws into the GL context and before the
+    // buffers are swapped. Back ends that draw at once have nothing to do.
+    virtual void flush() {}
 
     // Stores the database and builds the texture manager for it.
     void setRPG(RPG* database);

@@ -2,35 +2,84 @@
 
 #include "pictures/color.hpp"
 #include "ui/graphic_arguments.hpp"
+#include "ui/texture_atlas.hpp"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 
 namespace {
 
-void setColor(const RPG* rpg, int index, GLubyte alpha) {
+// Atlas pages are at most this many texels square (and never more than the GL takes).
+constexpr int largestAtlasSide = 1024;
+
+const unsigned char white[4] = {255, 255, 255, 255};
+
+void colourOf(const RPG* rpg, int index, unsigned char alpha, unsigned char* out) {
     const Color& color = masterColor(rpg, index);
-    glColor4ub(static_cast<GLubyte>(widenComponent(color.red)),
-               static_cast<GLubyte>(widenComponent(color.green)),
-               static_cast<GLubyte>(widenComponent(color.blue)), alpha);
+    out[0] = static_cast<unsigned char>(widenComponent(color.red));
+    out[1] = static_cast<unsigned char>(widenComponent(color.green));
+    out[2] = static_cast<unsigned char>(widenComponent(color.blue));
+    out[3] = alpha;
 }
 
-void boxVertices(int x, int y, int z, int width, int height) {
-    glVertex3d(x, y, z);
-    glVertex3d(x, y + height, z);
-    glVertex3d(x + width, y + height, z);
-    glVertex3d(x + width, y, z);
+BatchQuad quadAt(int x, int y, int z, int width, int height, const unsigned char* colour) {
+    BatchQuad quad{};
+    quad.x = x;
+    quad.y = y;
+    quad.z = z;
+    quad.width = width;
+    quad.height = height;
+    quad.red = colour[0];
+    quad.green = colour[1];
+    quad.blue = colour[2];
+    quad.alpha = colour[3];
+    return quad;
 }
 
-// Every quad and box leaves the state as it found it: no depth test, blending, texturing or
-// culling, and the matrix it pushed popped.
-void endQuad() {
+// Between draw calls no depth test, blending, texturing or culling is on.
+void endDraw() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
-    glPopMatrix();
+}
+
+void pointArraysAt(const BatchVertex* vertices, bool textured) {
+    const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, &vertices->x);
+    glColorPointer(4, GL_FLOAT, stride, &vertices->red);
+    if (textured) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, stride, &vertices->s);
+    }
+}
+
+void releaseArrays() {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+int createAtlasPage(int side) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    // The texels no picture fills are never sampled: every picture brings its own gutter.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    return static_cast<int>(name);
+}
+
+void fillAtlasRegion(int page, int x, int y, int width, int height, const unsigned char* rgba) {
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(page));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 } // namespace
@@ -43,16 +92,22 @@ OpenGL::OpenGL() {
 }
 
 void OpenGL::clear() {
+    flush();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The first frame is white; from the next one on the frames are cleared to black.
     glClearColor(0, 0, 0, 0);
 }
 
 void OpenGL::setViewport(int x, int y, int width, int height) {
+    flush();
     glViewport(x, y, width, height);
+    viewportWidth = width;
+    viewportHeight = height;
+    viewChanged();
 }
 
 void OpenGL::topDown(double zoom) {
+    flush();
     int across = static_cast<int>(zoom * 320);
     int down = static_cast<int>(zoom * 200);
     int left = 10 - (across % 40) / 2;
@@ -62,33 +117,50 @@ void OpenGL::topDown(double zoom) {
     glOrtho(left, left + across, top + down, top, -0.5, 1000);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    mapView = {static_cast<double>(across), static_cast<double>(down), false};
+    viewChanged();
 }
 
 void OpenGL::isometric(double zoom) {
+    flush();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(10, 10 + 320 * zoom, 10 + 200 * zoom, 10, -320, 320);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glRotatef(45, 0, 0, 1);
+    mapView = {320 * zoom, 200 * zoom, true};
+    viewChanged();
 }
 
 void OpenGL::toggleHUDOn() {
+    flush();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
     glOrtho(10, 330, 210, 10, -0.5, 1000);
     // The model-view matrix stays: in the isometric view the HUD is turned as well.
     glMatrixMode(GL_MODELVIEW);
+    ++hudDepth;
+    viewChanged();
 }
 
 void OpenGL::toggleHUDOff() {
+    flush();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    hudDepth = std::max(0, hudDepth - 1);
+    viewChanged();
+}
+
+void OpenGL::viewChanged() {
+    View now = hudDepth > 0 ? View{320, 200, mapView.turned} : mapView;
+    atlasSafe = atlasKeepsPixels(viewportWidth, viewportHeight, now.across, now.down, now.turned);
 }
 
 void OpenGL::loadTextureManager() {
+    flush();
     if (textureManager) {
         for (int name : textureManager->textureNames()) {
             auto texture = static_cast<GLuint>(name);
@@ -96,6 +168,10 @@ void OpenGL::loadTextureManager() {
         }
     }
     textureManager = std::make_unique<TextureManager>(rpg, OpenGL::createTexture);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    textureManager->useAtlas({createAtlasPage, fillAtlasRegion},
+                             std::min<int>(largestAtlasSide, largest));
 }
 
 int OpenGL::createTexture(unsigned char* pixels, int width, int height, int format) {
@@ -124,95 +200,183 @@ void OpenGL::draw(Drawable::GraphicType type, int x, int y, int z, int width, in
     if (!rpg || !textureManager) {
         return;
     }
-    switch (type) {
-    case Drawable::BOX:
+    if (type == Drawable::BOX) {
         drawBox(x, y, z, width, height, index != 0, a.first, a.second);
         return;
+    }
+    drawPicture(type, x, y, z, width, height, index, a.first, a.second, a.third);
+}
+
+void OpenGL::drawPicture(Drawable::GraphicType type, int x, int y, int z, int width, int height,
+                         int index, int first, int second, int third) {
+    TextureManager& textures = *textureManager;
+    const bool atlas = atlasSafe;
+    switch (type) {
     case Drawable::WALKABOUT:
-        drawTextured(textureManager->createWalkabout(index, a.first, a.second, a.third), x, y, z,
-                     width, height, true);
+        if (!atlas || !gatherFromAtlas(textures.walkaboutRegion(index, first, second, third), x, y,
+                                       z, width, height, white)) {
+            gatherOwnTexture(textures.createWalkabout(index, first, second, third), x, y, z, width,
+                             height, true, white);
+        }
         return;
     case Drawable::ENEMY:
-        drawTextured(textureManager->createEnemy(index, a.first, a.second), x, y, z, width, height,
-                     true);
+        if (!atlas || !gatherFromAtlas(textures.enemyRegion(index, first, second), x, y, z, width,
+                                       height, white)) {
+            gatherOwnTexture(textures.createEnemy(index, first, second), x, y, z, width, height,
+                             true, white);
+        }
         return;
-    case Drawable::MAPTILE:
-        drawTextured(textureManager->createMaptile(index, a.first), x, y, z, width, height,
-                     a.second != 0);
+    case Drawable::MAPTILE: {
+        bool blend = second != 0;
+        if (!atlas || !gatherFromAtlas(textures.maptileRegion(index, first, !blend), x, y, z, width,
+                                       height, white)) {
+            gatherOwnTexture(textures.createMaptile(index, first), x, y, z, width, height, blend,
+                             white);
+        }
         return;
+    }
     case Drawable::BACKDROP:
-        drawTextured(textureManager->createBackdrop(index), x, y, z, width, height, true);
+        if (!atlas ||
+            !gatherFromAtlas(textures.backdropRegion(index), x, y, z, width, height, white)) {
+            gatherOwnTexture(textures.createBackdrop(index), x, y, z, width, height, true, white);
+        }
         return;
     case Drawable::CHARACTER: {
-        bool outlined = a.second != 0;
-        int texture = textureManager->createCharacter(index, outlined);
-        setColor(rpg, a.first, 255);
-        if (!outlined) {
-            drawTextured(texture, x, y, z, width, height, true);
-            return;
+        bool outlined = second != 0;
+        unsigned char colour[4];
+        colourOf(rpg, first, 255, colour);
+        if (outlined) {
+            // The black glyph-and-outline one pixel larger on every side, then the plain glyph
+            // in its colour on top at the same depth (the depth test accepts equal depths).
+            if (!atlas || !gatherFromAtlas(textures.characterRegion(index, true), x - 1, y - 1, z,
+                                           width + 2, height + 2, white)) {
+                gatherOwnTexture(textures.createCharacter(index, true), x - 1, y - 1, z, width + 2,
+                                 height + 2, true, colour);
+            }
         }
-        // The black glyph-and-outline one pixel larger on every side, then the plain glyph in
-        // its colour on top at the same depth (the depth test accepts equal depths).
-        drawTextured(texture, x - 1, y - 1, z, width + 2, height + 2, true);
-        draw(Drawable::CHARACTER, x, y, z, width, height, index, a.first, 0);
+        if (!atlas || !gatherFromAtlas(textures.characterRegion(index, false), x, y, z, width,
+                                       height, colour)) {
+            gatherOwnTexture(textures.createCharacter(index, false), x, y, z, width, height, true,
+                             colour);
+        }
         return;
     }
     case Drawable::RESERVED:
+    case Drawable::BOX:
         return;
     }
 }
 
-void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucent, int fill,
-                     int border) {
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    glPushMatrix();
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_TEXTURE_2D);
-    setColor(rpg, fill, translucent ? 128 : 255);
-    glBegin(GL_QUADS);
-    boxVertices(x, y, z, width, height);
-    glEnd();
-    setColor(rpg, border, 255);
-    glLineWidth(2);
-    glBegin(GL_LINE_LOOP);
-    boxVertices(x, y, z, width, height);
-    glEnd();
-    endQuad();
+bool OpenGL::gatherFromAtlas(const AtlasRegion* region, int x, int y, int z, int width, int height,
+                             const unsigned char* colour) {
+    // Only a quad of the picture's own size samples it texel for texel.
+    if (!region || region->width != width || region->height != height) {
+        return false;
+    }
+    const double side = textureManager->atlasSide();
+    BatchQuad quad = quadAt(x, y, z, width, height, colour);
+    quad.s0 = static_cast<float>(region->x / side);
+    quad.s1 = static_cast<float>((region->x + width) / side);
+    // Texture row 0 (the picture's bottom row) lies along the lower edge on screen, y + height.
+    quad.tAtBottom = static_cast<float>(region->y / side);
+    quad.tAtTop = static_cast<float>((region->y + height) / side);
+    gather({static_cast<unsigned>(textureManager->atlasPage(region->page)), true, true}, quad);
+    return true;
 }
 
-void OpenGL::drawTextured(unsigned texture, int x, int y, int z, int width, int height,
-                          bool blend) {
+void OpenGL::gatherOwnTexture(int texture, int x, int y, int z, int width, int height, bool blend,
+                              const unsigned char* colour) {
     // A number that names no picture gives no texture, and no quad.
     if (texture == TextureManager::noTexture) {
         return;
     }
+    BatchQuad quad = quadAt(x, y, z, width, height, colour);
+    quad.s0 = 0;
+    quad.s1 = static_cast<float>(static_cast<double>(width) / textureSpan(width));
+    quad.tAtBottom = 0;
+    quad.tAtTop = static_cast<float>(static_cast<double>(height) / textureSpan(height));
+    gather({static_cast<unsigned>(texture), blend, false, true}, quad);
+}
+
+void OpenGL::gather(const BatchState& state, const BatchQuad& quad) {
+    if (!batch.accepts(state)) {
+        flush();
+    }
+    batch.add(state, quad);
+}
+
+void OpenGL::flush() {
+    if (batch.empty()) {
+        return;
+    }
+    const BatchState& state = batch.currentState();
+    const std::vector<BatchVertex>& vertices = batch.currentVertices();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
-    auto sMax = static_cast<float>(static_cast<double>(width) / textureSpan(width));
-    auto tMax = static_cast<float>(static_cast<double>(height) / textureSpan(height));
-    glPushMatrix();
-    glEnable(GL_TEXTURE_2D);
-    if (blend) {
+    if (state.texture != 0) {
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, state.modulate ? GL_MODULATE : GL_REPLACE);
+        glBindTexture(GL_TEXTURE_2D, state.texture);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (state.blend) {
         glEnable(GL_BLEND);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    // Texture row 0 (the picture's bottom row) lies along the lower edge on screen, y + height.
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, tMax);
-    glVertex3d(x, y, z);
-    glTexCoord2f(0, 0);
-    glVertex3d(x, y + height, z);
-    glTexCoord2f(sMax, 0);
-    glVertex3d(x + width, y + height, z);
-    glTexCoord2f(sMax, tMax);
-    glVertex3d(x + width, y, z);
-    glEnd();
-    endQuad();
+    pointArraysAt(vertices.data(), state.texture != 0);
+    glDrawArrays(state.wholeQuad ? GL_QUADS : GL_TRIANGLES, 0,
+                 static_cast<GLsizei>(vertices.size()));
+    releaseArrays();
+    endDraw();
+    ++drawCalls;
+    if (capture) {
+        captured.insert(captured.end(), vertices.begin(), vertices.end());
+    }
+    batch.clear();
+}
+
+void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucent, int fill,
+                     int border) {
+    unsigned char colour[4];
+    colourOf(rpg, fill, translucent ? 128 : 255, colour);
+    const AtlasRegion* blank = atlasSafe ? textureManager->whiteRegion() : nullptr;
+    BatchQuad quad = quadAt(x, y, z, width, height, colour);
+    if (blank) {
+        // One white texel modulated by the fill colour is the fill colour.
+        const double side = textureManager->atlasSide();
+        quad.s0 = quad.s1 = static_cast<float>((blank->x + 0.5) / side);
+        quad.tAtBottom = quad.tAtTop = static_cast<float>((blank->y + 0.5) / side);
+        gather({static_cast<unsigned>(textureManager->atlasPage(blank->page)), true, true}, quad);
+    } else {
+        gather({0, true, false, true}, quad);
+    }
+    // The border is a 2 pixel line loop, which no triangles can stand in for.
+    flush();
+    colourOf(rpg, border, 255, colour);
+    const float r = colourComponent(colour[0]);
+    const float g = colourComponent(colour[1]);
+    const float b = colourComponent(colour[2]);
+    const auto left = static_cast<float>(x);
+    const auto right = static_cast<float>(x + width);
+    const auto top = static_cast<float>(y);
+    const auto bottom = static_cast<float>(y + height);
+    const auto depth = static_cast<float>(z);
+    const BatchVertex loop[4] = {{left, top, depth, 0, 0, r, g, b, 1},
+                                 {left, bottom, depth, 0, 0, r, g, b, 1},
+                                 {right, bottom, depth, 0, 0, r, g, b, 1},
+                                 {right, top, depth, 0, 0, r, g, b, 1}};
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glLineWidth(2);
+    pointArraysAt(loop, false);
+    glDrawArrays(GL_LINE_LOOP, 0, 4);
+    releaseArrays();
+    endDraw();
+    ++drawCalls;
 }

@@ -91,6 +91,9 @@ std::vector<int> TextureManager::textureNames() const {
         collect(plain);
         collect(outlined);
     }
+    for (int name : atlasPageNames) {
+        collect(name);
+    }
     return names;
 }
 
@@ -257,8 +260,8 @@ int TextureManager::createCharacter(int code, bool outlined) {
 
 // Each pixel's master-palette colour, through the sprite palette when one is given; index 0 is
 // transparent when asked (always for sprites, whatever colour their palette gives it).
-int TextureManager::uploadIndexed(const Drawable& picture, bool indexZeroClear,
-                                  const TuvoPalette* palette) {
+void TextureManager::convertIndexed(const Drawable& picture, bool indexZeroClear,
+                                    const TuvoPalette* palette) {
     const MasterPalette& master = masterPaletteOf(rpg);
     int width = picture.getWidth();
     int height = picture.getHeight();
@@ -273,10 +276,16 @@ int TextureManager::uploadIndexed(const Drawable& picture, bool indexZeroClear,
                      !indexZeroClear || p != 0);
         }
     }
-    return createTextureCallback(texels.data(), spanW, spanH, rgbaFormat);
 }
 
-int TextureManager::uploadCharacter(const Drawable& glyph, bool outlined) {
+int TextureManager::uploadIndexed(const Drawable& picture, bool indexZeroClear,
+                                  const TuvoPalette* palette) {
+    convertIndexed(picture, indexZeroClear, palette);
+    return createTextureCallback(texels.data(), textureSpan(picture.getWidth()),
+                                 textureSpan(picture.getHeight()), rgbaFormat);
+}
+
+int TextureManager::convertCharacter(const Drawable& glyph, bool outlined) {
     const int glyphSide = glyph.getWidth();
     const int grid = glyphSide + 2;
     const int side = outlined ? grid : glyphSide;
@@ -294,5 +303,178 @@ int TextureManager::uploadCharacter(const Drawable& glyph, bool outlined) {
                      opaque);
         }
     }
+    return side;
+}
+
+int TextureManager::uploadCharacter(const Drawable& glyph, bool outlined) {
+    int span = textureSpan(convertCharacter(glyph, outlined));
     return createTextureCallback(texels.data(), span, span, outlined ? rgbaFormat : alphaFormat);
+}
+
+// Atlas keys: the graphic type, then up to three 16-bit numbers and a small one.
+namespace {
+
+constexpr std::uint64_t whiteKind = 15;
+
+bool fitsKey(int number) {
+    return number >= 0 && number < 0x10000;
+}
+
+std::uint64_t atlasKey(std::uint64_t kind, int a, int b = 0, int c = 0, int d = 0) {
+    return kind << 56 | static_cast<std::uint64_t>(a) << 40 | static_cast<std::uint64_t>(b) << 24 |
+           static_cast<std::uint64_t>(c) << 8 | static_cast<std::uint64_t>(d);
+}
+
+} // namespace
+
+void TextureManager::useAtlas(AtlasCallbacks callbacks, int side) {
+    atlasCallbacks = callbacks;
+    atlas = callbacks.createPage && callbacks.fillRegion && side > 2 * atlasGutter
+                ? std::make_unique<AtlasPacker>(side)
+                : nullptr;
+}
+
+const AtlasRegion* TextureManager::region(std::uint64_t key) const {
+    auto found = atlasRegions.find(key);
+    return found == atlasRegions.end() ? nullptr : &found->second;
+}
+
+bool TextureManager::firstOfGroup(std::uint64_t key) {
+    return atlasGroups.insert(key).second;
+}
+
+void TextureManager::packConverted(std::uint64_t key, int width, int height, AtlasTexels kind) {
+    AtlasRegion place = atlas->place(width + 2 * atlasGutter, height + 2 * atlasGutter);
+    if (place.page < 0) {
+        return;
+    }
+    while (static_cast<int>(atlasPageNames.size()) <= place.page) {
+        atlasPageNames.push_back(atlasCallbacks.createPage(atlas->pageSide()));
+    }
+    int span = textureSpan(width);
+    int spanHeight = textureSpan(height);
+    std::vector<unsigned char> framed =
+        atlasTexels(texels.data(), span, spanHeight, width, height, kind);
+    atlasCallbacks.fillRegion(atlasPageNames[static_cast<std::size_t>(place.page)], place.x,
+                              place.y, place.width, place.height, framed.data());
+    place.x += atlasGutter;
+    place.y += atlasGutter;
+    place.width = width;
+    place.height = height;
+    atlasRegions[key] = place;
+}
+
+const AtlasRegion* TextureManager::maptileRegion(int tile, int tileset, bool opaque) {
+    if (!atlas || !rpg || !fitsKey(tileset)) {
+        return nullptr;
+    }
+    MaptileNode* node = rpg->getMaptile(static_cast<unsigned>(tileset));
+    int resolved = node ? node->resolveTile(tile) : -1;
+    if (resolved < 0) {
+        return nullptr;
+    }
+    const std::uint64_t kind = Drawable::MAPTILE;
+    if (firstOfGroup(atlasKey(kind, tileset, 0xFFFF, 0, opaque))) {
+        for (int t = 0; t < MaptileNode::tileCount; ++t) {
+            if (const Maptile* picture = node->getTile(t)) {
+                convertIndexed(*picture, true, nullptr);
+                packConverted(atlasKey(kind, tileset, t, 0, opaque), picture->getWidth(),
+                              picture->getHeight(),
+                              opaque ? AtlasTexels::OPAQUE : AtlasTexels::COLOUR);
+            }
+        }
+    }
+    return region(atlasKey(kind, tileset, resolved, 0, opaque));
+}
+
+const AtlasRegion* TextureManager::walkaboutRegion(int set, int palette, int direction, int frame) {
+    if (!atlas || !rpg || !fitsKey(set) || direction < 0 || direction > 3 || frame < 0 ||
+        frame > 1) {
+        return nullptr;
+    }
+    int key = paletteKey(palette);
+    if (!fitsKey(key)) {
+        return nullptr;
+    }
+    const std::uint64_t kind = Drawable::WALKABOUT;
+    if (firstOfGroup(atlasKey(kind, set, key, 0xFFFF))) {
+        for (int d = 0; d < 4; ++d) {
+            for (int f = 0; f < 2; ++f) {
+                const PaletteGraphics* picture = rpg->getWalkabout(set, d, f);
+                if (picture && drawableSize(*picture)) {
+                    convertIndexed(*picture, true, rpg->getPalette(palette));
+                    packConverted(atlasKey(kind, set, key, d * 2 + f), picture->getWidth(),
+                                  picture->getHeight(), AtlasTexels::COLOUR);
+                }
+            }
+        }
+    }
+    return region(atlasKey(kind, set, key, direction * 2 + frame));
+}
+
+const AtlasRegion* TextureManager::enemyRegion(int picture, int palette, int sizeClass) {
+    if (!atlas || !rpg || !fitsKey(picture) || !fitsKey(sizeClass)) {
+        return nullptr;
+    }
+    int key = paletteKey(palette);
+    if (!fitsKey(key)) {
+        return nullptr;
+    }
+    const std::uint64_t kind = Drawable::ENEMY;
+    const std::uint64_t slot = atlasKey(kind, picture, key, sizeClass);
+    if (firstOfGroup(slot)) {
+        const PaletteGraphics* graphics = rpg->getEnemyGraphics(picture, sizeClass);
+        if (graphics && drawableSize(*graphics)) {
+            convertIndexed(*graphics, true, rpg->getPalette(palette));
+            packConverted(slot, graphics->getWidth(), graphics->getHeight(), AtlasTexels::COLOUR);
+        }
+    }
+    return region(slot);
+}
+
+const AtlasRegion* TextureManager::backdropRegion(int backdrop) {
+    if (!atlas || !rpg || !fitsKey(backdrop)) {
+        return nullptr;
+    }
+    const std::uint64_t slot = atlasKey(Drawable::BACKDROP, backdrop);
+    if (firstOfGroup(slot)) {
+        if (const Backdrop* picture = rpg->getBackdrop(backdrop)) {
+            convertIndexed(*picture, false, nullptr);
+            packConverted(slot, picture->getWidth(), picture->getHeight(), AtlasTexels::COLOUR);
+        }
+    }
+    return region(slot);
+}
+
+const AtlasRegion* TextureManager::characterRegion(int code, bool outlined) {
+    if (!atlas || !rpg) {
+        return nullptr;
+    }
+    const std::uint64_t kind = Drawable::CHARACTER;
+    const Font* font = rpg->getFont();
+    if (font && firstOfGroup(atlasKey(kind, 0xFFFF))) {
+        for (int c = 0; c < 256; ++c) {
+            Character glyph = font->getCharacter(static_cast<unsigned char>(c));
+            for (int withOutline = 0; withOutline < 2; ++withOutline) {
+                int side = convertCharacter(glyph, withOutline != 0);
+                packConverted(atlasKey(kind, c, withOutline), side, side,
+                              withOutline ? AtlasTexels::COLOUR : AtlasTexels::WHITE_ALPHA);
+            }
+        }
+    }
+    // Only the low 8 bits name a glyph.
+    return region(
+        atlasKey(kind, static_cast<int>(static_cast<unsigned>(code) & 0xFFu), outlined ? 1 : 0));
+}
+
+const AtlasRegion* TextureManager::whiteRegion() {
+    if (!atlas) {
+        return nullptr;
+    }
+    const std::uint64_t slot = atlasKey(whiteKind, 0);
+    if (firstOfGroup(slot)) {
+        texels.assign(2 * 2 * 4, 255);
+        packConverted(slot, 1, 1, AtlasTexels::COLOUR);
+    }
+    return region(slot);
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "pictures/drawable.hpp"
+#include "ui/texture_atlas.hpp"
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,8 +51,38 @@ class TextureManager {
     int createBackdrop(int backdrop);
     int createCharacter(int code, bool outlined);
 
-    // Every texture name the caches hold, for a renderer that releases them.
+    // Every texture name the caches hold (atlas pages included), for a renderer that releases
+    // them.
     std::vector<int> textureNames() const;
+
+    // Atlases: the same pictures packed into shared square pages, so that one texture serves
+    // many quads. A page is made by `createPage` (it returns the page's texture name) and filled
+    // rectangle by rectangle with RGBA texels by `fillRegion`.
+    struct AtlasCallbacks {
+        int (*createPage)(int side) = nullptr;
+        void (*fillRegion)(int page, int x, int y, int width, int height,
+                           const unsigned char* rgba) = nullptr;
+    };
+    // Turns the atlases on, with pages `side` texels square (at most the renderer's largest
+    // texture).
+    void useAtlas(AtlasCallbacks callbacks, int side);
+
+    // The atlas place of a picture, or null when the numbers name no picture (or it does not fit
+    // a page). The first request for a picture converts the whole group it belongs to: every
+    // tile of its tileset, every frame of its sprite set in its palette, every character of the
+    // font; an enemy picture or a backdrop on its own. The trailing integers are those of
+    // create(); `opaque` asks for the tile as drawn without blending.
+    const AtlasRegion* maptileRegion(int tile, int tileset, bool opaque);
+    const AtlasRegion* walkaboutRegion(int set, int palette, int direction, int frame);
+    const AtlasRegion* enemyRegion(int picture, int palette, int sizeClass);
+    const AtlasRegion* backdropRegion(int backdrop);
+    // The plain character is white with the glyph's alpha, to be coloured by the quad.
+    const AtlasRegion* characterRegion(int code, bool outlined);
+    // A white opaque texel, for quads of one colour.
+    const AtlasRegion* whiteRegion();
+    // The texture name of atlas page `page`.
+    int atlasPage(int page) const { return atlasPageNames[static_cast<std::size_t>(page)]; }
+    int atlasSide() const { return atlas ? atlas->pageSide() : 0; }
 
     RPG* rpg;
     CreateTextureCallback createTextureCallback;
@@ -72,7 +107,23 @@ class TextureManager {
     int uploadIndexed(const Drawable& picture, bool indexZeroClear,
                       const TuvoPalette* palette = nullptr);
     int uploadCharacter(const Drawable& glyph, bool outlined);
+    // Fill `texels` as the picture's own texture holds it: span x span RGBA texels.
+    void convertIndexed(const Drawable& picture, bool indexZeroClear, const TuvoPalette* palette);
+    // Returns the glyph's side (8 plain, 10 outlined).
+    int convertCharacter(const Drawable& glyph, bool outlined);
+
+    // Packs the converted `texels` (a picture of width x height) under `key`.
+    void packConverted(std::uint64_t key, int width, int height, AtlasTexels kind);
+    const AtlasRegion* region(std::uint64_t key) const;
+    // Whether the group under `key` still has to be converted (and marks it converted).
+    bool firstOfGroup(std::uint64_t key);
 
     // Texels of the conversion under way; reused so converting allocates only when it grows.
     std::vector<unsigned char> texels;
+
+    AtlasCallbacks atlasCallbacks;
+    std::unique_ptr<AtlasPacker> atlas;
+    std::vector<int> atlasPageNames;
+    std::unordered_map<std::uint64_t, AtlasRegion> atlasRegions;
+    std::unordered_set<std::uint64_t> atlasGroups;
 };

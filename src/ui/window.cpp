@@ -52,16 +52,34 @@ void Window::main() {
         state.toggleSelectedColor();
         advanceTileAnimation();
         break;
-    case State::TITLE:
-        if (titleShown) {
-            return;
-        }
-        titleShown = true;
-        break;
     default:
         break;
     }
-    draw();
+    if (sceneChanged()) {
+        draw();
+    }
+}
+
+bool Window::sceneChanged() {
+    auto& recording = static_cast<SceneRecorder&>(*recorder);
+    recording.rpg = rpg;
+    recording.start(viewMode, state.zoom);
+    std::swap(backend, recorder);
+    drawScene();
+    std::swap(backend, recorder);
+    bool same = shown.mode == state.mode && shown.viewMode == viewMode &&
+                shown.zoom == state.zoom && shown.notice == notice &&
+                shown.quads == recording.quads;
+    if (same && framesOwed == 0) {
+        return false;
+    }
+    framesOwed = std::max(0, framesOwed - 1);
+    shown.mode = state.mode;
+    shown.viewMode = viewMode;
+    shown.zoom = state.zoom;
+    shown.notice = notice;
+    std::swap(shown.quads, recording.quads);
+    return true;
 }
 
 void Window::advanceTileAnimation() {
@@ -84,7 +102,7 @@ void Window::fitView(int width, int height) {
     auto viewHeight = static_cast<int>(200 * scale);
     // The offsets come from the remainders of the scaled size, not from the window size.
     backend->setViewport((viewWidth % 320) / 2, (viewHeight % 200) / 2, viewWidth, viewHeight);
-    titleShown = false;
+    framesOwed = std::max(framesOwed, 1);
     main();
 }
 

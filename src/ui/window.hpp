@@ -2,6 +2,7 @@
 
 #include "engine/state.hpp"
 #include "ui/graphics_backend.hpp"
+#include "ui/scene_recorder.hpp"
 
 #include <memory>
 #include <string>
@@ -26,7 +27,8 @@ class Window {
     Window();
     virtual ~Window();
 
-    // The tick: at most once per tickInterval, advances the game by the mode and redraws.
+    // The tick: at most once per tickInterval, advances the game by the mode and draws a frame
+    // if the picture would change (see sceneChanged).
     virtual void main();
     // Milliseconds of an ever-increasing clock.
     virtual int getTime() = 0;
@@ -52,6 +54,12 @@ class Window {
     // tick.
     void fitView(int width, int height);
 
+    // Whether the frame the scene would draw now differs from the last one the tick drew: it
+    // records the scene's draw calls (without drawing) and compares them, with the view, the
+    // zoom and the notice, to those of that frame. A frame still owed (the first two, the first
+    // after a reshape) counts as a change. Remembers the recording as drawn when it says yes.
+    bool sceneChanged();
+
     // The scene of the current mode (nothing in NO_GAME).
     void drawScene();
     void drawMap();
@@ -71,11 +79,14 @@ class Window {
     int viewMode = 0;
     RPG* rpg = nullptr;
     int lastTick = 0;
-    // The title's picture does not change from tick to tick: once drawn it stays on screen until
-    // a key or a reshape could change it (an expose still repaints it through draw()).
-    bool titleShown = false;
     // Ticks in MAP mode since the last map update: 1, 2, then back to 0.
     int tickCount = 0;
+    // Frames the tick draws whatever the scene: the first one is cleared to white, so the
+    // second (cleared to black) is owed as well; a reshape owes one.
+    int framesOwed = 2;
+    // What the last frame drawn by the tick showed, and the back end that records the next.
+    FrameSignature shown;
+    std::unique_ptr<GraphicsBackend> recorder = std::make_unique<SceneRecorder>();
     State state;
     // A short explanation shown over the picture when the game could not be opened or holds
     // nothing to play; empty otherwise.

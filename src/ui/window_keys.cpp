@@ -83,7 +83,6 @@ void Window::keyPressed(unsigned char key) {
     default:
         break;
     }
-    titleShown = false;
     main();
 }
 
@@ -94,7 +93,6 @@ void Window::specialKeyPressed(int key) {
     } else if (state.mode == State::TEXTBOX && (key == KEY_UP || key == KEY_DOWN)) {
         state.setMenuItem(state.getMenuItem() == 1 ? 2 : 1);
     }
-    titleShown = false;
     main();
 }
 

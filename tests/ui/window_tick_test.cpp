@@ -100,24 +100,122 @@ TEST_F(WindowTickTest, EachModeTicksItsOwnWay) {
     }
 }
 
-TEST_F(WindowTickTest, TheTitleIsDrawnOnceUntilAKeyOrAReshape) {
+TEST_F(WindowTickTest, TheTitleIsDrawnTwiceThenOnlyWhenSomethingChanges) {
     int time = 0;
     auto framesAfterTick = [&] {
         tickAt(time += 56);
         return window->frames;
     };
     EXPECT_EQ(framesAfterTick(), 1);
-    EXPECT_EQ(framesAfterTick(), 1) << "an unchanged title is not drawn again";
+    EXPECT_EQ(framesAfterTick(), 2) << "the first frame is cleared to white, the second to black";
+    EXPECT_EQ(framesAfterTick(), 2) << "an unchanged title is not drawn again";
     window->now = time += 56;
     window->keyboard('x', 0, 0);
-    EXPECT_EQ(window->frames, 2) << "a key may change the picture";
+    EXPECT_EQ(window->frames, 2) << "a key that changes nothing draws nothing";
     window->now = time += 56;
     window->reshape(700, 500);
     EXPECT_EQ(window->frames, 3);
     window->now = time += 56;
     window->keyboard('\r', 0, 0);
     EXPECT_EQ(window->state.mode, State::MAP);
-    EXPECT_EQ(framesAfterTick(), 5) << "the map is drawn on every tick";
+    EXPECT_EQ(window->frames, 4) << "the map replaces the title";
+    EXPECT_EQ(framesAfterTick(), 4) << "a map where nothing moves is not drawn again";
+}
+
+TEST_F(WindowTickTest, AFrameIsDrawnOnlyWhenThePictureChanges) {
+    animateByOne();
+    window->state.mode = State::MAP;
+    int time = 0;
+    auto framesOver = [&](int ticks) {
+        int before = window->frames;
+        for (int i = 0; i < ticks; ++i) {
+            tickAt(time += 56);
+        }
+        return window->frames - before;
+    };
+    ASSERT_EQ(framesOver(2), 2) << "the first two frames are owed (white, then black)";
+    EXPECT_EQ(framesOver(10), 0) << "standing, no animated tile in view";
+
+    // An animated tile in view: a frame whenever its pattern shows another tile.
+    Map& map = *rpg->getMap(0);
+    map.tilemap.base.row(3)[5] = 160;
+    EXPECT_EQ(framesOver(10), 10);
+    pattern().operands[0] = 0; // the pattern stands still
+    EXPECT_EQ(framesOver(10), 0);
+
+    // The same animated tile outside the view costs no frame.
+    map.tilemap.base.row(3)[5] = 1;
+    map.tilemap.base.row(24)[39] = 160;
+    pattern().operands[0] = 1;
+    EXPECT_EQ(framesOver(1), 1) << "the tile that was replaced";
+    EXPECT_EQ(framesOver(10), 0);
+
+    // A step moves the picture on every map update (every second tick) until it ends.
+    window->now = time;
+    window->specialKeys(Window::KEY_RIGHT, 0, 0);
+    EXPECT_EQ(framesOver(10), 5);
+    EXPECT_TRUE(window->state.standing());
+    EXPECT_EQ(framesOver(10), 0);
+
+    // A key that changes the view, and a reshape, draw at once; a key that changes nothing
+    // does not.
+    const int before = window->frames;
+    window->now = time += 56;
+    window->keyboard('x', 0, 0);
+    EXPECT_EQ(window->frames, before);
+    window->now = time += 56;
+    window->keyboard('i', 0, 0);
+    EXPECT_EQ(window->frames, before + 1);
+    window->now = time += 56;
+    window->reshape(640, 400);
+    EXPECT_EQ(window->frames, before + 2);
+}
+
+TEST_F(WindowTickTest, DrawingOnlyOnChangeLeavesTheGameItsTiming) {
+    // The same keys at the same times to two windows; one of them draws on every tick, as the
+    // window did before it learnt to skip frames that would not change.
+    struct EveryTick : TestWindow {
+        using TestWindow::TestWindow;
+        void main() override {
+            framesOwed = 1 << 20;
+            TestWindow::main();
+        }
+    };
+    auto other = smallGame();
+    EveryTick always(other.get());
+    for (auto* game : {rpg.get(), other.get()}) {
+        TileAnimationPattern& animation = game->tilesets.at(0)->animations[0];
+        animation.operations.fill(3);
+        animation.operands[0] = 1;
+        game->getMap(0)->tilemap.base.row(24)[39] = 160;
+    }
+    auto run = [](TestWindow& w) {
+        std::vector<std::vector<int>> states;
+        const int keys[] = {
+            '\r',          Window::KEY_RIGHT, Window::KEY_DOWN, Window::KEY_DOWN, Window::KEY_LEFT,
+            Window::KEY_UP};
+        int time = 0;
+        for (int tick = 0; tick < 80; ++tick) {
+            if (tick % 13 == 3) {
+                int key = keys[(tick / 13) % 6];
+                w.now = time + 20;
+                if (key == '\r') {
+                    w.keyboard('\r', 0, 0);
+                } else {
+                    w.specialKeys(key, 0, 0);
+                }
+            }
+            w.now = time += 56;
+            w.main();
+            const State& s = w.state;
+            states.push_back({s.mode, s.partyPosition.x, s.partyPosition.y, s.cameraPosition.x,
+                              s.cameraPosition.y, s.partyDirection, s.partyFrame, w.lastTick,
+                              w.tickCount, w.rpg->tilesets.at(0)->animations[0].getTile()});
+        }
+        return states;
+    };
+    EXPECT_EQ(run(*window), run(always));
+    EXPECT_LT(window->frames, always.frames / 2);
 }
 
 TEST_F(WindowTickTest, ReshapeKeepsTheAspectWithOffsetsFromTheScaledSize) {

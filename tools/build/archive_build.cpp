@@ -41,7 +41,9 @@ void completeGame(GameBuild& game, const std::string& prefix) {
     game.rpg.defPasses.push_back(std::move(defaults));
 }
 
-bool buildArchive(const std::string& sourceDir, const std::string& output, std::string* error) {
+bool buildArchive(const std::string& sourceDir, const std::string& output,
+                  const BuildOptions& options, std::string* error,
+                  std::vector<std::string>* warnings) {
     std::string dir = sourceDir;
     while (dir.size() > 1 && dir.back() == '/') {
         dir.pop_back();
@@ -51,6 +53,17 @@ bool buildArchive(const std::string& sourceDir, const std::string& output, std::
         readGameSources(std::filesystem::path(dir) / "game.txt", dir + "/game.txt", game);
     } catch (const SourceError& e) {
         *error = e.what();
+        return false;
+    }
+    for (const GameBuild::Warning& w : game.warnings) {
+        std::string where = w.place.file + ":" + std::to_string(w.place.line) + ": ";
+        if (options.strict) {
+            *error += (error->empty() ? "" : "\n") + where + w.message;
+        } else {
+            warnings->push_back(where + "warning: " + w.message);
+        }
+    }
+    if (!error->empty()) {
         return false;
     }
     std::string prefix = lumpPrefix(output);

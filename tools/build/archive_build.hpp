@@ -3,6 +3,7 @@
 #include "game_build.hpp"
 
 #include <string>
+#include <vector>
 
 // The first part of every lump name: the output file's name in capitals ("demo.rpg" gives
 // "DEMO"), letters and digits only, at most 8; "GAME" when nothing is left.
@@ -12,7 +13,14 @@ std::string lumpPrefix(const std::string& outputPath);
 // passability of the tileset's tiles.
 void completeGame(GameBuild& game, const std::string& prefix);
 
+struct BuildOptions {
+    bool strict = false; // what would be a warning is an error
+};
+
 // Reads SOURCE_DIR/game.txt and everything it includes and writes the archive to `output`.
 // The archive is written whole or not at all: on any mistake the output file is left as it was,
-// and `error` says "file:line: message".
-bool buildArchive(const std::string& sourceDir, const std::string& output, std::string* error);
+// and `error` says "file:line: message". What builds but will play wrong goes to `warnings`,
+// one "file:line: warning: message" each; with `strict` those are errors instead.
+bool buildArchive(const std::string& sourceDir, const std::string& output,
+                  const BuildOptions& options, std::string* error,
+                  std::vector<std::string>* warnings);

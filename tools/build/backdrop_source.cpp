@@ -7,10 +7,6 @@ namespace {
 // Writes `text` with the game font into the art, each font pixel a scale x scale square, with
 // an optional shadow one square down and right.
 void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
-    line.expectWords(6, 8);
-    if (!game.fontGiven) {
-        line.fail("'text' needs the font, which must be read before this backdrop");
-    }
     int x0 = line.number(1, -320, 320);
     int y0 = line.number(2, -200, 200);
     int scale = line.number(3, 1, 25);
@@ -52,38 +48,63 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
     }
 }
 
+// The lettering lines after a backdrop's picture, drawn once the font and the colours are known.
+struct Lettering {
+    std::vector<SourceLine> lines;
+};
+
+const Keyword<Lettering> backdropKeywords[] = {
+    {"text", [](Lettering& l, const SourceLine& line) { l.lines.push_back(line); },
+     "text X Y SCALE COLOUR \"TEXT\" [shadow COLOUR]", 6, 8},
+};
+
 } // namespace
 
 // backdrop NAME scale N, then the picture in master-palette characters, (320 / N) x (200 / N);
 // or backdrop NAME png FILE. Lines "text X Y SCALE COLOUR "TEXT" [shadow COLOUR]" may follow to
 // letter it with the game font.
-void readBackdrop(GameBuild& game, SourceCursor& cursor, const std::filesystem::path& folder) {
-    const SourceLine& header = cursor.take();
-    header.expectWords(2, 4);
+void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& header,
+                  const std::filesystem::path& folder) {
     std::string name = header.word(1);
-    PixelArt art;
-    if (header.words.size() > 2 && header.word(2) == "png") {
-        header.expectWords(4, 4);
-        art = readPngArt(folder / header.word(3), game, Backdrop::width, Backdrop::height,
-                         header.place);
+    std::function<PixelArt()> makeArt;
+    BlockKeywords keywords(cursor, [](const std::string& word) {
+        return findKeyword<Lettering>(backdropKeywords, word) != nullptr;
+    });
+    constexpr WordChoice sources[] = {{"scale", 0}, {"png", 1}};
+    if (header.words.size() > 2 && chooseWord(header, 2, sources, "a backdrop option") == 1) {
+        checkWordCount(header, "backdrop NAME png FILE", 4, 4, nullptr);
+        makeArt = [&game, path = folder / header.word(3), place = header.place] {
+            return readPngArt(path, game, Backdrop::width, Backdrop::height, place);
+        };
     } else {
         int scale = artScale(header, 2, 20);
         if (Backdrop::width % scale != 0) {
             header.fail("scale " + std::to_string(scale) + " does not divide 320");
         }
-        art = readArt(cursor, Backdrop::width, Backdrop::height, scale, masterColorArt(game),
-                      "backdrop '" + name + "'");
+        ArtRows rows = takeArtRows(cursor, Backdrop::width, Backdrop::height, scale,
+                                   "backdrop '" + name + "'");
+        makeArt = [&game, rows = std::move(rows)] { return paintArt(rows, masterColorArt(game)); };
     }
+    Lettering lettering;
+    KeywordsGiven given;
     while (moreInBlock(cursor)) {
-        const SourceLine& line = cursor.take();
-        if (line.word(0) != "text") {
-            line.fail("unknown backdrop line '" + line.word(0) + "'");
-        }
-        drawText(game, art, line);
+        readKeywordLine<Lettering>(backdropKeywords, lettering, cursor.take(), given,
+                                   "backdrop line");
     }
     auto backdrop = std::make_unique<Backdrop>();
-    toBackdrop(art, *backdrop);
+    Backdrop* target = backdrop.get();
+    game.settle.push_back([&game, makeArt, lines = std::move(lettering.lines), target] {
+        PixelArt art = makeArt();
+        for (const SourceLine& line : lines) {
+            drawText(game, art, line);
+        }
+        toBackdrop(art, *target);
+    });
     game.symbols.define(SymbolKind::Backdrop, name, static_cast<int>(game.rpg.backdrops.size()),
                         header.place);
     game.rpg.backdrops.push_back(std::move(backdrop));
+}
+
+std::vector<std::string> backdropLineWords() {
+    return wordsOf<Lettering>(backdropKeywords);
 }

@@ -5,11 +5,7 @@
 
 namespace {
 
-struct SizeClass {
-    const char* name;
-    int pixels;
-};
-constexpr SizeClass sizeClasses[] = {{"small", 34}, {"medium", 50}, {"large", 80}};
+constexpr int sizeClassPixels[] = {34, 50, 80};
 
 void copyName(std::array<char, Enemy::nameField>& field, const std::string& name) {
     field.fill('\0');
@@ -18,22 +14,16 @@ void copyName(std::array<char, Enemy::nameField>& field, const std::string& name
 
 } // namespace
 
+const WordChoice enemySizeWords[3] = {{"small", 0}, {"medium", 1}, {"large", 2}};
+
 // enemy NAME small|medium|large palette PALETTE [scale N], then its picture in sprite art:
 // 34, 50 or 80 pixels square.
-void readEnemy(GameBuild& game, SourceCursor& cursor) {
-    const SourceLine& line = cursor.take();
-    line.expectWords(5, 7);
-    int size = -1;
-    for (int s = 0; s < 3; ++s) {
-        size = line.word(2) == sizeClasses[s].name ? s : size;
-    }
-    if (size < 0) {
-        line.fail("an enemy is small, medium or large, not '" + line.word(2) + "'");
-    }
+void readEnemy(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+    int size = chooseWord(line, 2, enemySizeWords, "an enemy size");
     if (line.word(3) != "palette") {
         line.fail("expected 'palette NAME' after the size");
     }
-    int pixels = sizeClasses[size].pixels;
+    int pixels = sizeClassPixels[size];
     int scale = artScale(line, 5, pixels);
     if (line.words.size() > 5 && line.word(5) != "scale") {
         line.fail("unknown enemy option '" + line.word(5) + "'");
@@ -60,9 +50,7 @@ void readEnemy(GameBuild& game, SourceCursor& cursor) {
 
 // formation NAME backdrop BACKDROP, then up to eight lines "ENEMY X Y": the top-left corner of
 // each enemy's picture on the 320 x 200 battle screen.
-void readFormation(GameBuild& game, SourceCursor& cursor) {
-    const SourceLine& header = cursor.take();
-    header.expectWords(4, 4);
+void readFormation(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     if (header.word(2) != "backdrop") {
         header.fail("expected 'backdrop NAME' after the formation's name");
     }
@@ -73,10 +61,10 @@ void readFormation(GameBuild& game, SourceCursor& cursor) {
     int slot = 0;
     while (moreInBlock(cursor)) {
         const SourceLine& line = cursor.take();
-        line.expectWords(3, 3);
         if (slot == EnemyFormation::slots) {
             line.fail("a formation holds at most 8 enemies");
         }
+        checkWordCount(line, "ENEMY X Y", 3, 3, nullptr);
         std::size_t s = static_cast<std::size_t>(slot++);
         formation->posX[s] = static_cast<short>(line.number(1, -80, 320));
         formation->posY[s] = static_cast<short>(line.number(2, -80, 200));
@@ -95,7 +83,6 @@ void readFormation(GameBuild& game, SourceCursor& cursor) {
 // cells marked with this set (up to 20; naming one twice makes it twice as likely). Each step
 // on such a cell counts N off a countdown that starts at 60 to 99.
 void readFormationSet(GameBuild& game, const SourceLine& line) {
-    line.expectWords(5, 4 + EnemyFormationSet::entries);
     if (line.word(2) != "frequency") {
         line.fail("expected 'frequency N' after the set's name");
     }

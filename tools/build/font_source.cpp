@@ -5,9 +5,7 @@
 
 // glyphs FIRST: eight rows that draw glyphs FIRST, FIRST + 1, ... side by side, each 8
 // characters wide ('#' set, '.' clear) and one space apart.
-void readGlyphs(GameBuild& game, SourceCursor& cursor) {
-    const SourceLine& header = cursor.take();
-    header.expectWords(2, 2);
+void readGlyphs(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     int first = header.number(1, 0, 255);
     // The rows follow the keyword line directly: a row may start with '#', which elsewhere
     // starts a comment.
@@ -24,7 +22,8 @@ void readGlyphs(GameBuild& game, SourceCursor& cursor) {
         header.fail("glyphs run past code 255");
     }
     SourcePlace top = cursor.here();
-    std::vector<std::string> rows = cursor.takeRows(Character::glyphSize, width, "glyph rows");
+    std::vector<std::string> rows =
+        cursor.takeRows(Character::glyphSize, width, "glyphs", "a glyph needs");
     for (int g = 0; g < count; ++g) {
         Character& glyph = game.rpg.font->characters[static_cast<std::size_t>(first + g)];
         glyph = Character();
@@ -48,10 +47,6 @@ void readGlyphs(GameBuild& game, SourceCursor& cursor) {
 }
 
 void checkFontDraws(const GameBuild& game, const std::string& text, const SourcePlace& place) {
-    // Text read before the font cannot be checked; the player then shows what the font holds.
-    if (!game.fontGiven) {
-        return;
-    }
     for (char c : text) {
         auto code = static_cast<unsigned char>(c);
         if (code != ' ' && game.rpg.font->characters[code] == Character()) {

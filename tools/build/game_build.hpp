@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ inline constexpr unsigned char up = 1;
 inline constexpr unsigned char right = 2;
 inline constexpr unsigned char down = 4;
 inline constexpr unsigned char left = 8;
+inline constexpr unsigned char all = up | right | down | left;
 inline constexpr unsigned char front = 0x80;
 } // namespace walls
 
@@ -40,10 +42,38 @@ struct GameBuild {
     int nextTile = 0;
 
     bool startGiven = false;
+    SourcePlace startPlace;
     bool titleGiven = false;
     std::vector<std::string> mapIds;
 
     Symbols symbols;
+
+    // Work that needs definitions which may come later in the sources (colours, tiles, tile
+    // animations, the font): run in source order once every file has been read.
+    std::vector<std::function<void()>> settle;
+    // Where each tile animation pattern is defined (line 0: not defined).
+    std::array<SourcePlace, 2> animationPlace;
+
+    // What builds but will play wrong, in the order found.
+    struct Warning {
+        SourcePlace place;
+        std::string message;
+    };
+    std::vector<Warning> warnings;
+
+    // Names and places of what is numbered per map (by map, then NPC or door number), of the
+    // heroes, and how many colours each palette was given: for the warnings.
+    struct Placed {
+        std::string name;
+        SourcePlace place;
+    };
+    std::vector<std::vector<Placed>> npcPlaces;
+    std::vector<std::vector<Placed>> doorPlaces;
+    std::vector<SourcePlace> heroPlaces;
+    std::vector<std::size_t> paletteColours;
+    void warn(const SourcePlace& place, const std::string& message) {
+        warnings.push_back({place, message});
+    }
 };
 
 // Reads the game whose root file is `root` (usually game.txt) with every file it includes,

@@ -1,3 +1,4 @@
+#include "keyword_table.hpp"
 #include "source_parsers.hpp"
 
 #include <algorithm>
@@ -5,11 +6,16 @@
 
 namespace {
 
-constexpr const char* topLevelKeywords[] = {"include",       "title",    "about", "title-backdrop",
-                                            "start",         "hero",     "tag",   "color",
-                                            "palette",       "glyphs",   "tile",  "animation",
-                                            "walkabout",     "backdrop", "enemy", "formation",
-                                            "formation-set", "box",      "map"};
+class GameReader;
+
+// What a top-level keyword line is read with.
+struct TopLevel {
+    GameReader& reader;
+    GameBuild& game;
+    SourceCursor& cursor;
+    const std::filesystem::path& folder;
+    const std::string& displayFolder;
+};
 
 // Reads the files of a game one after another, following "include".
 class GameReader {
@@ -21,15 +27,112 @@ class GameReader {
     // Checks made once every file has been read.
     void finish(const std::string& rootDisplay);
 
-  private:
-    void readBlock(SourceCursor& cursor, const std::filesystem::path& folder,
-                   const std::string& display);
+    KeywordsGiven given;
 
+  private:
     GameBuild& game;
     std::set<std::filesystem::path> seen;
-    SourcePlace startPlace;
-    int startX = 0;
-    int startY = 0;
+};
+
+void readInclude(TopLevel& t, const SourceLine& line) {
+    t.reader.readFile(t.folder / line.word(1), t.displayFolder + line.word(1), &line.place);
+}
+
+void readGameText(TopLevel& t, const SourceLine& line) {
+    const std::string& key = line.word(0);
+    if (line.word(1).size() > 38) {
+        line.fail("a game's " + key + " has at most 38 characters");
+    }
+    if (!t.game.rpg.browse) {
+        t.game.rpg.browse = std::make_unique<Browse>();
+    }
+    auto& field = key == "title" ? t.game.rpg.browse->firstText : t.game.rpg.browse->secondText;
+    field.fill('\0');
+    std::copy(line.word(1).begin(), line.word(1).end(), field.begin());
+}
+
+void readTitleBackdrop(TopLevel& t, const SourceLine& line) {
+    GameBuild& game = t.game;
+    game.titleGiven = true;
+    game.symbols.later(SymbolKind::Backdrop, line.word(1), line.place,
+                       [&game](int n) { game.rpg.general.titleBackdrop = static_cast<short>(n); });
+}
+
+void readStart(TopLevel& t, const SourceLine& line) {
+    GameBuild& game = t.game;
+    game.startGiven = true;
+    game.startPlace = line.place;
+    game.rpg.general.startX = static_cast<short>(line.number(2, 0, 250));
+    game.rpg.general.startY = static_cast<short>(line.number(3, 0, 250));
+    game.symbols.later(SymbolKind::Map, line.word(1), line.place,
+                       [&game](int n) { game.rpg.general.startMap = static_cast<short>(n); });
+}
+
+void readHero(TopLevel& t, const SourceLine& line) {
+    if (line.word(2) != "walkabout" || line.word(4) != "palette") {
+        line.fail("expected 'hero NAME walkabout SPRITE palette PALETTE'");
+    }
+    if (line.word(1).size() > 16) {
+        line.fail("a hero's name has at most 16 characters");
+    }
+    auto hero = std::make_unique<Hero>();
+    std::copy(line.word(1).begin(), line.word(1).end(), hero->name.begin());
+    Hero* h = hero.get();
+    t.game.symbols.later(SymbolKind::Walkabout, line.word(3), line.place,
+                         [h](int n) { h->walkaboutSprite = static_cast<short>(n); });
+    t.game.symbols.later(SymbolKind::Palette, line.word(5), line.place,
+                         [h](int n) { h->walkaboutPalette = static_cast<short>(n); });
+    t.game.rpg.heroes.push_back(std::move(hero));
+    t.game.heroPlaces.push_back(line.place);
+}
+
+void readTag(TopLevel& t, const SourceLine& line) {
+    if (line.word(2).size() > 20) {
+        line.fail("a tag's description has at most 20 characters");
+    }
+    GameBuild& game = t.game;
+    game.symbols.define(SymbolKind::Tag, line.word(1), static_cast<int>(game.rpg.tags.size()),
+                        line.place);
+    auto tag = std::make_unique<Tag>();
+    std::copy(line.word(2).begin(), line.word(2).end(), tag->name.begin());
+    game.rpg.tags.push_back(std::move(tag));
+}
+
+const Keyword<TopLevel> topLevelKeywords[] = {
+    {"include", readInclude, "include FILE", 2, 2},
+    {"title", readGameText, "title \"TEXT\"", 2, 2, true},
+    {"about", readGameText, "about \"TEXT\"", 2, 2, true},
+    {"title-backdrop", readTitleBackdrop, "title-backdrop BACKDROP", 2, 2, true},
+    {"start", readStart, "start MAP X Y", 4, 4, true},
+    {"hero", readHero, "hero NAME walkabout SPRITE palette PALETTE", 6, 6},
+    {"tag", readTag, "tag NAME \"DESCRIPTION\"", 3, 3},
+    {"color", [](TopLevel& t, const SourceLine& l) { readColor(t.game, l); },
+     "color INDEX CHAR NAME RED GREEN BLUE", 7, 7},
+    {"palette", [](TopLevel& t, const SourceLine& l) { readPalette(t.game, l); },
+     "palette NAME COLOUR...", 3, 2 + TuvoPalette::entryCount, false,
+     "a palette has at most 16 colours"},
+    {"glyphs", [](TopLevel& t, const SourceLine& l) { readGlyphs(t.game, t.cursor, l); },
+     "glyphs FIRST", 2, 2},
+    {"tile", [](TopLevel& t, const SourceLine& l) { readTile(t.game, t.cursor, l); },
+     "tile NAME [at N] [scale S] [walls DIRECTION...] [front]", 2, anyCount},
+    {"animation", [](TopLevel& t, const SourceLine& l) { readAnimation(t.game, l); },
+     "animation 1|2 TILE OPERATION...", 3, anyCount},
+    {"walkabout", [](TopLevel& t, const SourceLine& l) { readWalkabout(t.game, t.cursor, l); },
+     "walkabout NAME", 2, 2},
+    {"backdrop",
+     [](TopLevel& t, const SourceLine& l) { readBackdrop(t.game, t.cursor, l, t.folder); },
+     "backdrop NAME scale S, or backdrop NAME png FILE", 2, 4},
+    {"enemy", [](TopLevel& t, const SourceLine& l) { readEnemy(t.game, t.cursor, l); },
+     "enemy NAME small|medium|large palette PALETTE [scale S]", 5, 7},
+    {"formation", [](TopLevel& t, const SourceLine& l) { readFormation(t.game, t.cursor, l); },
+     "formation NAME backdrop BACKDROP", 4, 4},
+    {"formation-set", [](TopLevel& t, const SourceLine& l) { readFormationSet(t.game, l); },
+     "formation-set NAME frequency N FORMATION...", 5, 4 + EnemyFormationSet::entries, false,
+     "a formation set names at most 20 formations"},
+    {"box", [](TopLevel& t, const SourceLine& l) { readTextbox(t.game, t.cursor, l); }, "box NAME",
+     2, 2},
+    {"map", [](TopLevel& t, const SourceLine& l) { readMap(t.game, t.cursor, l); },
+     "map ID \"NAME\"", 3, 3},
 };
 
 void GameReader::readFile(const std::filesystem::path& path, const std::string& display,
@@ -47,107 +150,14 @@ void GameReader::readFile(const std::filesystem::path& path, const std::string& 
     }
     SourceFile file = SourceFile::read(path, display);
     SourceCursor cursor(file);
+    cursor.setKeywords(isTopLevelKeyword);
     std::filesystem::path folder = path.parent_path();
     std::string displayFolder = display.find('/') == std::string::npos
                                     ? std::string()
                                     : display.substr(0, display.rfind('/') + 1);
+    TopLevel context{*this, game, cursor, folder, displayFolder};
     while (cursor.skipBlank()) {
-        readBlock(cursor, folder, displayFolder);
-    }
-}
-
-void GameReader::readBlock(SourceCursor& cursor, const std::filesystem::path& folder,
-                           const std::string& displayFolder) {
-    const SourceLine& line = cursor.peek();
-    const std::string& key = line.word(0);
-    if (key == "include") {
-        cursor.take();
-        line.expectWords(2, 2);
-        readFile(folder / line.word(1), displayFolder + line.word(1), &line.place);
-    } else if (key == "title" || key == "about") {
-        cursor.take();
-        line.expectWords(2, 2);
-        if (line.word(1).size() > 38) {
-            line.fail("a game's " + key + " has at most 38 characters");
-        }
-        if (!game.rpg.browse) {
-            game.rpg.browse = std::make_unique<Browse>();
-        }
-        auto& field = key == "title" ? game.rpg.browse->firstText : game.rpg.browse->secondText;
-        field.fill('\0');
-        std::copy(line.word(1).begin(), line.word(1).end(), field.begin());
-    } else if (key == "title-backdrop") {
-        cursor.take();
-        line.expectWords(2, 2);
-        game.titleGiven = true;
-        game.symbols.later(SymbolKind::Backdrop, line.word(1), line.place, [this](int n) {
-            game.rpg.general.titleBackdrop = static_cast<short>(n);
-        });
-    } else if (key == "start") {
-        cursor.take();
-        line.expectWords(4, 4);
-        game.startGiven = true;
-        startPlace = line.place;
-        startX = line.number(2, 0, 250);
-        startY = line.number(3, 0, 250);
-        game.rpg.general.startX = static_cast<short>(startX);
-        game.rpg.general.startY = static_cast<short>(startY);
-        game.symbols.later(SymbolKind::Map, line.word(1), line.place,
-                           [this](int n) { game.rpg.general.startMap = static_cast<short>(n); });
-    } else if (key == "hero") {
-        cursor.take();
-        line.expectWords(6, 6);
-        if (line.word(2) != "walkabout" || line.word(4) != "palette") {
-            line.fail("expected 'hero NAME walkabout SPRITE palette PALETTE'");
-        }
-        if (line.word(1).size() > 16) {
-            line.fail("a hero's name has at most 16 characters");
-        }
-        auto hero = std::make_unique<Hero>();
-        std::copy(line.word(1).begin(), line.word(1).end(), hero->name.begin());
-        Hero* h = hero.get();
-        game.symbols.later(SymbolKind::Walkabout, line.word(3), line.place,
-                           [h](int n) { h->walkaboutSprite = static_cast<short>(n); });
-        game.symbols.later(SymbolKind::Palette, line.word(5), line.place,
-                           [h](int n) { h->walkaboutPalette = static_cast<short>(n); });
-        game.rpg.heroes.push_back(std::move(hero));
-    } else if (key == "tag") {
-        cursor.take();
-        line.expectWords(3, 3);
-        if (line.word(2).size() > 20) {
-            line.fail("a tag's description has at most 20 characters");
-        }
-        game.symbols.define(SymbolKind::Tag, line.word(1), static_cast<int>(game.rpg.tags.size()),
-                            line.place);
-        auto tag = std::make_unique<Tag>();
-        std::copy(line.word(2).begin(), line.word(2).end(), tag->name.begin());
-        game.rpg.tags.push_back(std::move(tag));
-    } else if (key == "color") {
-        readColor(game, cursor.take());
-    } else if (key == "palette") {
-        readPalette(game, cursor.take());
-    } else if (key == "glyphs") {
-        readGlyphs(game, cursor);
-    } else if (key == "tile") {
-        readTile(game, cursor);
-    } else if (key == "animation") {
-        readAnimation(game, cursor.take());
-    } else if (key == "walkabout") {
-        readWalkabout(game, cursor);
-    } else if (key == "backdrop") {
-        readBackdrop(game, cursor, folder);
-    } else if (key == "enemy") {
-        readEnemy(game, cursor);
-    } else if (key == "formation") {
-        readFormation(game, cursor);
-    } else if (key == "formation-set") {
-        readFormationSet(game, cursor.take());
-    } else if (key == "box") {
-        readTextbox(game, cursor);
-    } else if (key == "map") {
-        readMap(game, cursor);
-    } else {
-        line.fail("unknown keyword '" + key + "'");
+        readKeywordLine<TopLevel>(topLevelKeywords, context, cursor.take(), given, "keyword");
     }
 }
 
@@ -169,18 +179,25 @@ void GameReader::finish(const std::string& rootDisplay) {
         missing("the game has no font ('glyphs')");
     }
     game.symbols.resolveAll();
-    const Map* start = game.rpg.maps.at(static_cast<unsigned>(game.rpg.general.startMap));
-    if (startX >= start->tilemap.getWidth() || startY >= start->tilemap.getHeight()) {
-        startPlace.fail("the start tile lies outside map '" +
-                        game.mapIds[static_cast<std::size_t>(game.rpg.general.startMap)] + "'");
+    for (const auto& work : game.settle) {
+        work();
     }
+    game.settle.clear();
+    game.symbols.resolveAll();
+    const Map* start = game.rpg.maps.at(static_cast<unsigned>(game.rpg.general.startMap));
+    if (game.rpg.general.startX >= start->tilemap.getWidth() ||
+        game.rpg.general.startY >= start->tilemap.getHeight()) {
+        game.startPlace.fail("the start tile lies outside map '" +
+                             game.mapIds[static_cast<std::size_t>(game.rpg.general.startMap)] +
+                             "'");
+    }
+    findWarnings(game);
 }
 
 } // namespace
 
 bool isTopLevelKeyword(const std::string& word) {
-    return std::find_if(std::begin(topLevelKeywords), std::end(topLevelKeywords),
-                        [&](const char* k) { return word == k; }) != std::end(topLevelKeywords);
+    return findKeyword<TopLevel>(topLevelKeywords, word) != nullptr;
 }
 
 bool moreInBlock(SourceCursor& cursor) {
@@ -192,4 +209,16 @@ void readGameSources(const std::filesystem::path& root, const std::string& rootD
     GameReader reader(game);
     reader.readFile(root, rootDisplay, nullptr);
     reader.finish(rootDisplay);
+}
+
+std::vector<VocabularyGroup> sourceVocabulary() {
+    std::vector<VocabularyGroup> groups = {
+        {"top level", wordsOf<TopLevel>(topLevelKeywords)},
+        {"tag conditions", {"always", "never", "not"}},
+    };
+    addMapVocabulary(groups);
+    addNPCVocabulary(groups);
+    addBoxVocabulary(groups);
+    addPictureVocabulary(groups);
+    return groups;
 }

@@ -6,19 +6,14 @@
 
 namespace {
 
-constexpr const char* mapKeywords[] = {"size",   "edge",   "foot-offset", "npcs",
-                                       "legend", "ground", "middle",      "overhead",
-                                       "zones",  "zone",   "door",        "npc"};
-
-bool isMapKeyword(const std::string& word) {
-    return std::find_if(std::begin(mapKeywords), std::end(mapKeywords),
-                        [&](const char* k) { return word == k; }) != std::end(mapKeywords);
-}
-
-// What one legend character puts into a map cell.
+// What one legend character puts into a map cell, as written and, once every source has been
+// read, as the tilemap and passability values.
 struct LegendEntry {
-    unsigned char tile = 0;  // the tilemap value: a tile, or an animated tile 160..255
-    unsigned char walls = 0; // the tile's own walls and the legend's additions
+    SourceLine line;
+    int animation = 0;            // 1 or 2 for "anim 1|2"
+    unsigned char addedWalls = 0; // the legend's additions to the tile's own walls
+    unsigned char tile = 0;       // the tilemap value: a tile, or an animated tile 160..255
+    unsigned char walls = 0;      // the tile's own walls and the legend's additions
 };
 
 // The rows of one layer section, and where they start for errors.
@@ -33,13 +28,15 @@ struct LayerRows {
     SourcePlace rowPlace(int y) const { return {first.file, first.line + y}; }
 };
 
-// The map being read: its record and what its sections have declared so far.
+// The map being read: its record and what its sections have declared so far. The layers are
+// built from it once every source has been read; the cursor is used only while reading.
 struct MapReading {
-    MapReading(GameBuild& game, Map& map, std::string id)
-        : game(game), map(map), id(std::move(id)) {}
+    MapReading(GameBuild& game, Map& map, SourceCursor& cursor, std::string id)
+        : game(game), map(map), cursor(cursor), id(std::move(id)) {}
 
     GameBuild& game;
     Map& map;
+    SourceCursor& cursor;
     std::string id;
     int width = 0;
     int height = 0;
@@ -47,6 +44,7 @@ struct MapReading {
     std::map<char, std::pair<std::string, SourcePlace>> zoneOfChar; // the set each zone uses
     LayerRows ground, middle, overhead, zones;
     int doors = 0;
+    bool inLegend = false;
 
     void needSize(const SourceLine& line) const {
         if (width == 0) {
@@ -55,55 +53,95 @@ struct MapReading {
     }
 };
 
-void readLegendEntry(MapReading& m, const SourceLine& line) {
-    const std::string& key = line.word(0);
-    if (key.size() != 1) {
-        line.fail("a legend entry starts with one character, not '" + key + "'");
+constexpr WordChoice legendOptions[] = {{"anim", 0}, {"walls", 1}, {"front", 2}};
+
+// The first word of a legend or zone line: one character that grid rows can hold. `rest`
+// names what follows it, for the hint on quoting.
+char gridCharacter(const SourceLine& line, std::size_t at, const std::string& rest) {
+    std::size_t first = line.text.find_first_not_of(" \t");
+    if (at == 0 && first != std::string::npos && line.text[first] == '|') {
+        line.fail("a legend line that starts with | is a text line: write the character in "
+                  "quotes, \"|\" " +
+                  rest);
+    }
+    const std::string& key = line.word(at);
+    if (key.size() != 1 || key[0] <= ' ' || key[0] > '~') {
+        line.fail("a grid character is one printable character other than a space; not '" + key +
+                  "'");
     }
     if (key == ".") {
-        line.fail("'.' marks an empty cell and cannot name a tile");
+        line.fail("'.' marks an empty cell and cannot stand for anything else");
     }
+    return key[0];
+}
+
+// "'C' is not in the legend", with a hint where the character is the comment character;
+// `quoted` shows how to declare it.
+[[noreturn]] void notDeclared(const SourcePlace& place, char c, const std::string& what,
+                              const std::string& quoted) {
+    std::string message = std::string("'") + c + "' is not " + what;
+    if (c == '#') {
+        message += "; # starts a comment, so write it in quotes: " + quoted;
+    }
+    place.fail(message);
+}
+
+void readLegendEntry(MapReading& m, const SourceLine& line) {
+    const std::string key(1, gridCharacter(line, 0, "TILE"));
     if (m.legend.count(key[0])) {
         line.fail("'" + key + "' is already in the legend");
     }
-    int tile = m.game.symbols.require(SymbolKind::Tile, line.word(1), line.place);
     LegendEntry entry;
-    entry.tile = static_cast<unsigned char>(tile);
-    entry.walls = m.game.tileWalls[static_cast<std::size_t>(tile)];
+    entry.line = line;
+    line.word(1);
     for (std::size_t at = 2; at < line.words.size();) {
-        const std::string& w = line.words[at];
-        if (w == "anim") {
-            int which = line.number(at + 1, 1, 2);
-            int start = m.game.tileset().animations[static_cast<std::size_t>(which - 1)].startTile;
-            int offset = tile - start;
-            if (offset < 0 || offset >= 48) {
-                line.fail("tile '" + line.word(1) + "' is not within 48 tiles after animation " +
-                          std::to_string(which) + "'s start");
-            }
-            entry.tile = static_cast<unsigned char>(160 + 48 * (which - 1) + offset);
+        if (chooseWord(line, at, legendOptions, "a legend option") == 0) {
+            entry.animation = line.number(at + 1, 1, 2);
             at += 2;
-        } else if (w == "walls" || w == "front") {
-            entry.walls |= readWallOptions(line, at);
         } else {
-            line.fail("unknown legend option '" + w + "'");
+            entry.addedWalls |= readWallOptions(line, at);
         }
     }
     m.legend[key[0]] = entry;
 }
 
-void readLayerRows(MapReading& m, SourceCursor& cursor, const SourceLine& line, LayerRows& layer) {
-    line.expectWords(1, 1);
+// The tile a legend entry names, its walls and, for an animated tile, its place in the pattern.
+void resolveLegendEntry(GameBuild& game, LegendEntry& entry) {
+    const SourceLine& line = entry.line;
+    int tile = game.symbols.require(SymbolKind::Tile, line.word(1), line.place);
+    entry.tile = static_cast<unsigned char>(tile);
+    entry.walls = static_cast<unsigned char>(game.tileWalls[static_cast<std::size_t>(tile)] |
+                                             entry.addedWalls);
+    int which = entry.animation;
+    if (which == 0) {
+        return;
+    }
+    if (game.animationPlace[static_cast<std::size_t>(which - 1)].line == 0) {
+        game.warn(line.place, "animation " + std::to_string(which) + " is not defined, so tile '" +
+                                  line.word(1) + "' will not move");
+    }
+    int start = game.tileset().animations[static_cast<std::size_t>(which - 1)].startTile;
+    int offset = tile - start;
+    if (offset < 0 || offset >= 48) {
+        line.fail("tile '" + line.word(1) + "' is not within 48 tiles after animation " +
+                  std::to_string(which) + "'s start");
+    }
+    entry.tile = static_cast<unsigned char>(160 + 48 * (which - 1) + offset);
+}
+
+void readLayerRows(MapReading& m, const SourceLine& line, LayerRows& layer) {
+    SourceCursor& cursor = m.cursor;
     m.needSize(line);
     if (layer.given()) {
         line.fail("the map already has its '" + line.word(0) + "' layer");
     }
     layer.first = cursor.here();
-    layer.rows = cursor.takeRows(m.height, m.width, "layer '" + line.word(0) + "'");
+    layer.rows =
+        cursor.takeRows(m.height, m.width, "layer '" + line.word(0) + "'", "the map's size needs");
 }
 
 // door NAME X Y to MAP DOOR: stepping on (X, Y) leads to that door of that map.
 void readDoor(MapReading& m, const SourceLine& line) {
-    line.expectWords(7, 7);
     m.needSize(line);
     if (line.word(4) != "to") {
         line.fail("expected 'door NAME X Y to MAP DOOR'");
@@ -118,6 +156,7 @@ void readDoor(MapReading& m, const SourceLine& line) {
     door.links.emplace_back();
     DoorLink* link = &door.links.back();
     m.game.symbols.define(SymbolKind::Door, m.id + "/" + line.word(1), m.doors, line.place);
+    m.game.doorPlaces.back().push_back({line.word(1), line.place});
     m.game.symbols.later(SymbolKind::Map, line.word(5), line.place,
                          [link](int map) { link->destMap = static_cast<short>(map); });
     m.game.symbols.later(SymbolKind::Door, line.word(5) + "/" + line.word(6), line.place,
@@ -126,9 +165,9 @@ void readDoor(MapReading& m, const SourceLine& line) {
 }
 
 // Turns the layer rows into the tilemap, the passability layer and the battle zones.
-void buildLayers(MapReading& m, const SourceLine& header) {
-    if (!m.ground.given()) {
-        header.fail("map '" + m.id + "' has no 'ground' layer");
+void buildLayers(MapReading& m) {
+    for (auto& [c, entry] : m.legend) {
+        resolveLegendEntry(m.game, entry);
     }
     int upper = m.overhead.given() ? 2 : (m.middle.given() ? 1 : 0);
     Tilemap& tilemap = m.map.tilemap;
@@ -150,7 +189,7 @@ void buildLayers(MapReading& m, const SourceLine& header) {
                 }
                 auto it = m.legend.find(c);
                 if (it == m.legend.end()) {
-                    rows.rowPlace(y).fail(std::string("'") + c + "' is not in the legend");
+                    notDeclared(rows.rowPlace(y), c, "in the legend", "\"#\" TILE");
                 }
                 std::size_t cell = static_cast<std::size_t>(y * m.width + x);
                 unsigned char& walls = m.map.passability.cells[cell];
@@ -167,23 +206,29 @@ void buildLayers(MapReading& m, const SourceLine& header) {
             }
         }
     }
-    if (!m.zones.given()) {
-        return;
-    }
-    m.map.zones.resize(static_cast<short>(m.width), static_cast<short>(m.height));
     std::map<char, std::vector<std::size_t>> cellsOfZone;
-    for (int y = 0; y < m.height; ++y) {
+    for (int y = 0; y < (m.zones.given() ? m.height : 0); ++y) {
         for (int x = 0; x < m.width; ++x) {
             char c = m.zones.at(x, y);
             if (c == '.') {
                 continue;
             }
             if (!m.zoneOfChar.count(c)) {
-                m.zones.rowPlace(y).fail(std::string("'") + c + "' is not a declared zone");
+                notDeclared(m.zones.rowPlace(y), c, "a declared zone", "zone \"#\" FORMATION-SET");
             }
             cellsOfZone[c].push_back(static_cast<std::size_t>(y * m.width + x));
         }
     }
+    for (const auto& [c, use] : m.zoneOfChar) {
+        if (!cellsOfZone.count(c)) {
+            m.game.warn(use.second, std::string("zone '") + c +
+                                        "' is declared, but no cell of the map's zones holds it");
+        }
+    }
+    if (!m.zones.given()) {
+        return;
+    }
+    m.map.zones.resize(static_cast<short>(m.width), static_cast<short>(m.height));
     Layer* zones = &m.map.zones;
     for (auto& [c, cells] : cellsOfZone) {
         const auto& [setName, place] = m.zoneOfChar[c];
@@ -197,15 +242,80 @@ void buildLayers(MapReading& m, const SourceLine& header) {
     }
 }
 
+void readSize(MapReading& m, const SourceLine& line) {
+    m.width = line.number(1, 1, 250);
+    m.height = line.number(2, 1, 250);
+}
+
+constexpr WordChoice edgeWords[] = {{"stop", 0}, {"wrap", 1}, {"tile", 2}};
+constexpr WordChoice drawOrderWords[] = {{"in-front", 0}, {"behind", 1}};
+
+void readEdge(MapReading& m, const SourceLine& line) {
+    m.map.edgeMode = static_cast<short>(chooseWord(line, 1, edgeWords, "an edge"));
+    if (m.map.edgeMode == 2) {
+        checkWordCount(line, "edge tile TILE", 3, 3, nullptr);
+        Map* map = &m.map;
+        m.game.symbols.later(SymbolKind::Tile, line.word(2), line.place,
+                             [map](int tile) { map->defaultTile = static_cast<short>(tile); });
+    } else {
+        checkWordCount(line, "edge stop|wrap|tile TILE", 2, 2, nullptr);
+    }
+}
+
+void readZone(MapReading& m, const SourceLine& line) {
+    char c = gridCharacter(line, 1, "FORMATION-SET");
+    if (m.zoneOfChar.count(c)) {
+        line.fail("zone '" + line.word(1) + "' is already declared");
+    }
+    m.zoneOfChar[c] = {line.word(2), line.place};
+}
+
+bool isMapKeyword(const std::string& word);
+
+const Keyword<MapReading> mapKeywords[] = {
+    {"size", readSize, "size WIDTH HEIGHT", 3, 3, true},
+    {"edge", readEdge, "edge stop|wrap|tile TILE", 2, 3, true},
+    {"foot-offset",
+     [](MapReading& m, const SourceLine& line) {
+         m.map.footOffset = static_cast<short>(line.number(1, -20, 20));
+     },
+     "foot-offset N", 2, 2, true},
+    {"npcs",
+     [](MapReading& m, const SourceLine& line) {
+         m.map.drawOrder =
+             static_cast<short>(chooseWord(line, 1, drawOrderWords, "an NPC drawing order"));
+     },
+     "npcs in-front|behind", 2, 2, true},
+    {"legend", [](MapReading& m, const SourceLine&) { m.inLegend = true; }, "legend", 1, 1, true},
+    {"ground", [](MapReading& m, const SourceLine& line) { readLayerRows(m, line, m.ground); },
+     "ground", 1, 1},
+    {"middle", [](MapReading& m, const SourceLine& line) { readLayerRows(m, line, m.middle); },
+     "middle", 1, 1},
+    {"overhead", [](MapReading& m, const SourceLine& line) { readLayerRows(m, line, m.overhead); },
+     "overhead", 1, 1},
+    {"zones", [](MapReading& m, const SourceLine& line) { readLayerRows(m, line, m.zones); },
+     "zones", 1, 1},
+    {"zone", readZone, "zone CHAR FORMATION-SET", 3, 3},
+    {"door", readDoor, "door NAME X Y to MAP DOOR", 7, 7},
+    {"npc",
+     [](MapReading& m, const SourceLine& line) {
+         m.needSize(line);
+         readNPC(m.game, m.map, m.width, m.height, m.cursor, line, isMapKeyword);
+     },
+     "npc NAME X Y FACING", 5, 5},
+};
+
+bool isMapKeyword(const std::string& word) {
+    return findKeyword<MapReading>(mapKeywords, word) != nullptr;
+}
+
 } // namespace
 
-// map ID "NAME", then: size, edge stop|wrap|tile TILE, foot-offset N, npcs in-front|behind,
-// legend (one line per character: CHAR TILE [anim 1|2] [walls ...] [front]), the layers ground,
-// middle and overhead (rows of legend characters; '.' is an empty cell above the ground), zones
-// (rows of zone characters, '.' for none) with "zone CHAR FORMATION-SET", doors and NPCs.
-void readMap(GameBuild& game, SourceCursor& cursor) {
-    const SourceLine& header = cursor.take();
-    header.expectWords(3, 3);
+// map ID "NAME", then its settings (the table above). The legend has one line per character:
+// CHAR TILE [anim 1|2] [walls ...] [front]; the layers ground, middle and overhead are rows of
+// legend characters ('.' is an empty cell above the ground); zones are rows of zone characters
+// ('.' for none) declared by "zone CHAR FORMATION-SET".
+void readMap(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     int number = static_cast<int>(game.rpg.maps.getSize());
     if (number >= 100) {
         header.fail("a game has at most 100 maps");
@@ -218,79 +328,35 @@ void readMap(GameBuild& game, SourceCursor& cursor) {
     }
     std::strncpy(map.name, title.c_str(), Map::nameSize - 1);
     game.mapIds.push_back(header.word(1));
-    MapReading m(game, map, header.word(1));
+    game.npcPlaces.emplace_back();
+    game.doorPlaces.emplace_back();
+    auto reading = std::make_shared<MapReading>(game, map, cursor, header.word(1));
+    MapReading& m = *reading;
 
-    bool inLegend = false;
+    KeywordsGiven given;
+    BlockKeywords keywords(cursor, isMapKeyword);
     while (cursor.skipBlank()) {
         const SourceLine& line = cursor.take();
-        const std::string& key = line.word(0);
-        if (inLegend && !isMapKeyword(key)) {
+        if (m.inLegend && !isMapKeyword(line.word(0))) {
             readLegendEntry(m, line);
             continue;
         }
-        inLegend = false;
-        if (key == "size") {
-            line.expectWords(3, 3);
-            if (m.width != 0) {
-                line.fail("the map already has a size");
-            }
-            m.width = line.number(1, 1, 250);
-            m.height = line.number(2, 1, 250);
-        } else if (key == "edge") {
-            line.expectWords(2, 3);
-            if (line.word(1) == "stop") {
-                map.edgeMode = 0;
-            } else if (line.word(1) == "wrap") {
-                map.edgeMode = 1;
-            } else if (line.word(1) == "tile") {
-                line.expectWords(3, 3);
-                map.edgeMode = 2;
-                map.defaultTile = static_cast<short>(
-                    game.symbols.require(SymbolKind::Tile, line.word(2), line.place));
-            } else {
-                line.fail("an edge is stop, wrap or tile TILE, not '" + line.word(1) + "'");
-            }
-        } else if (key == "foot-offset") {
-            line.expectWords(2, 2);
-            map.footOffset = static_cast<short>(line.number(1, -20, 20));
-        } else if (key == "npcs") {
-            line.expectWords(2, 2);
-            if (line.word(1) != "in-front" && line.word(1) != "behind") {
-                line.fail("NPCs are drawn in-front or behind the party");
-            }
-            map.drawOrder = line.word(1) == "behind" ? 1 : 0;
-        } else if (key == "legend") {
-            line.expectWords(1, 1);
-            inLegend = true;
-        } else if (key == "ground") {
-            readLayerRows(m, cursor, line, m.ground);
-        } else if (key == "middle") {
-            readLayerRows(m, cursor, line, m.middle);
-        } else if (key == "overhead") {
-            readLayerRows(m, cursor, line, m.overhead);
-        } else if (key == "zones") {
-            readLayerRows(m, cursor, line, m.zones);
-        } else if (key == "zone") {
-            line.expectWords(3, 3);
-            if (line.word(1).size() != 1 || line.word(1) == ".") {
-                line.fail("a zone is marked with one character other than '.'");
-            }
-            char c = line.word(1)[0];
-            if (m.zoneOfChar.count(c)) {
-                line.fail("zone '" + line.word(1) + "' is already declared");
-            }
-            m.zoneOfChar[c] = {line.word(2), line.place};
-        } else if (key == "door") {
-            readDoor(m, line);
-        } else if (key == "npc") {
-            m.needSize(line);
-            readNPC(game, map, m.width, m.height, cursor, line, isMapKeyword);
-        } else {
-            line.fail("unknown map setting '" + key + "'");
-        }
+        m.inLegend = false;
+        readKeywordLine<MapReading>(mapKeywords, m, line, given, "map setting");
     }
     if (m.width == 0) {
         header.fail("map '" + m.id + "' has no size");
     }
-    buildLayers(m, header);
+    if (!m.ground.given()) {
+        header.fail("map '" + m.id + "' has no 'ground' layer");
+    }
+    game.settle.push_back([reading] { buildLayers(*reading); });
+}
+
+void addMapVocabulary(std::vector<VocabularyGroup>& groups) {
+    groups.push_back({"map settings", wordsOf<MapReading>(mapKeywords)});
+    groups.push_back({"edges", wordsOf(edgeWords)});
+    groups.push_back({"NPC drawing orders", wordsOf(drawOrderWords)});
+    groups.push_back({"legend options", wordsOf(legendOptions)});
+    groups.push_back({"doors", {"to"}});
 }

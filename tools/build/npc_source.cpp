@@ -2,64 +2,98 @@
 
 namespace {
 
-int moveTypeNumber(const SourceLine& line) {
-    static const char* names[] = {"stand",  "wander",  "pace", "clockwise", "counter-clockwise",
-                                  "random", "in-place"};
-    for (int t = 0; t < 7; ++t) {
-        if (line.word(1) == names[t]) {
-            return t;
+constexpr WordChoice moveTypeWords[] = {
+    {"stand", 0},  {"wander", 1},  {"pace", 2}, {"clockwise", 3}, {"counter-clockwise", 4},
+    {"random", 5}, {"in-place", 6}};
+
+// Pixels a map update, and how the NPC record stores them.
+constexpr WordChoice speedWords[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"4", 4}, {"5", 5}, {"10", 3}};
+
+constexpr WordChoice activationWords[] = {
+    {"use", NPC::USE_KEY}, {"step-on", NPC::STEP_ON}, {"inert", NPC::INERT}};
+
+// The NPC being read.
+struct NPCReading {
+    GameBuild& game;
+    NPC* n;
+    bool looks = false;
+    int conditions = 0;
+};
+
+void readLooks(NPCReading& r, const SourceLine& line) {
+    if (line.word(2) != "palette") {
+        line.fail("expected 'walkabout SPRITE palette PALETTE'");
+    }
+    NPC* n = r.n;
+    r.game.symbols.later(SymbolKind::Walkabout, line.word(1), line.place,
+                         [n](int s) { n->picture = static_cast<short>(s); });
+    r.game.symbols.later(SymbolKind::Palette, line.word(3), line.place,
+                         [n](int p) { n->palette = static_cast<short>(p); });
+    r.looks = true;
+}
+
+void readShowIf(NPCReading& r, const SourceLine& line) {
+    if (r.conditions == 2) {
+        line.fail("an NPC has at most two show-if conditions");
+    }
+    NPC* n = r.n;
+    short* target = r.conditions++ == 0 ? &n->tag1 : &n->tag2;
+    std::size_t used = tagCondition(r.game, line, 1, [n, target](int c) {
+        // An NPC condition of 0 means "none"; -1 is the condition that never holds.
+        c = c == 0 ? -1 : c;
+        *target = static_cast<short>(c);
+        // With one condition it is given twice: the player lets a hidden NPC block
+        // the way unless both of its conditions fail.
+        if (target == &n->tag1 && n->tag2 == 0) {
+            n->tag2 = static_cast<short>(c);
         }
-    }
-    return line.number(1, 0, 8);
+    });
+    checkWordCount(line, "show-if CONDITION", 1 + used, 1 + used, nullptr);
 }
 
-short speedCode(const SourceLine& line) {
-    switch (line.number(1, 0, 10)) {
-    case 0:
-        return 0;
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 4:
-        return 4;
-    case 5:
-        return 5;
-    case 10:
-        return 3;
-    default:
-        line.fail("a speed is 0, 1, 2, 4, 5 or 10 pixels a step");
-    }
-}
-
-short activationCode(const SourceLine& line) {
-    const std::string& w = line.word(1);
-    if (w == "use") {
-        return NPC::USE_KEY;
-    }
-    if (w == "inert") {
-        return NPC::INERT;
-    }
-    if (w == "step-on") {
-        return NPC::STEP_ON;
-    }
-    line.fail("an activation is use, step-on or inert, not '" + w + "'");
-}
+const Keyword<NPCReading> npcKeywords[] = {
+    {"walkabout", readLooks, "walkabout SPRITE palette PALETTE", 4, 4, true},
+    {"move",
+     [](NPCReading& r, const SourceLine& line) {
+         r.n->moveType =
+             static_cast<short>(chooseWordOrNumber(line, 1, moveTypeWords, "a move type", 0, 8));
+     },
+     "move TYPE", 2, 2, true},
+    {"speed",
+     [](NPCReading& r, const SourceLine& line) {
+         r.n->speed = static_cast<short>(chooseWord(line, 1, speedWords, "a speed"));
+     },
+     "speed PIXELS", 2, 2, true},
+    {"activation",
+     [](NPCReading& r, const SourceLine& line) {
+         r.n->activation =
+             static_cast<short>(chooseWord(line, 1, activationWords, "an activation"));
+     },
+     "activation use|step-on|inert", 2, 2, true},
+    {"box",
+     [](NPCReading& r, const SourceLine& line) {
+         NPC* n = r.n;
+         r.game.symbols.later(SymbolKind::Textbox, line.word(1), line.place,
+                              [n](int box) { n->textbox = static_cast<short>(box); });
+     },
+     "box BOX", 2, 2, true},
+    {"show-if", readShowIf, "show-if CONDITION", 2, 3},
+    {"once",
+     [](NPCReading& r, const SourceLine& line) {
+         NPC* n = r.n;
+         // The player gates a once-only NPC on tag (stored value + 1000).
+         r.game.symbols.later(SymbolKind::Tag, line.word(1), line.place,
+                              [n](int tag) { n->usable = static_cast<short>(tag - 1000); });
+     },
+     "once TAG", 2, 2, true},
+};
 
 } // namespace
 
-// npc NAME X Y DIRECTION, then its settings:
-//   walkabout SPRITE palette PALETTE     how it looks
-//   move TYPE                            stand, wander, pace, clockwise, counter-clockwise,
-//                                        random, in-place, or a number 0..8
-//   speed PIXELS                         0, 1, 2, 4, 5 or 10 pixels a map update
-//   activation use|step-on|inert         how it reacts to the party
-//   box BOX                              the box it shows
-//   show-if CONDITION                    at most two; it is there only while they hold
-//   once TAG                             it reacts only while the tag is off
+// npc NAME X Y DIRECTION, then its settings (the table above).
 void readNPC(GameBuild& game, Map& map, int width, int height, SourceCursor& cursor,
              const SourceLine& header, const std::function<bool(const std::string&)>& endsNPC) {
-    header.expectWords(5, 5);
+    checkWordCount(header, "npc NAME X Y FACING", 5, 5, nullptr);
     int x = header.number(2, 0, width - 1);
     int y = header.number(3, 0, height - 1);
     int direction = directionNumber(header, 4);
@@ -68,62 +102,16 @@ void readNPC(GameBuild& game, Map& map, int width, int height, SourceCursor& cur
         header.fail("a map holds at most 300 NPCs");
     }
     auto npc = std::make_unique<NPC>();
-    NPC* n = npc.get();
-    bool looks = false;
-    int conditions = 0;
+    NPCReading reading{game, npc.get()};
+    KeywordsGiven given;
     while (cursor.skipBlank() && !endsNPC(cursor.peek().word(0))) {
-        const SourceLine& line = cursor.take();
-        const std::string& key = line.word(0);
-        if (key == "walkabout") {
-            line.expectWords(4, 4);
-            if (line.word(2) != "palette") {
-                line.fail("expected 'walkabout SPRITE palette PALETTE'");
-            }
-            n->picture = static_cast<short>(
-                game.symbols.require(SymbolKind::Walkabout, line.word(1), line.place));
-            n->palette = static_cast<short>(
-                game.symbols.require(SymbolKind::Palette, line.word(3), line.place));
-            looks = true;
-        } else if (key == "move") {
-            line.expectWords(2, 2);
-            n->moveType = static_cast<short>(moveTypeNumber(line));
-        } else if (key == "speed") {
-            line.expectWords(2, 2);
-            n->speed = speedCode(line);
-        } else if (key == "activation") {
-            line.expectWords(2, 2);
-            n->activation = activationCode(line);
-        } else if (key == "box") {
-            line.expectWords(2, 2);
-            game.symbols.later(SymbolKind::Textbox, line.word(1), line.place,
-                               [n](int box) { n->textbox = static_cast<short>(box); });
-        } else if (key == "show-if") {
-            if (conditions == 2) {
-                line.fail("an NPC has at most two show-if conditions");
-            }
-            short* target = conditions++ == 0 ? &n->tag1 : &n->tag2;
-            std::size_t used = tagCondition(game, line, 1, [n, target](int c) {
-                *target = static_cast<short>(c);
-                // With one condition it is given twice: the player lets a hidden NPC block
-                // the way unless both of its conditions fail.
-                if (target == &n->tag1 && n->tag2 == 0) {
-                    n->tag2 = static_cast<short>(c);
-                }
-            });
-            line.expectWords(1 + used, 1 + used);
-        } else if (key == "once") {
-            line.expectWords(2, 2);
-            // The player gates a once-only NPC on tag (stored value + 1000).
-            game.symbols.later(SymbolKind::Tag, line.word(1), line.place,
-                               [n](int tag) { n->usable = static_cast<short>(tag - 1000); });
-        } else {
-            line.fail("unknown NPC setting '" + key + "'");
-        }
+        readKeywordLine<NPCReading>(npcKeywords, reading, cursor.take(), given, "NPC setting");
     }
-    if (!looks) {
+    if (!reading.looks) {
         header.fail("NPC '" + header.word(1) + "' needs 'walkabout SPRITE palette PALETTE'");
     }
     map.npcs.push_back(std::move(npc));
+    game.npcPlaces.back().push_back({header.word(1), header.place});
     // Each NPC has its own definition, placed in the slot of the same number.
     NPCLocation* place = map.npcLocations[static_cast<unsigned>(number)];
     place->setX(static_cast<short>(x));
@@ -131,4 +119,10 @@ void readNPC(GameBuild& game, Map& map, int width, int height, SourceCursor& cur
     place->setDirection(static_cast<short>(direction));
     place->setFrame(0);
     place->setID(static_cast<short>(number));
+}
+
+void addNPCVocabulary(std::vector<VocabularyGroup>& groups) {
+    groups.push_back({"NPC settings", wordsOf<NPCReading>(npcKeywords)});
+    groups.push_back({"move types", wordsOf(moveTypeWords)});
+    groups.push_back({"activations", wordsOf(activationWords)});
 }

@@ -11,7 +11,6 @@ int colorByName(const GameBuild& game, const std::string& name, const SourcePlac
 // color INDEX CHAR NAME RED GREEN BLUE: one master-palette entry, 6 bits a component. CHAR
 // draws it in 8-bit art; "-" when it is not drawn.
 void readColor(GameBuild& game, const SourceLine& line) {
-    line.expectWords(7, 7);
     int index = line.number(1, 0, 255);
     const std::string& glyph = line.word(2);
     const std::string& name = line.word(3);
@@ -39,12 +38,15 @@ void readColor(GameBuild& game, const SourceLine& line) {
 
 // palette NAME COLOUR...: a 16-colour sprite palette, entry 0 first; missing entries are 0.
 void readPalette(GameBuild& game, const SourceLine& line) {
-    line.expectWords(3, 2 + TuvoPalette::entryCount);
     auto palette = std::make_unique<TuvoPalette>();
-    for (std::size_t i = 2; i < line.words.size(); ++i) {
-        palette->entries[i - 2] =
-            static_cast<unsigned char>(colorByName(game, line.words[i], line.place));
-    }
+    TuvoPalette* target = palette.get();
+    game.settle.push_back([&game, target, line] {
+        for (std::size_t i = 2; i < line.words.size(); ++i) {
+            target->entries[i - 2] =
+                static_cast<unsigned char>(colorByName(game, line.words[i], line.place));
+        }
+    });
+    game.paletteColours.push_back(line.words.size() - 2);
     game.symbols.define(SymbolKind::Palette, line.word(1),
                         static_cast<int>(game.rpg.palettes.size()), line.place);
     game.rpg.palettes.push_back(std::move(palette));

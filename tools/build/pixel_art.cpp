@@ -10,12 +10,29 @@ PixelArt PixelArt::mirrored() const {
     return flipped;
 }
 
+ArtRows takeArtRows(SourceCursor& cursor, int width, int height, int scale,
+                    const std::string& what) {
+    ArtRows art{width, height, scale, cursor.here(), {}};
+    std::string needs = std::to_string(height) + " pixels" +
+                        (scale > 1 ? " at scale " + std::to_string(scale) : std::string()) +
+                        " need";
+    art.rows = cursor.takeRows(height / scale, width / scale, what, needs);
+    return art;
+}
+
 PixelArt readArt(SourceCursor& cursor, int width, int height, int scale, const ArtValue& value,
                  const std::string& what) {
+    return paintArt(takeArtRows(cursor, width, height, scale, what), value);
+}
+
+PixelArt paintArt(const ArtRows& source, const ArtValue& value) {
+    int width = source.width;
+    int height = source.height;
+    int scale = source.scale;
     int columns = width / scale;
     int rowCount = height / scale;
-    SourcePlace first = cursor.here();
-    std::vector<std::string> rows = cursor.takeRows(rowCount, columns, what);
+    const SourcePlace& first = source.first;
+    const std::vector<std::string>& rows = source.rows;
     PixelArt art;
     art.width = width;
     art.height = height;

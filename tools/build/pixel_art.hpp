@@ -19,8 +19,19 @@ struct PixelArt {
 
 using ArtValue = std::function<int(char, const SourceLine&)>;
 
-// Reads a width x height picture drawn as (width / scale) x (height / scale) characters, each
-// standing for a scale x scale square; `value` turns a character into a pixel value.
+// The rows of a width x height picture drawn as (width / scale) x (height / scale) characters,
+// each standing for a scale x scale square, as written.
+struct ArtRows {
+    int width = 0;
+    int height = 0;
+    int scale = 1;
+    SourcePlace first;
+    std::vector<std::string> rows;
+};
+ArtRows takeArtRows(SourceCursor& cursor, int width, int height, int scale,
+                    const std::string& what);
+// `value` turns a character into a pixel value.
+PixelArt paintArt(const ArtRows& rows, const ArtValue& value);
 PixelArt readArt(SourceCursor& cursor, int width, int height, int scale, const ArtValue& value,
                  const std::string& what);
 

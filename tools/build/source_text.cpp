@@ -49,15 +49,6 @@ std::string SourceLine::rest(std::size_t i) const {
     return joined;
 }
 
-void SourceLine::expectWords(std::size_t low, std::size_t high) const {
-    if (words.size() < low) {
-        fail("'" + (words.empty() ? std::string() : words[0]) + "' needs more words");
-    }
-    if (words.size() > high) {
-        fail("unexpected '" + words[high] + "' after '" + words[0] + "'");
-    }
-}
-
 std::vector<std::string> splitWords(const std::string& text, const SourcePlace& place) {
     std::vector<std::string> words;
     std::size_t i = 0;
@@ -93,7 +84,10 @@ std::vector<std::string> splitWords(const std::string& text, const SourcePlace& 
 SourceFile SourceFile::fromText(const std::string& display, const std::string& text) {
     SourceFile file;
     file.display = display;
-    std::istringstream in(text);
+    // A byte order mark that some editors put at the start is not part of the first line.
+    const std::string mark = "\xef\xbb\xbf";
+    std::istringstream in(text.compare(0, mark.size(), mark) == 0 ? text.substr(mark.size())
+                                                                  : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
@@ -133,12 +127,18 @@ bool SourceCursor::skipBlank() {
     return !atEnd();
 }
 
-std::vector<std::string> SourceCursor::takeRows(int count, int width, const std::string& what) {
+std::vector<std::string> SourceCursor::takeRows(int count, int width, const std::string& what,
+                                                const std::string& needs) {
     std::vector<std::string> rows;
+    // The rows follow their keyword line directly.
+    SourcePlace header = here();
+    header.line -= atEnd() ? 0 : 1;
     for (int r = 0; r < count; ++r) {
-        if (atEnd()) {
-            here().fail(what + " needs " + std::to_string(count) + " rows, found " +
-                        std::to_string(r));
+        bool keywordLine =
+            !atEnd() && !peek().words.empty() && keywords && keywords(peek().words[0]);
+        if (atEnd() || keywordLine) {
+            header.fail(what + " has " + std::to_string(r) + (r == 1 ? " row" : " rows") +
+                        ", but " + needs + " " + std::to_string(count));
         }
         const SourceLine& line = take();
         std::string row = line.text;
@@ -156,6 +156,18 @@ std::vector<std::string> SourceCursor::takeRows(int count, int width, const std:
         rows.push_back(row);
     }
     return rows;
+}
+
+BlockKeywords::BlockKeywords(SourceCursor& cursor,
+                             const std::function<bool(const std::string&)>& block)
+    : cursor(cursor), outer(cursor.keywordTest()) {
+    cursor.setKeywords([outer = outer, block](const std::string& word) {
+        return block(word) || (outer && outer(word));
+    });
+}
+
+BlockKeywords::~BlockKeywords() {
+    cursor.setKeywords(outer);
 }
 
 SourcePlace SourceCursor::here() const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,8 +35,6 @@ struct SourceLine {
     int number(std::size_t i, int low, int high) const;
     // Words i.. joined with single spaces.
     std::string rest(std::size_t i) const;
-    // Fails unless the line has between `low` and `high` words.
-    void expectWords(std::size_t low, std::size_t high) const;
     [[noreturn]] void fail(const std::string& message) const { place.fail(message); }
 };
 
@@ -65,8 +64,16 @@ class SourceCursor {
     bool atEnd() const { return next >= file.lineCount(); }
     const SourceLine& peek() const { return file.line(next); }
     const SourceLine& take() { return file.line(next++); }
-    // The next `count` lines as rows of exactly `width` characters; `what` names them in errors.
-    std::vector<std::string> takeRows(int count, int width, const std::string& what);
+    // The next `count` lines as rows of exactly `width` characters. `what` names them in errors
+    // and `needs` says where the count comes from ("the map's size needs 3"). A line that starts
+    // with a keyword of the block being read is never taken as a row.
+    std::vector<std::string> takeRows(int count, int width, const std::string& what,
+                                      const std::string& needs);
+    // The first words that start a keyword line where rows are read.
+    void setKeywords(std::function<bool(const std::string&)> isKeyword) {
+        keywords = std::move(isKeyword);
+    }
+    const std::function<bool(const std::string&)>& keywordTest() const { return keywords; }
     // Where the next line would be (the end of the file when there is none).
     SourcePlace here() const;
     const SourceFile& source() const { return file; }
@@ -74,6 +81,20 @@ class SourceCursor {
   private:
     const SourceFile& file;
     std::size_t next = 0;
+    std::function<bool(const std::string&)> keywords;
+};
+
+// Adds the keywords of a block to those that end rows, while the block is read.
+class BlockKeywords {
+  public:
+    BlockKeywords(SourceCursor& cursor, const std::function<bool(const std::string&)>& block);
+    ~BlockKeywords();
+    BlockKeywords(const BlockKeywords&) = delete;
+    BlockKeywords& operator=(const BlockKeywords&) = delete;
+
+  private:
+    SourceCursor& cursor;
+    std::function<bool(const std::string&)> outer;
 };
 
 // Splits a line into words: spaces separate, "double quotes" keep spaces, and a word starting

@@ -72,3 +72,18 @@ int Symbols::count(SymbolKind kind) const {
     }
     return n;
 }
+
+std::vector<std::pair<std::string, SourcePlace>> Symbols::definitions(SymbolKind kind) const {
+    std::vector<std::pair<std::string, SourcePlace>> named;
+    for (const auto& [key, entry] : entries) {
+        if (key.first != kind || entry.number < 0) {
+            continue;
+        }
+        std::size_t n = static_cast<std::size_t>(entry.number);
+        if (named.size() <= n) {
+            named.resize(n + 1);
+        }
+        named[n] = {key.second, entry.place};
+    }
+    return named;
+}

@@ -39,6 +39,9 @@ class Symbols {
     // Settles every waiting reference; the first unknown name is an error at its place.
     void resolveAll();
     int count(SymbolKind kind) const;
+    // The names of a kind with where they are defined, by number (for kinds numbered once per
+    // game; a number nothing defines has an empty name).
+    std::vector<std::pair<std::string, SourcePlace>> definitions(SymbolKind kind) const;
 
   private:
     struct Entry {

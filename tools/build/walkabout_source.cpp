@@ -1,14 +1,13 @@
 #include "pixel_art.hpp"
 #include "source_parsers.hpp"
 
+#include <algorithm>
+
+const WordChoice directionWords[4] = {{"up", 0}, {"right", 1}, {"down", 2}, {"left", 3}};
+const WordChoice frameReuseWords[2] = {{"mirror", 1}, {"same", 0}};
+
 int directionNumber(const SourceLine& line, std::size_t at) {
-    static const char* names[] = {"up", "right", "down", "left"};
-    for (int d = 0; d < 4; ++d) {
-        if (line.word(at) == names[d]) {
-            return d;
-        }
-    }
-    line.fail("a direction is up, right, down or left, not '" + line.word(at) + "'");
+    return chooseWord(line, at, directionWords, "a direction");
 }
 
 namespace {
@@ -29,22 +28,25 @@ PixelArt readFrame(SourceCursor& cursor, const std::string& what) {
 // walkabout NAME, then its eight frames, each "DIRECTION FRAME" and 20 rows of sprite art,
 // or "DIRECTION FRAME mirror|same DIRECTION FRAME" to reuse a frame drawn above (mirrored left
 // to right, or as it is). "all" and 20 rows draws one picture for every frame.
-void readWalkabout(GameBuild& game, SourceCursor& cursor) {
-    const SourceLine& header = cursor.take();
-    header.expectWords(2, 2);
+void readWalkabout(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     std::string name = header.word(1);
     std::array<PixelArt, WalkaboutGraphics::frameCount> frames;
     std::array<bool, WalkaboutGraphics::frameCount> drawn{};
+    BlockKeywords keywords(cursor, [](const std::string& word) {
+        return word == "all" || std::any_of(std::begin(directionWords), std::end(directionWords),
+                                            [&](const WordChoice& d) { return word == d.word; });
+    });
+    const char* frameUsage = "DIRECTION FRAME [mirror|same DIRECTION FRAME]";
     while (moreInBlock(cursor)) {
         const SourceLine& line = cursor.take();
         if (line.word(0) == "all") {
-            line.expectWords(1, 1);
+            checkWordCount(line, "all", 1, 1, nullptr);
             PixelArt art = readFrame(cursor, "walkabout '" + name + "'");
             frames.fill(art);
             drawn.fill(true);
             continue;
         }
-        line.expectWords(2, 5);
+        checkWordCount(line, frameUsage, 2, 5, nullptr);
         int index = frameIndex(line, 0);
         std::string what = "walkabout '" + name + "' " + line.word(0) + " " + line.word(1);
         if (drawn[static_cast<std::size_t>(index)]) {
@@ -53,25 +55,21 @@ void readWalkabout(GameBuild& game, SourceCursor& cursor) {
         if (line.words.size() == 2) {
             frames[static_cast<std::size_t>(index)] = readFrame(cursor, what);
         } else {
-            line.expectWords(5, 5);
-            if (line.word(2) != "mirror" && line.word(2) != "same") {
-                line.fail("expected 'mirror' or 'same', not '" + line.word(2) + "'");
-            }
+            checkWordCount(line, frameUsage, 5, 5, nullptr);
+            bool mirror = chooseWord(line, 2, frameReuseWords, "a way to reuse a frame") == 1;
             int from = frameIndex(line, 3);
             if (!drawn[static_cast<std::size_t>(from)]) {
                 line.fail(line.word(3) + " " + line.word(4) + " is not drawn yet");
             }
             const PixelArt& source = frames[static_cast<std::size_t>(from)];
-            frames[static_cast<std::size_t>(index)] =
-                line.word(2) == "mirror" ? source.mirrored() : source;
+            frames[static_cast<std::size_t>(index)] = mirror ? source.mirrored() : source;
         }
         drawn[static_cast<std::size_t>(index)] = true;
     }
-    static const char* directions[] = {"up", "right", "down", "left"};
     for (int i = 0; i < WalkaboutGraphics::frameCount; ++i) {
         if (!drawn[static_cast<std::size_t>(i)]) {
-            header.fail("walkabout '" + name + "' has no frame " + directions[i / 2] + " " +
-                        std::to_string(i % 2));
+            header.fail("walkabout '" + name + "' has no frame " + directionWords[i / 2].word +
+                        " " + std::to_string(i % 2));
         }
     }
     auto set = std::make_unique<WalkaboutGraphics>();

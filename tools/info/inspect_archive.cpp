@@ -6,6 +6,7 @@
 #include "database_summary.hpp"
 #include "lump_checks.hpp"
 #include "lump_rules.hpp"
+#include "play_warnings.hpp"
 #include "reference_checks.hpp"
 #include "tilemap_checks.hpp"
 
@@ -79,6 +80,7 @@ Inspection inspectArchive(Lump& lump, std::string archive) {
     inspection.problems.insert(inspection.problems.end(), tilemaps.begin(), tilemaps.end());
     std::vector<Problem> references = checkReferences(rpg);
     inspection.problems.insert(inspection.problems.end(), references.begin(), references.end());
+    inspection.warnings = checkPlay(rpg);
     inspection.lumps = std::move(recorder.lumps);
     inspection.summary = summarizeDatabase(rpg);
     inspection.maps = summarizeMaps(rpg);

@@ -48,4 +48,5 @@ struct Inspection {
     DatabaseSummary summary;
     std::vector<MapSummary> maps;
     std::vector<Problem> problems;
+    std::vector<Problem> warnings; // what loads but plays wrong; not counted as problems
 };

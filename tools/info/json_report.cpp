@@ -94,22 +94,26 @@ json inspectionToJson(const Inspection& inspection) {
     for (const MapSummary& map : inspection.maps) {
         maps.push_back(mapToJson(map));
     }
-    json problems = json::array();
-    for (const Problem& problem : inspection.problems) {
-        problems.push_back(problemToJson(problem));
-    }
+    auto listOf = [](const std::vector<Problem>& found) {
+        json list = json::array();
+        for (const Problem& problem : found) {
+            list.push_back(problemToJson(problem));
+        }
+        return list;
+    };
     return {
         {"archive", inspection.archive},
         {"lumps", lumps},
         {"summary", summaryToJson(inspection.summary)},
         {"maps", maps},
-        {"problems", problems},
+        {"problems", listOf(inspection.problems)},
+        {"warnings", listOf(inspection.warnings)},
     };
 }
 
-// The same text as inspectionToJson(...).dump(2) (members in key order), but each lump, map
-// and problem is turned into JSON on its own as it is written: the document of an archive of
-// many lumps is never held whole.
+// The same text as inspectionToJson(...).dump(2) (members in key order), but each lump, map,
+// problem and warning is turned into JSON on its own as it is written: the document of an archive
+// of many lumps is never held whole.
 void writeJsonReport(std::ostream& out, const Inspection& inspection) {
     out << "{\n  \"archive\": ";
     writeIndented(out, json(inspection.archive), 2);
@@ -121,5 +125,7 @@ void writeJsonReport(std::ostream& out, const Inspection& inspection) {
     writeList(out, inspection.problems, problemToJson);
     out << ",\n  \"summary\": ";
     writeIndented(out, summaryToJson(inspection.summary), 2);
+    out << ",\n  \"warnings\": ";
+    writeList(out, inspection.warnings, problemToJson);
     out << "\n}\n";
 }

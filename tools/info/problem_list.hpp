@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-// Collects problems, keeping at most `perKind` of each kind: a broken archive can hold millions
-// of the same fault, and the report of the first thousand says as much as all of them while the
-// inspector's memory stays bounded. take() closes each cut-off kind with one problem that says
-// how many more there were.
+// Collects problems (or warnings), keeping at most `perKind` of each kind: a broken archive can
+// hold millions of the same fault, and the report of the first thousand says as much as all of
+// them while the inspector's memory stays bounded. take() closes each cut-off kind with one
+// entry that says how many more there were.
 class ProblemList {
   public:
     static constexpr std::size_t perKind = 1000;
@@ -23,9 +23,9 @@ class ProblemList {
     std::vector<Problem> take() {
         for (const auto& [kind, seen] : counts) {
             if (seen > perKind) {
-                problems.push_back({kind, "archive",
-                                    std::to_string(seen - perKind) +
-                                        " more problems of this kind are not listed"});
+                problems.push_back(
+                    {kind, "archive",
+                     std::to_string(seen - perKind) + " more of this kind are not listed"});
             }
         }
         counts.clear();

@@ -66,8 +66,8 @@ void writeMaps(std::ostream& out, const std::vector<MapSummary>& maps) {
     }
 }
 
-void writeProblems(std::ostream& out, const std::vector<Problem>& problems) {
-    out << "Problems: " << problems.size() << "\n";
+void writeProblems(std::ostream& out, const char* title, const std::vector<Problem>& problems) {
+    out << title << ": " << problems.size() << "\n";
     for (const Problem& problem : problems) {
         out << "  [" << problem.kind << "] " << printable(problem.where) << ": "
             << printable(problem.message) << "\n";
@@ -84,5 +84,7 @@ void writeTextReport(std::ostream& out, const Inspection& inspection) {
     out << "\n";
     writeMaps(out, inspection.maps);
     out << "\n";
-    writeProblems(out, inspection.problems);
+    writeProblems(out, "Problems", inspection.problems);
+    out << "\n";
+    writeProblems(out, "Warnings", inspection.warnings);
 }

@@ -1,4 +1,4 @@
-#include "tool_run.hpp"
+#include "small_game.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -9,90 +9,9 @@
 
 namespace {
 
-std::string rows(int count, const std::string& row) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += row + "\n";
-    }
-    return text;
-}
-
-// One row of 94 glyphs (codes 33 to 126), all alike.
-std::string glyphRow() {
-    std::string row = "..####..";
-    for (int g = 1; g < 94; ++g) {
-        row += " ..####..";
-    }
-    return row;
-}
-
-// A whole game in one file: the map block must come last, as it runs to the end of the file.
-std::string smallGame() {
-    return "color 0 . black 0 0 0\n"
-           "color 15 w white 63 63 63\n"
-           "color 64 g green 10 40 10\n"
-           "color 65 s stone 30 30 30\n"
-           "palette hero black white green\n"
-           "glyphs 33\n" +
-           rows(8, glyphRow()) +
-           "tile grass scale 20\n"
-           "g\n"
-           "tile wall walls all scale 20\n"
-           "s\n"
-           "tile plank walls up down scale 20\n"
-           "s\n"
-           "tile water walls all scale 20\n"
-           "g\n"
-           "animation 1 water wait 2 next 1 wait 2 reset\n"
-           "walkabout hero\n"
-           "all\n" +
-           rows(20, std::string(10, '1') + std::string(10, '.')) + "backdrop title scale 20\n" +
-           rows(10, std::string(16, 'g')) +
-           "tag open \"Door open\"\n"
-           "box hello\n"
-           "| Hello!\n"
-           "next bye if open\n"
-           "box bye\n"
-           "| Bye.\n"
-           "hero Robin walkabout hero palette hero\n"
-           "title-backdrop title\n"
-           "start field 1 2\n"
-           "map field \"Field\"\n"
-           "size 4 3\n"
-           "edge wrap\n"
-           "legend\n"
-           "  , grass\n"
-           "  X wall\n"
-           "  = plank\n"
-           "  ~ water anim 1\n"
-           "ground\n"
-           "  ,,,~\n"
-           "  ,XX,\n"
-           "  ,,,,\n"
-           "middle\n"
-           "  ....\n"
-           "  .=..\n"
-           "  ....\n"
-           "door home 0 0 to field home\n"
-           "npc sign 3 2 down\n"
-           "  walkabout hero palette hero\n"
-           "  move pace\n"
-           "  speed 10\n"
-           "  box hello\n"
-           "  show-if not open\n";
-}
-
-// The number of the first line of `text` that contains `needle`.
-int lineOf(const std::string& text, const std::string& needle) {
-    std::size_t at = text.find(needle);
-    EXPECT_NE(at, std::string::npos) << needle;
-    return 1 +
-           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-}
-
 TEST(BuildTool, CompilesASmallGameThatLoadsBack) {
     ScratchFolder folder("small");
-    folder.write("game.txt", smallGame());
+    writeSources(folder, smallGame());
     ToolRun run = runBuildTool(folder.path(), folder.path() / "small.rpg");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
@@ -101,7 +20,7 @@ TEST(BuildTool, CompilesASmallGameThatLoadsBack) {
     std::string unknown;
     loadArchive(folder.path() / "small.rpg", rpg, &unknown);
     EXPECT_EQ(unknown, "");
-    ASSERT_EQ(rpg.maps.getSize(), 1u);
+    ASSERT_EQ(rpg.maps.getSize(), 2u);
     Map& map = *rpg.getMap(0);
     EXPECT_STREQ(map.name, "Field");
     EXPECT_EQ(map.getEdgeMode(), 1);
@@ -129,7 +48,10 @@ TEST(BuildTool, CompilesASmallGameThatLoadsBack) {
     const DoorLocation& door = map.doors[0];
     EXPECT_TRUE(door.isEnabled());
     ASSERT_EQ(door.links.size(), 1u);
-    EXPECT_EQ(door.links[0], DoorLink(0, 0, 0, 0));
+    EXPECT_EQ(door.links[0], DoorLink(0, 1, 0, 0));
+    EXPECT_EQ(map.zones.getTile(3, 1), 1); // formation set 0, plus one
+    EXPECT_EQ(rpg.getTextbox(2)->getEnemyFormation(), 0);
+    EXPECT_EQ(rpg.getTextbox(2)->getBattleConditional(), 2);
     EXPECT_EQ(rpg.getTitleBackdrop(), 0);
     EXPECT_EQ(rpg.getBackdrop(0)->getPixel(0), 64);
     EXPECT_EQ(rpg.getFont()->getCharacter('A').cell(8, 3), Character::GLYPH);
@@ -137,19 +59,41 @@ TEST(BuildTool, CompilesASmallGameThatLoadsBack) {
 
 struct BrokenSource {
     const char* what;
-    const char* original; // a part of the small game ...
-    const char* broken;   // ... and what it becomes
-    const char* at;       // the text of the line the error points at
-    const char* message;  // what the error says after "game.txt:LINE: "
+    const char* original;            // a part of the small game ...
+    const char* broken;              // ... and what it becomes
+    const char* at;                  // the text of the line the error points at
+    const char* message;             // what the error says after "FILE:LINE: "
+    const char* original2 = nullptr; // a second change, for mistakes that take two
+    const char* broken2 = nullptr;
 };
 
 const BrokenSource brokenSources[] = {
     {"unknown keyword", "title-backdrop title", "titel-backdrop title", "titel-backdrop",
-     "unknown keyword 'titel-backdrop'"},
+     "unknown keyword 'titel-backdrop'; use include, title, about, title-backdrop, start, hero, "
+     "tag, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, formation, "
+     "formation-set, box or map"},
+    {"unknown map setting", "edge wrap", "egde wrap", "egde",
+     "unknown map setting 'egde'; use size, edge, foot-offset, npcs, legend, ground, middle, "
+     "overhead, zones, zone, door or npc"},
     {"unknown tile", "  X wall", "  X wal", "  X wal", "unknown tile 'wal'"},
     {"short layer row", "  ,XX,\n  ,,,,\nmiddle", "  ,XX\n  ,,,,\nmiddle", "  ,XX\n",
      "layer 'ground': row 2 has 3 characters, expected 4"},
+    {"missing layer row", "  ,,,,\nmiddle", "middle", "ground",
+     "layer 'ground' has 2 rows, but the map's size needs 3"},
+    {"missing tile row", "scale 20\ng\ntile wall", "scale 20\ntile wall", "tile grass",
+     "tile 'grass' has 0 rows, but 20 pixels at scale 20 need 1"},
+    {"missing backdrop row", "gggggggggggggggg\npalette slime", "palette slime", "backdrop title",
+     "backdrop 'title' has 9 rows, but 200 pixels at scale 20 need 10"},
     {"character not in the legend", "  ,XX,", "  ,XY,", "  ,XY,", "'Y' is not in the legend"},
+    {"comment character in the legend", "  X wall", "  # wall", "  ,#X,",
+     "'#' is not in the legend; # starts a comment, so write it in quotes: \"#\" TILE", "  ,XX,",
+     "  ,#X,"},
+    {"text character in the legend", "  X wall", "  | wall", "  | wall",
+     "a legend line that starts with | is a text line: write the character in quotes, \"|\" TILE"},
+    {"space in the legend", "  X wall", "  \" \" wall", "wall",
+     "a grid character is one printable character other than a space; not ' '"},
+    {"wide character in the legend", "  X wall", "  \xc3\xa9 wall", "wall",
+     "a grid character is one printable character other than a space; not '\xc3\xa9'"},
     {"unknown box", "  box hello", "  box goodbye", "  box goodbye", "unknown box 'goodbye'"},
     {"line too long", "| Hello!", "| This line is far too long to fit in one box", "| This",
      "a line has 43 characters; at most 38 fit"},
@@ -157,55 +101,93 @@ const BrokenSource brokenSources[] = {
      "the font has no glyph for byte 0xc3"},
     {"colour out of range", "green 10 40 10", "green 10 64 10", "green 10 64",
      "64 is out of range (0 to 63)"},
-    {"door to nowhere", "to field home", "to field nowhere", "to field nowhere",
-     "unknown door 'field/nowhere'"},
+    {"too many palette colours", "palette slime black green",
+     "palette slime black green black green black green black green black green black green "
+     "black green black green black",
+     "palette slime", "a palette has at most 16 colours"},
+    {"too many animation operations", "animation 1 water wait 2 next 1 wait 2 reset",
+     "animation 1 water wait 2 next 1 wait 2 next 1 wait 2 next 1 wait 2 next 1 wait 2 reset",
+     "animation 1", "an animation has at most 9 operations"},
+    {"too many formations in a set", "frequency 10 slimes",
+     "frequency 10 slimes slimes slimes slimes slimes slimes slimes slimes slimes slimes slimes "
+     "slimes slimes slimes slimes slimes slimes slimes slimes slimes slimes",
+     "formation-set", "a formation set names at most 20 formations"},
+    {"third choice", "choice2 \"Leave\"", "choice2 \"Leave\"\nchoice1 \"Stay\"", "choice1 \"Stay\"",
+     "'choice1' is already given at {choice1 \"Open\"}"},
+    {"unknown move type", "  move pace", "  move dance", "  move dance",
+     "'dance' is not a move type; use stand, wander, pace, clockwise, counter-clockwise, random "
+     "or in-place, or a number 0 to 8"},
+    {"unknown activation", "  speed 10", "  activation talk", "  activation talk",
+     "'talk' is not an activation; use use, step-on or inert"},
+    {"unknown speed", "  speed 10", "  speed 3", "  speed 3",
+     "'3' is not a speed; use 0, 1, 2, 4, 5 or 10"},
+    {"unknown direction", "npc sign 3 2 down", "npc sign 3 2 south", "npc sign",
+     "'south' is not a direction; use up, right, down or left"},
+    {"unknown edge", "edge wrap", "edge loop", "edge loop",
+     "'loop' is not an edge; use stop, wrap or tile"},
+    {"unknown wall side", "tile plank walls up down", "tile plank walls up down north",
+     "tile plank", "'north' is not a tile option; use at, scale, walls or front"},
+    {"door to nowhere", "to hut out", "to hut nowhere", "to hut nowhere",
+     "unknown door 'hut/nowhere'"},
     {"start outside the map", "start field 1 2", "start field 9 2", "start field 9",
      "the start tile lies outside map 'field'"},
     {"art colour unknown", "tile grass scale 20\ng", "tile grass scale 20\nq", "\nq\n",
      "no colour is drawn with 'q'"},
     {"sprite without a frame", "walkabout hero\nall\n", "walkabout hero\nup 0\n", "walkabout hero",
      "walkabout 'hero' has no frame up 1"},
-    {"undeclared zone", "door home", "zones\n  ....\n  ..z.\n  ....\ndoor home", "  ..z.",
-     "'z' is not a declared zone"},
+    {"undeclared zone", "  ...z", "  ..y.", "  ..y.", "'y' is not a declared zone"},
     {"animation outside the tiles", "  ~ water anim 1", "  ~ grass anim 1", "  ~ grass",
      "tile 'grass' is not within 48 tiles after animation 1's start"},
+    {"animation defined twice", "animation 1 water wait 2",
+     "animation 1 grass reset\nanimation 1 water wait 2", "animation 1 water",
+     "animation 1 is already defined at {animation 1 grass}"},
 };
+
+void PrintTo(const BrokenSource& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class BrokenGame : public testing::TestWithParam<BrokenSource> {};
 
 TEST_P(BrokenGame, IsReportedAtItsLineAndWritesNoArchive) {
     const BrokenSource& c = GetParam();
-    std::string text = smallGame();
-    std::size_t at = text.find(c.original);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, std::strlen(c.original), c.broken);
+    SourceFiles files = smallGame();
+    std::string file = replaceInSources(files, c.original, c.broken);
+    if (c.original2) {
+        replaceInSources(files, c.original2, c.broken2);
+    }
     ScratchFolder folder("broken");
-    folder.write("game.txt", text);
+    writeSources(folder, files);
 
     std::filesystem::path output = folder.path() / "broken.rpg";
     ToolRun run = runBuildTool(folder.path(), output);
     EXPECT_EQ(run.exitCode, 1);
     // A needle that starts with a line end names the line after it.
+    const std::string& text = files[file];
     int line = lineOf(text, c.at) + (c.at[0] == '\n' ? 1 : 0);
-    std::string where = (folder.path() / "game.txt").string() + ":" + std::to_string(line) + ": ";
-    EXPECT_EQ(run.errors, where + c.message + "\n");
+    std::string where = (folder.path() / file).string() + ":" + std::to_string(line) + ": ";
+    // "{TEXT}" in a message stands for the place of the first line holding TEXT.
+    std::string message = c.message;
+    if (std::size_t open = message.find('{'); open != std::string::npos) {
+        std::size_t close = message.find('}', open);
+        std::string needle = message.substr(open + 1, close - open - 1);
+        message.replace(open, close + 1 - open,
+                        (folder.path() / file).string() + ":" +
+                            std::to_string(lineOf(text, needle)));
+    }
+    EXPECT_EQ(run.errors, where + message + "\n");
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, BrokenGame, testing::ValuesIn(brokenSources),
-                         [](const testing::TestParamInfo<BrokenSource>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name) {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return caseName(info.param.what); });
 
 TEST(BuildTool, NamesAMissingIncludedFileWhereItIsIncluded) {
     ScratchFolder folder("include");
-    std::string text = smallGame();
-    text.insert(text.find("hero Robin"), "include parts/missing.txt\n");
-    folder.write("game.txt", text);
+    SourceFiles files = smallGame();
+    replaceInSources(files, "hero Robin", "include parts/missing.txt\nhero Robin");
+    writeSources(folder, files);
+    const std::string& text = files["game.txt"];
     ToolRun run = runBuildTool(folder.path(), folder.path() / "include.rpg");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, (folder.path() / "game.txt").string() + ":" +
@@ -215,9 +197,9 @@ TEST(BuildTool, NamesAMissingIncludedFileWhereItIsIncluded) {
 
 TEST(BuildTool, AFailedBuildLeavesTheOldArchiveAsItWas) {
     ScratchFolder folder("keep");
-    std::string text = smallGame();
-    text.replace(text.find("tag open"), 8, "tga open");
-    folder.write("game.txt", text);
+    SourceFiles files = smallGame();
+    replaceInSources(files, "tag open", "tga open");
+    writeSources(folder, files);
     folder.write("old.rpg", "an older archive");
 
     ToolRun run = runBuildTool(folder.path(), folder.path() / "old.rpg");
@@ -225,11 +207,11 @@ TEST(BuildTool, AFailedBuildLeavesTheOldArchiveAsItWas) {
     std::ifstream in(folder.path() / "old.rpg");
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "an older archive");
-    int files = 0;
+    int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        ++files;
+        ++entries;
     }
-    EXPECT_EQ(files, 2); // no half-written archive beside it
+    EXPECT_EQ(entries, 4); // the sources and the old archive: no half-written archive beside it
 }
 
 TEST(BuildTool, ReportsAMissingGameFileAndBadArguments) {
@@ -266,10 +248,11 @@ void writeBackdropPng(const std::filesystem::path& path, unsigned char oddRed) {
 
 TEST(BuildTool, ReadsBackdropsFromPngAndRejectsColoursOutsideThePalette) {
     ScratchFolder folder("png");
-    std::string text = smallGame();
-    std::string scaled = "backdrop title scale 20\n" + rows(10, std::string(16, 'g'));
-    text.replace(text.find(scaled), scaled.size(), "backdrop title png title.png\n");
-    folder.write("game.txt", text);
+    SourceFiles files = smallGame();
+    replaceInSources(files, "backdrop title scale 20\n" + rows(10, std::string(16, 'g')),
+                     "backdrop title png title.png\n");
+    writeSources(folder, files);
+    const std::string& text = files["game.txt"];
 
     writeBackdropPng(folder.path() / "title.png", 40); // the odd pixel is green too
     ToolRun run = runBuildTool(folder.path(), folder.path() / "png.rpg");
@@ -295,23 +278,19 @@ TEST(BuildTool, ReadsBackdropsFromPngAndRejectsColoursOutsideThePalette) {
 // A map of 7 tiles or fewer with a ground layer alone: the layers the player draws over it are
 // empty, not read from the next lump's name.
 TEST(BuildTool, ATinyMapHasEmptyDrawnLayers) {
-    ScratchFolder folder("tiny");
-    std::string text = smallGame();
-    text.replace(text.find("start field 1 2"), 15, "start field 1 1");
-    text.erase(text.find("map field"));
-    text += "map field \"Field\"\n"
-            "size 2 2\n"
-            "legend\n"
-            "  , grass\n"
-            "ground\n"
-            "  ,,\n"
-            "  ,,\n";
-    folder.write("game.txt", text);
-    ToolRun run = runBuildTool(folder.path(), folder.path() / "tiny.rpg");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    SourceFiles files = smallGame();
+    replaceInSources(files, "start field 1 2", "start field 1 1");
+    files["field.txt"] = "map field \"Field\"\n"
+                         "size 2 2\n"
+                         "legend\n"
+                         "  , grass\n"
+                         "ground\n"
+                         "  ,,\n"
+                         "  ,,\n"
+                         "door home 0 0 to hut out\n";
     RPG rpg;
-    std::string unknown;
-    loadArchive(folder.path() / "tiny.rpg", rpg, &unknown);
+    std::string errors;
+    ASSERT_TRUE(buildAndLoad(files, rpg, &errors)) << errors;
     ASSERT_NE(rpg.getMap(0), nullptr);
     const Tilemap& tilemap = rpg.getMap(0)->tilemap;
     ASSERT_GE(tilemap.getUpperLayerCount(), 2);
@@ -322,5 +301,66 @@ TEST(BuildTool, ATinyMapHasEmptyDrawnLayers) {
         }
     }
 }
+
+} // namespace
+
+namespace {
+
+// A line repeated one time more than its block allows; "#" in it stands for the copy's number.
+struct OverLimit {
+    const char* what;
+    const char* after; // the repeated lines go after this part of the small game
+    const char* line;
+    int limit;
+    const char* message;
+};
+
+void PrintTo(const OverLimit& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const OverLimit overLimits[] = {
+    {"doors on a map", "door out 1 1 to field home\n", "door d# 0 0 to field home", 99,
+     "a map has at most 100 doors"},
+    {"NPCs on a map", "door out 1 1 to field home\n",
+     "npc n# 0 0 down\n  walkabout hero palette hero", 300, "a map holds at most 300 NPCs"},
+    {"lines in a box", "| Bye.\n", "| more #", 7, "a box holds at most 8 lines"},
+    {"enemies in a formation", "  slime 100 80\n", "  slime #0 10", 7,
+     "a formation holds at most 8 enemies"},
+    {"show-if conditions", "  show-if not open\n", "  show-if open", 1,
+     "an NPC has at most two show-if conditions"},
+    {"tag settings in a box", "| Bye.\n", "set open", 2, "a box sets or clears at most two tags"},
+};
+
+class OverLimitGame : public testing::TestWithParam<OverLimit> {};
+
+TEST_P(OverLimitGame, SaysTheLimitAtTheFirstLineTooMany) {
+    const OverLimit& c = GetParam();
+    std::string lines;
+    for (int i = 0; i <= c.limit; ++i) {
+        std::string copy = c.line;
+        if (std::size_t at = copy.find('#'); at != std::string::npos) {
+            copy.replace(at, 1, std::to_string(i));
+        }
+        lines += copy + "\n";
+    }
+    SourceFiles files = smallGame();
+    std::string file = replaceInSources(files, c.after, c.after + lines);
+    ScratchFolder folder("limit");
+    writeSources(folder, files);
+    ToolRun run = runBuildTool(folder.path(), folder.path() / "limit.rpg");
+    EXPECT_EQ(run.exitCode, 1);
+    // The error names the first line of the copy one too many.
+    auto count = [](const std::string& text) {
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    int line =
+        lineOf(files[file], c.after + lines) + count(c.after) + c.limit * (count(c.line) + 1);
+    EXPECT_EQ(run.errors, (folder.path() / file).string() + ":" + std::to_string(line) + ": " +
+                              c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, OverLimitGame, testing::ValuesIn(overLimits),
+                         [](const auto& info) { return caseName(info.param.what); });
 
 } // namespace

@@ -33,9 +33,10 @@ std::string quoted(const std::filesystem::path& path) {
 
 } // namespace
 
-ToolRun runBuildTool(const std::filesystem::path& sources, const std::filesystem::path& output) {
+ToolRun runBuildTool(const std::filesystem::path& sources, const std::filesystem::path& output,
+                     const std::string& options) {
     std::filesystem::path errorFile = output.string() + ".stderr";
-    std::string command = quoted(RPGPLAY_BUILD_TOOL) + " " + quoted(sources) + " " +
+    std::string command = quoted(RPGPLAY_BUILD_TOOL) + " " + options + " " + quoted(sources) + " " +
                           quoted(output) + " 2> " + quoted(errorFile);
     int status = std::system(command.c_str());
     ToolRun run;

@@ -26,7 +26,9 @@ struct ToolRun {
     std::string errors; // everything it wrote on standard error
 };
 
-ToolRun runBuildTool(const std::filesystem::path& sources, const std::filesystem::path& output);
+// `options` go before the paths, as written ("--strict").
+ToolRun runBuildTool(const std::filesystem::path& sources, const std::filesystem::path& output,
+                     const std::string& options = "");
 
 // Loads an archive with the player's loader; `unknown` receives what the loader printed about
 // lumps it does not know.

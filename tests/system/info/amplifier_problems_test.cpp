@@ -110,6 +110,6 @@ TEST(InfoAmplifierProblems, AKindIsListedAThousandTimesAndCounted) {
     }
     ASSERT_EQ(duplicates.size(), 1001u);
     EXPECT_EQ(duplicates.back()->where, "archive");
-    EXPECT_EQ(duplicates.back()->message, "499 more problems of this kind are not listed");
+    EXPECT_EQ(duplicates.back()->message, "499 more of this kind are not listed");
     EXPECT_EQ(inspection.lumps.size(), 1500u);
 }

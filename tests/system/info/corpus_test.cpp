@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,7 +76,7 @@ TEST(InfoCorpus, GamesCutShortAreInspected) {
 // made (yet) is skipped.
 class InfoShippedGame : public testing::TestWithParam<const char*> {};
 
-TEST_P(InfoShippedGame, HasNoProblems) {
+TEST_P(InfoShippedGame, HasNoProblemsAndNoWarnings) {
     const std::filesystem::path game = GetParam();
     if (!std::filesystem::is_regular_file(game)) {
         GTEST_SKIP() << game << " has not been built";
@@ -84,13 +85,17 @@ TEST_P(InfoShippedGame, HasNoProblems) {
     std::ostringstream text;
     writeTextReport(text, inspection);
     EXPECT_TRUE(inspection.problems.empty()) << text.str();
+    EXPECT_TRUE(inspection.warnings.empty()) << text.str();
     EXPECT_FALSE(inspection.maps.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, InfoShippedGame,
-                         testing::Values(RPGPLAY_DEMO_ARCHIVE, RPGPLAY_SAMPLE_ARCHIVE),
+                         testing::Values(RPGPLAY_DEMO_ARCHIVE, RPGPLAY_TUTORIAL_ARCHIVE,
+                                         RPGPLAY_SAMPLE_ARCHIVE),
                          [](const testing::TestParamInfo<const char*>& info) {
-                             return std::filesystem::path(info.param).stem().string();
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 } // namespace

@@ -83,6 +83,9 @@ ArchiveWriter InfoFixture::archive() {
         std::string number = (i < 10 ? "0" : "") + std::to_string(i);
         writer.addLump("GAME.T" + number, [&](Lump& lump) { lump << map.tilemap.base; });
         writer.addLump("GAME.E" + number, [&](Lump& lump) { lump << map.zones; });
+        if (map.passability.getWidth() > 0) {
+            writer.addLump("GAME.P" + number, [&](Lump& lump) { lump << map.passability; });
+        }
         writer.addLump("GAME.N" + number, [&](Lump& lump) {
             lump.writeBSAVE(static_cast<short>(30 * map.npcs.size()));
             for (auto& npc : map.npcs) {

@@ -84,6 +84,7 @@ class PixelTest : public OnScreen {
 
     // Pixel (x, y) of the window, y counted from the top.
     Rgb at(int x, int y) {
+        gl->flush();
         glFinish();
         unsigned char rgba[4] = {};
         glReadBuffer(GL_BACK);
@@ -96,6 +97,7 @@ class PixelTest : public OnScreen {
         if (!folder) {
             return;
         }
+        gl->flush();
         glFinish();
         std::vector<unsigned char> rgb(screenWidth * screenHeight * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

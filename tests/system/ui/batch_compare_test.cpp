@@ -1,0 +1,373 @@
+// The batched back end against the per-quad reference it replaced: the same scenes drawn by both
+// into the same GL context (Mesa on a private X server) must give the same pixels, byte for
+// byte. A scene that differs saves both pictures and their difference as PNG files.
+
+#include "data/rpg.hpp"
+#include "io/lump.hpp"
+#include "reference_opengl.hpp"
+#include "screen_capture.hpp"
+#include "ui/opengl.hpp"
+#include "ui/window.hpp"
+#include "xvfb_display.hpp"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int screenWidth = 640;
+constexpr int screenHeight = 400;
+
+class GLScreen : public ::testing::Environment {
+  public:
+    // A display that does not come up fails every test (it does not skip them).
+    void SetUp() override {
+        if (!display.start(&error)) {
+            return;
+        }
+        ready = true;
+        static char name[] = "batch";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+        glutInitWindowSize(screenWidth, screenHeight);
+        glutCreateWindow("batch");
+        glutDisplayFunc([] {});
+        for (int i = 0; i < 10; ++i) {
+            glutMainLoopEvent();
+        }
+    }
+    // The server is left to end with the process: the GL context lives until then.
+
+    XvfbDisplay display;
+    bool ready = false;
+    std::string error;
+};
+
+auto* screen = static_cast<GLScreen*>(::testing::AddGlobalTestEnvironment(new GLScreen));
+
+// A window that only draws scenes; its own back end is the batched one.
+class SceneWindow : public Window {
+  public:
+    explicit SceneWindow(RPG* game) {
+        backend = std::make_unique<OpenGL>();
+        openGame(game, screenWidth, screenHeight);
+        reference = std::make_unique<ReferenceOpenGL>();
+        reference->setRPG(game);
+    }
+    int getTime() override { return 0; }
+    void keyboard(unsigned char, int, int) override {}
+    void specialKeys(int, int, int) override {}
+    void reshape(int, int) override {}
+    void draw() override {}
+    void mouseDragged(int, int) override {}
+    void mouseMoved(int, int) override {}
+    void mousePressed(int, int, int, int) override {}
+    void mouseScrolled(int, int, int, int) override {}
+
+    // The scene as the back end in `backend` draws it into a viewport of this size.
+    Screenshot drawWith(int viewportWidth, int viewportHeight) {
+        GraphicsBackend& out = *backend;
+        out.setViewport(0, 0, viewportWidth, viewportHeight);
+        if (viewMode == 0) {
+            out.topDown(state.zoom);
+        } else {
+            out.isometric(state.zoom);
+        }
+        out.clear();
+        out.clear(); // the first frame of a back end is white, the later ones black
+        drawScene();
+        out.flush();
+        glFinish();
+        std::vector<unsigned char> rgb(static_cast<std::size_t>(screenWidth) * screenHeight * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, screenWidth, screenHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        Screenshot shot;
+        shot.width = screenWidth;
+        shot.height = screenHeight;
+        shot.rgb.resize(rgb.size());
+        const std::size_t row = static_cast<std::size_t>(screenWidth) * 3;
+        for (int y = 0; y < screenHeight; ++y) {
+            std::copy_n(&rgb[(screenHeight - 1 - y) * row], row, &shot.rgb[y * row]);
+        }
+        return shot;
+    }
+    Screenshot drawWithReference(int viewportWidth, int viewportHeight) {
+        std::swap(backend, reference);
+        Screenshot shot = drawWith(viewportWidth, viewportHeight);
+        std::swap(backend, reference);
+        return shot;
+    }
+
+    std::unique_ptr<GraphicsBackend> reference;
+};
+
+// Both pictures and, white on a dimmed reference, where they differ.
+void saveDifference(const std::string& name, const Screenshot& reference,
+                    const Screenshot& batched) {
+    Screenshot difference = reference;
+    for (std::size_t i = 0; i + 2 < difference.rgb.size(); i += 3) {
+        bool same = reference.rgb[i] == batched.rgb[i] &&
+                    reference.rgb[i + 1] == batched.rgb[i + 1] &&
+                    reference.rgb[i + 2] == batched.rgb[i + 2];
+        for (int c = 0; c < 3; ++c) {
+            difference.rgb[i + c] = same ? reference.rgb[i + c] / 4 : 255;
+        }
+    }
+    const std::string base = std::string(SCREENSHOT_DIR) + "/batch-" + name;
+    reference.savePng(base + "-reference.png");
+    batched.savePng(base + "-batched.png");
+    difference.savePng(base + "-difference.png");
+}
+
+struct Scene {
+    std::string name;
+    std::function<void(SceneWindow&)> setUp;
+    int viewportWidth = screenWidth;
+    int viewportHeight = screenHeight;
+};
+
+// Draws every scene with both back ends; returns the names of the scenes that differ.
+std::vector<std::string> differingScenes(SceneWindow& window, const std::vector<Scene>& scenes) {
+    std::vector<std::string> differing;
+    for (const Scene& scene : scenes) {
+        window.state.startGame(window.rpg);
+        window.viewMode = 0;
+        scene.setUp(window);
+        Screenshot reference = window.drawWithReference(scene.viewportWidth, scene.viewportHeight);
+        Screenshot batched = window.drawWith(scene.viewportWidth, scene.viewportHeight);
+        if (reference.rgb != batched.rgb) {
+            int pixels = 0;
+            int firstX = -1;
+            int firstY = -1;
+            for (int y = 0; y < screenHeight; ++y) {
+                for (int x = 0; x < screenWidth; ++x) {
+                    if (reference.at(x, y) != batched.at(x, y)) {
+                        if (pixels++ == 0) {
+                            firstX = x;
+                            firstY = y;
+                        }
+                    }
+                }
+            }
+            differing.push_back(scene.name + " (" + std::to_string(pixels) + " pixels, first at " +
+                                std::to_string(firstX) + ", " + std::to_string(firstY) + ")");
+            saveDifference(scene.name, reference, batched);
+        }
+    }
+    return differing;
+}
+
+class BatchCompare : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen->ready) << screen->error;
+        Lump lump(RPGPLAY_DEMO);
+        lump.read();
+        lump >> demo;
+        lump.close();
+        ASSERT_GT(demo.maps.getSize(), 0u) << "the demo archive " << RPGPLAY_DEMO;
+        window = std::make_unique<SceneWindow>(&demo);
+    }
+
+    void expectSame(const std::vector<Scene>& scenes) {
+        std::vector<std::string> differing = differingScenes(*window, scenes);
+        std::string names;
+        for (const std::string& name : differing) {
+            names += " " + name;
+        }
+        EXPECT_TRUE(differing.empty())
+            << differing.size() << " of " << scenes.size() << " scenes differ (pictures in "
+            << SCREENSHOT_DIR << "):" << names;
+    }
+
+    RPG demo;
+    std::unique_ptr<SceneWindow> window;
+};
+
+// Enters map `number` with the camera (and the party) on pixel (x, y).
+void onMap(SceneWindow& window, int number, int x, int y) {
+    window.state.mode = State::MAP;
+    window.state.currentMap = number;
+    window.state.initMap();
+    window.state.cameraPosition = Point2D(static_cast<short>(x), static_cast<short>(y));
+    window.state.partyPosition = window.state.cameraPosition;
+}
+
+// Advances both animation patterns of the current map's tileset `ticks` times.
+void animate(SceneWindow& window, int ticks) {
+    const Map* map = window.rpg->getMap(static_cast<unsigned>(window.state.currentMap));
+    MaptileNode* tileset = window.rpg->getMaptile(static_cast<unsigned>(map->getTileset()));
+    for (int i = 0; i < ticks; ++i) {
+        tileset->animations[0].update();
+        tileset->animations[1].update();
+    }
+}
+
+Map& currentMap(SceneWindow& window) {
+    return *window.rpg->getMap(static_cast<unsigned>(window.state.currentMap));
+}
+
+std::string zoomName(double zoom) {
+    return zoom == 0.5 ? "half" : zoom == 1 ? "one" : zoom == 2 ? "two" : std::to_string(zoom);
+}
+
+TEST_F(BatchCompare, TitleAndEveryMapInBothViewsAtEachZoom) {
+    std::vector<Scene> scenes = {{"title", [](SceneWindow&) {}}};
+    for (unsigned m = 0; m < demo.maps.getSize(); ++m) {
+        const Map& map = *demo.getMap(m);
+        // The start map from the start point, the others from their middle and from a corner.
+        bool start = static_cast<int>(m) == demo.getStartMap();
+        int x = start ? demo.getStartPoint().x : map.tilemap.getWidth() * 10;
+        int y = start ? demo.getStartPoint().y : map.tilemap.getHeight() * 10;
+        for (int view = 0; view < 2; ++view) {
+            for (double zoom : {0.5, 1.0, 2.0}) {
+                std::string name =
+                    "map" + std::to_string(m) + (view ? "-turned-" : "-") + zoomName(zoom);
+                scenes.push_back({name, [=](SceneWindow& w) {
+                                      onMap(w, static_cast<int>(m), x, y);
+                                      w.viewMode = view;
+                                      w.state.zoom = zoom;
+                                      animate(w, 1 + m + static_cast<int>(zoom * 2));
+                                  }});
+                scenes.push_back({name + "-corner", [=](SceneWindow& w) {
+                                      onMap(w, static_cast<int>(m), 0, 0);
+                                      w.viewMode = view;
+                                      w.state.zoom = zoom;
+                                  }});
+            }
+        }
+    }
+    expectSame(scenes);
+}
+
+TEST_F(BatchCompare, WalkingFiguresLayersAndAnimation) {
+    const Point2D start = demo.getStartPoint();
+    auto walking = [start](SceneWindow& w) {
+        onMap(w, w.rpg->getStartMap(), start.x, start.y);
+        w.state.walk(1);
+        w.state.updateMap();
+        w.state.updateMap();
+    };
+    // An NPC on the party's tile and an overhead tile above both, a front tile beside them.
+    auto crowded = [start](SceneWindow& w, int drawOrder) {
+        onMap(w, w.rpg->getStartMap(), start.x, start.y);
+        Map& map = currentMap(w);
+        map.drawOrder = static_cast<short>(drawOrder);
+        NPCLocation& placement = *map.npcLocations[0];
+        placement.setID(0);
+        placement.setX(static_cast<short>(start.x / 20));
+        placement.setY(static_cast<short>(start.y / 20));
+        placement.stepsLeft = 2;
+        const int cells = map.tilemap.getWidth() * map.tilemap.getHeight();
+        const int cell = start.y / 20 * map.tilemap.getWidth() + start.x / 20;
+        if (map.tilemap.upperLayers.size() >= static_cast<std::size_t>(2 * cells)) {
+            map.tilemap.upperLayers[static_cast<std::size_t>(cells + cell)] = 12;
+        }
+        map.passability.row(start.y / 20)[start.x / 20 + 1] |= 0x80;
+    };
+    std::vector<Scene> scenes;
+    for (int view = 0; view < 2; ++view) {
+        std::string turned = view ? "-turned" : "";
+        scenes.push_back({"walking" + turned, [=](SceneWindow& w) {
+                              walking(w);
+                              w.viewMode = view;
+                          }});
+        for (int order = 0; order < 2; ++order) {
+            scenes.push_back(
+                {"figures-order" + std::to_string(order) + turned, [=](SceneWindow& w) {
+                     crowded(w, order);
+                     w.viewMode = view;
+                 }});
+        }
+        for (int ticks = 1; ticks <= 12; ticks += 3) {
+            scenes.push_back({"animation" + std::to_string(ticks) + turned, [=](SceneWindow& w) {
+                                  onMap(w, w.rpg->getStartMap(), start.x + 120, start.y);
+                                  animate(w, ticks);
+                                  w.viewMode = view;
+                              }});
+        }
+    }
+    scenes.push_back({"unknown-edge-mode", [](SceneWindow& w) {
+                          onMap(w, 0, 0, 0);
+                          currentMap(w).edgeMode = 5;
+                      }});
+    expectSame(scenes);
+}
+
+TEST_F(BatchCompare, TextBoxesAndBattles) {
+    std::vector<Scene> scenes;
+    for (unsigned t = 0; t < demo.textboxes.size(); ++t) {
+        for (int view = 0; view < 2; ++view) {
+            scenes.push_back(
+                {"textbox" + std::to_string(t) + (view ? "-turned" : ""), [=](SceneWindow& w) {
+                     onMap(w, w.rpg->getStartMap(), w.rpg->getStartPoint().x,
+                           w.rpg->getStartPoint().y);
+                     w.state.mode = State::TEXTBOX;
+                     w.state.currentTextbox = static_cast<int>(t);
+                     w.state.setMenuItem(2);
+                     w.viewMode = view;
+                 }});
+        }
+    }
+    for (unsigned f = 0; f < demo.formations.size(); ++f) {
+        scenes.push_back({"battle" + std::to_string(f), [=](SceneWindow& w) {
+                              w.state.loadBattle(static_cast<int>(f));
+                              w.state.mode = State::BATTLE;
+                          }});
+    }
+    expectSame(scenes);
+}
+
+TEST_F(BatchCompare, ViewsWhereTheAtlasIsNotUsed) {
+    const Point2D start = demo.getStartPoint();
+    std::vector<Scene> scenes;
+    for (double zoom : {1.01, 0.97, 4.0}) {
+        scenes.push_back({"zoom-" + std::to_string(zoom), [=](SceneWindow& w) {
+                              onMap(w, w.rpg->getStartMap(), start.x, start.y);
+                              w.state.zoom = zoom;
+                          }});
+    }
+    // The viewport of a 700 x 500 window.
+    scenes.push_back({"window-700x500",
+                      [=](SceneWindow& w) { onMap(w, w.rpg->getStartMap(), start.x, start.y); },
+                      700 - 60, 437});
+    scenes.push_back({"textbox-window-700x500",
+                      [=](SceneWindow& w) {
+                          onMap(w, w.rpg->getStartMap(), start.x, start.y);
+                          w.state.mode = State::TEXTBOX;
+                          w.state.currentTextbox = 1;
+                      },
+                      640, 399});
+    expectSame(scenes);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchCompare, AMapFrameIsOneDrawCallFromOneAtlasPage) {
+    auto& batched = static_cast<OpenGL&>(*window->backend);
+    for (double zoom : {0.5, 1.0, 2.0}) {
+        onMap(*window, demo.getStartMap(), demo.getStartPoint().x, demo.getStartPoint().y);
+        window->state.zoom = zoom;
+        window->drawWith(screenWidth, screenHeight); // the atlas pages are filled
+        long before = batched.drawCalls;
+        window->drawWith(screenWidth, screenHeight);
+        EXPECT_EQ(batched.drawCalls - before, 1) << "zoom " << zoom;
+    }
+    // The turned view draws quad by quad.
+    window->viewMode = 1;
+    long before = batched.drawCalls;
+    window->drawWith(screenWidth, screenHeight);
+    EXPECT_GT(batched.drawCalls - before, 100);
+}
+
+} // namespace
