@@ -41,22 +41,30 @@ width=640
 height=400
 pixels=$((width * height))
 
-# A display of our own: Xvfb picks a free number and writes it to the descriptor.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
+# A display of our own, at a number well away from the ones other programs take first.
+xvfb=
+start_xvfb() {
+  local n
+  for _ in $(seq 50); do
+    n=$((200 + RANDOM % 700))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >> "$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$n"
+}
+start_xvfb
 player_pid=
 cleanup() {
   [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null && wait "$player_pid" 2>/dev/null
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
+x_restarts=0
 
 # The sanitizer keeps freed memory in quarantine to catch uses after free; its default 256 MB fill
 # up over minutes and would read as growth, so the soak keeps the last 32 MB (QUARANTINE_MB).
@@ -129,7 +137,20 @@ play() {
     sleep 0.2
   done
   if [ -z "$window" ]; then
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+      # The X server is gone (not the player's doing): a new one, and this archive again.
+      echo "soak: the X server ended; starting another" >&2
+      kill "$player_pid" 2>/dev/null || true
+      wait "$player_pid" 2>/dev/null || true
+      player_pid=
+      x_restarts=$((x_restarts + 1))
+      start_xvfb
+      [ "$x_restarts" -le 3 ] && play "$archive" "$seconds"
+      return
+    fi
     fail "$name: the player opened no window"
+    tail -n 5 "$log" >&2
+    sanitizer_report && cat "$work"/sanitizer* >&2
     return
   fi
   xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -196,5 +217,6 @@ while [ "$SECONDS" -lt "$deadline" ] && [ "$failures" -eq 0 ]; do
   next=$(((next + 1) % ${#corpus[@]}))
 done
 echo "soak: ${minutes} min, $played players, $keys_sent keys, $probes liveness probes" \
-  "(slowest redraw after an expose ${slowest_ms} ms), $failures failures"
+  "(slowest redraw after an expose ${slowest_ms} ms), $x_restarts X server restarts," \
+  "$failures failures"
 [ "$failures" -eq 0 ]
