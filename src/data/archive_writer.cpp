@@ -80,6 +80,11 @@ std::string mapLumpName(const std::string& prefix, char kind, int map) {
 
 namespace {
 
+// The name the table of lump kinds gives the lump of a record part.
+std::string partLump(std::string_view part, const std::string& prefix) {
+    return writtenLumpName(*writtenKind(part), prefix);
+}
+
 // A lump of records whose writer is a free function (pictures in their reader's layout).
 template <class List, class Write>
 void addWritten(ArchiveWriter& archive, const std::string& name, List& records, Write write) {
@@ -117,28 +122,30 @@ bool hasLinks(const Map& map) {
 }
 
 void addMapLumps(ArchiveWriter& archive, Map& map, int number, const std::string& prefix) {
-    auto name = [&](char kind) { return mapLumpName(prefix, kind, number); };
+    auto name = [&](std::string_view part) {
+        return mapLumpName(prefix, writtenKind(part)->text[0], number);
+    };
     if (map.tilemap.base.width > 0) {
-        archive.addLump(name('T'), [&](Lump& lump) { writeTilemap(lump, map.tilemap); });
+        archive.addLump(name("tilemap"), [&](Lump& lump) { writeTilemap(lump, map.tilemap); });
     }
     if (map.passability.width > 0) {
-        archive.addLump(name('P'), [&](Lump& lump) { lump << map.passability; });
+        archive.addLump(name("passability"), [&](Lump& lump) { lump << map.passability; });
     }
     if (map.zones.width > 0) {
-        archive.addLump(name('E'), [&](Lump& lump) { lump << map.zones; });
+        archive.addLump(name("zones"), [&](Lump& lump) { lump << map.zones; });
     }
     if (hasLinks(map)) {
         auto form = number <= 99 ? DoorLinkForm::Short : DoorLinkForm::Wide;
-        archive.addLump(name('D'), [&](Lump& lump) { writeDoorLinks(lump, map, form); });
+        archive.addLump(name("door-links"), [&](Lump& lump) { writeDoorLinks(lump, map, form); });
     }
     if (map.npcLocations.size() > 0) {
-        archive.addLump(name('L'), [&](Lump& lump) {
+        archive.addLump(name("placements"), [&](Lump& lump) {
             lump.writeBSAVE(static_cast<short>(NPCLocationList::slotCount * 10));
             writePlacements(lump, map.npcLocations);
         });
     }
     if (!map.npcs.empty()) {
-        archive.addLump(name('N'), [&](Lump& lump) {
+        archive.addLump(name("npc"), [&](Lump& lump) {
             lump.writeBSAVE(static_cast<short>(map.npcs.size() * 30));
             for (auto& npc : map.npcs) {
                 lump << *npc;
@@ -153,7 +160,7 @@ void addMaps(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
         return;
     }
     const int recordSize = mapRecordSize(rpg);
-    archive.addLump(prefix + ".MAP", [&](Lump& lump) {
+    archive.addLump(partLump("map-header", prefix), [&](Lump& lump) {
         Map empty; // the header of a number without a map
         for (auto& map : maps) {
             std::int64_t start = lump.tell();
@@ -165,8 +172,10 @@ void addMaps(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
             }
         }
     });
-    archive.addLump(prefix + ".MN", [&](Lump& lump) { writeMapNames(lump, rpg.maps); });
-    archive.addLump(prefix + ".DOX", [&](Lump& lump) { writeDoorLocations(lump, rpg.maps); });
+    archive.addLump(partLump("map-name", prefix),
+                    [&](Lump& lump) { writeMapNames(lump, rpg.maps); });
+    archive.addLump(partLump("door-places", prefix),
+                    [&](Lump& lump) { writeDoorLocations(lump, rpg.maps); });
     for (std::size_t k = 0; k < maps.size(); ++k) {
         if (maps[k]) {
             addMapLumps(archive, *maps[k], static_cast<int>(k), prefix);
@@ -176,22 +185,24 @@ void addMaps(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
 
 void addTilesets(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
     auto& nodes = rpg.tilesets.nodes;
-    addWritten(archive, prefix + ".TIL", nodes, [](Lump& lump, MaptileNode& t) { lump << t; });
-    addWritten(archive, prefix + ".TAP", nodes,
+    addWritten(archive, partLump("tileset", prefix), nodes,
+               [](Lump& lump, MaptileNode& t) { lump << t; });
+    addWritten(archive, partLump("tile-animation", prefix), nodes,
                [](Lump& lump, MaptileNode& t) { lump << t.animations[0] << t.animations[1]; });
 }
 
 } // namespace
 
 void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
-    addOptional(archive, "ARCHINYM.LMP", rpg.archinym);
-    addOptional(archive, "BROWSE.TXT", rpg.browse);
-    addOptional(archive, "BINSIZE.BIN", rpg.binsize);
-    addIfAny(archive, "DEFPASS.BIN", rpg.defPasses);
-    archive.addLump(prefix + ".GEN", [&](Lump& lump) { lump << rpg.general; });
-    addOptional(archive, prefix + ".MAS", rpg.masterPalette);
+    auto name = [&](std::string_view part) { return partLump(part, prefix); };
+    addOptional(archive, name("archinym"), rpg.archinym);
+    addOptional(archive, name("browse"), rpg.browse);
+    addOptional(archive, name("binsize"), rpg.binsize);
+    addIfAny(archive, name("defpass"), rpg.defPasses);
+    archive.addLump(name("general"), [&](Lump& lump) { lump << rpg.general; });
+    addOptional(archive, name("master-palette"), rpg.masterPalette);
     if (!rpg.palettes.empty()) {
-        archive.addLump(prefix + ".PAL", [&](Lump& lump) {
+        archive.addLump(name("palette"), [&](Lump& lump) {
             const char header[16] = {};
             lump.writeBuffer(header, sizeof header);
             for (auto& palette : rpg.palettes) {
@@ -200,24 +211,24 @@ void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
         });
     }
     if (rpg.font) {
-        archive.addLump(prefix + ".FNT", [&](Lump& lump) { writeFontColumns(lump, *rpg.font); });
+        archive.addLump(name("font"), [&](Lump& lump) { writeFontColumns(lump, *rpg.font); });
     }
-    addWritten(archive, prefix + ".MXS", rpg.backdrops, writeBackdrop);
+    addWritten(archive, name("backdrop"), rpg.backdrops, writeBackdrop);
     addTilesets(archive, rpg, prefix);
     addMaps(archive, rpg, prefix);
-    addIfAny(archive, prefix + ".DT0", rpg.heroes);
-    addIfAny(archive, prefix + ".DT1", rpg.enemies);
-    addIfAny(archive, prefix + ".EFS", rpg.formationSets);
-    addIfAny(archive, prefix + ".FOR", rpg.formations);
-    addIfAny(archive, prefix + ".ITM", rpg.items);
+    addIfAny(archive, name("hero"), rpg.heroes);
+    addIfAny(archive, name("enemy"), rpg.enemies);
+    addIfAny(archive, name("formation-set"), rpg.formationSets);
+    addIfAny(archive, name("formation"), rpg.formations);
+    addIfAny(archive, name("item"), rpg.items);
     auto columns = [](Lump& lump, auto& picture) { writeColumnPacked(lump, picture); };
-    addWritten(archive, prefix + ".PT0", rpg.heroGraphics, columns);
-    addWritten(archive, prefix + ".PT1", rpg.smallEnemyGraphics, columns);
-    addWritten(archive, prefix + ".PT2", rpg.mediumEnemyGraphics, columns);
-    addWritten(archive, prefix + ".PT3", rpg.largeEnemyGraphics, columns);
-    addWritten(archive, prefix + ".PT4", rpg.walkabouts, columns);
-    addIfAny(archive, prefix + ".SAY", rpg.textboxes);
-    addIfAny(archive, prefix + ".SHO", rpg.shops);
-    addIfAny(archive, prefix + ".TMN", rpg.tags);
-    addIfAny(archive, prefix + ".VEH", rpg.vehicles);
+    addWritten(archive, name("hero-sprite"), rpg.heroGraphics, columns);
+    addWritten(archive, name("small-enemy-picture"), rpg.smallEnemyGraphics, columns);
+    addWritten(archive, name("medium-enemy-picture"), rpg.mediumEnemyGraphics, columns);
+    addWritten(archive, name("large-enemy-picture"), rpg.largeEnemyGraphics, columns);
+    addWritten(archive, name("walkabout"), rpg.walkabouts, columns);
+    addIfAny(archive, name("box"), rpg.textboxes);
+    addIfAny(archive, name("shop"), rpg.shops);
+    addIfAny(archive, name("tag"), rpg.tags);
+    addIfAny(archive, name("vehicle"), rpg.vehicles);
 }

@@ -154,47 +154,126 @@ int readTilesets(LumpContext& c) {
 
 using enum NameMatch;
 
-constexpr std::array<DispatchRule, 40> rules{{
-    {1, Whole, "ARCHINYM.LMP", 0, "ARCHINYM.LMP", readArchinym},
-    {2, Whole, "BROWSE.TXT", 0, "BROWSE.TXT", single<&RPG::browse>},
-    {3, Whole, "BINSIZE.BIN", 0, "BINSIZE.BIN", readBinsize},
-    {4, Whole, "DEFPASS.BIN", DefPass::recordSize, "DEFPASS.BIN", records<&RPG::defPasses>},
-    {5, Suffix, "GEN", 0, "ends GEN", readGeneralData},
-    {6, MapDigits, "T", 0, "T##", mapPart<&Map::tilemap>},
-    {7, MapNumbered, "T", 0, "N.T", mapPart<&Map::tilemap>},
-    {8, MapDigits, "P", 0, "P##", mapPart<&Map::passability>},
-    {9, MapNumbered, "P", 0, "N.P", mapPart<&Map::passability>},
-    {10, MapDigits, "E", 0, "E##", mapPart<&Map::zones>},
-    {11, MapNumbered, "E", 0, "N.E", mapPart<&Map::zones>},
-    {12, MapDigits, "D", 0, "D##", readShortDoorLinks},
-    {13, MapNumbered, "D", 0, "N.D", readWideDoorLinks},
-    {14, MapDigits, "L", 0, "L##", readPlacements},
-    {15, MapNumbered, "L", 0, "N.L", readPlacements},
-    {16, MapDigits, "N", 30, "N##", readNPCDefinitions},
-    {17, MapNumbered, "N", 30, "N.N", readNPCDefinitions},
-    {18, Suffix, "DOX", 0, "ends DOX", readLocations},
-    {19, Suffix, "DT0", 636, "ends DT0", records<&RPG::heroes>},
-    {20, Suffix, "DT1", 320, "ends DT1", records<&RPG::enemies>},
-    {21, Suffix, "EFS", 50, "ends EFS", records<&RPG::formationSets>},
-    {22, Suffix, "FOR", 80, "ends FOR", records<&RPG::formations>},
-    {23, Suffix, "FNT", 0, "ends FNT", single<&RPG::font>},
-    {24, Suffix, "ITM", 200, "ends ITM", records<&RPG::items>},
-    {25, Suffix, "MAP", 0, "ends MAP", readMapHeaders},
-    {26, Suffix, "MAS", 0, "ends MAS", single<&RPG::masterPalette>},
-    {27, MapNames, "MN", 0, "MN or ends .MN", readNames},
-    {28, Suffix, "MXS", Backdrop::byteCount, "ends MXS", records<&RPG::backdrops>},
-    {29, Suffix, "PAL", TuvoPalette::entryCount, "ends PAL", readPalettes},
-    {30, Suffix, "PT0", HeroGraphics::byteCount, "ends PT0", records<&RPG::heroGraphics>},
-    {31, Suffix, "PT1", 578, "ends PT1", enemyPictures<&RPG::smallEnemyGraphics, 34>},
-    {32, Suffix, "PT2", 1250, "ends PT2", enemyPictures<&RPG::mediumEnemyGraphics, 50>},
-    {33, Suffix, "PT3", 3200, "ends PT3", enemyPictures<&RPG::largeEnemyGraphics, 80>},
-    {34, Suffix, "PT4", WalkaboutGraphics::byteCount, "ends PT4", records<&RPG::walkabouts>},
-    {35, Suffix, "SAY", Textbox::recordSize, "ends SAY", records<&RPG::textboxes>},
-    {36, Suffix, "SHO", 40, "ends SHO", records<&RPG::shops>},
-    {37, Suffix, "TAP", 80, "ends TAP", readTileAnimations},
-    {38, Suffix, "TIL", MaptileNode::pictureBytes, "ends TIL", readTilesets},
-    {39, Suffix, "TMN", Tag::recordSize, "ends TMN", records<&RPG::tags>},
-    {40, Suffix, "VEH", 80, "ends VEH", records<&RPG::vehicles>},
+constexpr int bsaveHeader = 7;
+constexpr int paletteHeader = 16;
+constexpr int placementBytes = 5 * 2 * NPCLocationList::slotCount;
+
+constexpr LumpLayout single(int bytes) {
+    return {LumpLayout::Kind::Single, 0, bytes};
+}
+constexpr LumpLayout records(int header = 0, int bytes = 0) {
+    return {LumpLayout::Kind::Records, header, bytes};
+}
+
+// Columns: number, name match, text, record size, label, handler (the loader), what it fills and
+// its layout (the inspector), record part (comparing, carrying and exporting), whether the
+// archive writer names its lumps by this row.
+constexpr std::array<LumpKind, 40> rules{{
+    {1,
+     Whole,
+     "ARCHINYM.LMP",
+     0,
+     "ARCHINYM.LMP",
+     readArchinym,
+     "archive name",
+     {},
+     "archinym",
+     true},
+    {2, Whole, "BROWSE.TXT", 0, "BROWSE.TXT", single<&RPG::browse>, "browse text",
+     single(Browse::recordSize), "browse", true},
+    {3, Whole, "BINSIZE.BIN", 0, "BINSIZE.BIN", readBinsize, "record sizes", records(0, 2),
+     "binsize", true},
+    {4, Whole, "DEFPASS.BIN", DefPass::recordSize, "DEFPASS.BIN", records<&RPG::defPasses>,
+     "default passability", records(), "defpass", true},
+    {5, Suffix, "GEN", 0, "ends GEN", readGeneralData, "general data", single(generalDataBytes),
+     "general", true},
+    {6, MapDigits, "T", 0, "T##", mapPart<&Map::tilemap>, "tilemap", {}, "tilemap", true},
+    {7, MapNumbered, "T", 0, "N.T", mapPart<&Map::tilemap>, "tilemap", {}, "tilemap", false},
+    {8,
+     MapDigits,
+     "P",
+     0,
+     "P##",
+     mapPart<&Map::passability>,
+     "passability",
+     {},
+     "passability",
+     true},
+    {9,
+     MapNumbered,
+     "P",
+     0,
+     "N.P",
+     mapPart<&Map::passability>,
+     "passability",
+     {},
+     "passability",
+     false},
+    {10, MapDigits, "E", 0, "E##", mapPart<&Map::zones>, "battle zones", {}, "zones", true},
+    {11, MapNumbered, "E", 0, "N.E", mapPart<&Map::zones>, "battle zones", {}, "zones", false},
+    {12, MapDigits, "D", 0, "D##", readShortDoorLinks, "door links",
+     single(bsaveHeader + 5 * 2 * doorLinkSlots), "door-links", true},
+    {13, MapNumbered, "D", 0, "N.D", readWideDoorLinks, "door links",
+     single(bsaveHeader + 5 * 4 * doorLinkSlots), "door-links", false},
+    {14, MapDigits, "L", 0, "L##", readPlacements, "NPC placements",
+     single(bsaveHeader + placementBytes), "placements", true},
+    {15, MapNumbered, "L", 0, "N.L", readPlacements, "NPC placements",
+     single(bsaveHeader + placementBytes), "placements", false},
+    {16, MapDigits, "N", 30, "N##", readNPCDefinitions, "NPC definitions", records(bsaveHeader),
+     "npc", true},
+    {17, MapNumbered, "N", 30, "N.N", readNPCDefinitions, "NPC definitions", records(bsaveHeader),
+     "npc", false},
+    {18, Suffix, "DOX", 0, "ends DOX", readLocations, "door locations",
+     records(0, doorLocationRecordBytes), "door-places", true},
+    {19, Suffix, "DT0", 636, "ends DT0", records<&RPG::heroes>, "heroes", records(), "hero", true},
+    {20, Suffix, "DT1", 320, "ends DT1", records<&RPG::enemies>, "enemies", records(), "enemy",
+     true},
+    {21, Suffix, "EFS", 50, "ends EFS", records<&RPG::formationSets>, "formation sets", records(),
+     "formation-set", true},
+    {22, Suffix, "FOR", 80, "ends FOR", records<&RPG::formations>, "formations", records(),
+     "formation", true},
+    {23, Suffix, "FNT", 0, "ends FNT", single<&RPG::font>, "font",
+     single(bsaveHeader + Font::byteCount), "font", true},
+    {24, Suffix, "ITM", 200, "ends ITM", records<&RPG::items>, "items", records(), "item", true},
+    {25,
+     Suffix,
+     "MAP",
+     0,
+     "ends MAP",
+     readMapHeaders,
+     "map headers",
+     {LumpLayout::Kind::MapHeaders, 0, 0},
+     "map-header",
+     true},
+    {26, Suffix, "MAS", 0, "ends MAS", single<&RPG::masterPalette>, "master palette",
+     single(bsaveHeader + 6 * MasterPalette::colorCount + bsaveHeader), "master-palette", true},
+    {27, MapNames, "MN", 0, "MN or ends .MN", readNames, "map names",
+     records(0, mapNameRecordBytes), "map-name", true},
+    {28, Suffix, "MXS", Backdrop::byteCount, "ends MXS", records<&RPG::backdrops>, "backdrops",
+     records(), "backdrop", true},
+    {29, Suffix, "PAL", TuvoPalette::entryCount, "ends PAL", readPalettes, "palettes",
+     records(paletteHeader), "palette", true},
+    {30, Suffix, "PT0", HeroGraphics::byteCount, "ends PT0", records<&RPG::heroGraphics>,
+     "hero battle sprites", records(), "hero-sprite", true},
+    {31, Suffix, "PT1", 578, "ends PT1", enemyPictures<&RPG::smallEnemyGraphics, 34>,
+     "small enemy pictures", records(), "small-enemy-picture", true},
+    {32, Suffix, "PT2", 1250, "ends PT2", enemyPictures<&RPG::mediumEnemyGraphics, 50>,
+     "medium enemy pictures", records(), "medium-enemy-picture", true},
+    {33, Suffix, "PT3", 3200, "ends PT3", enemyPictures<&RPG::largeEnemyGraphics, 80>,
+     "large enemy pictures", records(), "large-enemy-picture", true},
+    {34, Suffix, "PT4", WalkaboutGraphics::byteCount, "ends PT4", records<&RPG::walkabouts>,
+     "walkabout sprites", records(), "walkabout", true},
+    {35, Suffix, "SAY", Textbox::recordSize, "ends SAY", records<&RPG::textboxes>, "text boxes",
+     records(), "box", true},
+    {36, Suffix, "SHO", 40, "ends SHO", records<&RPG::shops>, "shops", records(), "shop", true},
+    {37, Suffix, "TAP", 80, "ends TAP", readTileAnimations, "tile animations", records(),
+     "tile-animation", true},
+    {38, Suffix, "TIL", MaptileNode::pictureBytes, "ends TIL", readTilesets, "tilesets", records(),
+     "tileset", true},
+    {39, Suffix, "TMN", Tag::recordSize, "ends TMN", records<&RPG::tags>, "tag names", records(),
+     "tag", true},
+    {40, Suffix, "VEH", 80, "ends VEH", records<&RPG::vehicles>, "vehicles", records(), "vehicle",
+     true},
 }};
 
 bool isDigit(char c) {
@@ -262,6 +341,32 @@ int mapRecordSize(const RPG& rpg) {
 
 std::span<const DispatchRule> dispatchRules() {
     return rules;
+}
+
+std::span<const LumpKind> lumpKinds() {
+    return rules;
+}
+
+const LumpKind* lumpKind(int number) {
+    return number >= 1 && number <= static_cast<int>(rules.size())
+               ? &rules[static_cast<std::size_t>(number - 1)]
+               : nullptr;
+}
+
+const LumpKind* writtenKind(std::string_view part) {
+    for (const auto& kind : rules) {
+        if (kind.written && kind.part == part) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+std::string writtenLumpName(const LumpKind& kind, const std::string& prefix) {
+    if (kind.match == Whole) {
+        return std::string(kind.text);
+    }
+    return prefix + "." + std::string(kind.text);
 }
 
 RuleMatch findRule(std::string_view name) {

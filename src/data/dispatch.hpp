@@ -1,20 +1,12 @@
 #pragma once
 
+#include "data/lump_kinds.hpp"
 #include "io/lump.hpp"
 
 #include <span>
 #include <string_view>
 
 class RPG;
-
-// How a dispatch rule recognises a lump by its name.
-enum class NameMatch {
-    Whole,       // the whole name
-    Suffix,      // the last three characters
-    MapDigits,   // a letter and two decimal digits at the end; the digits are the map number
-    MapNumbered, // a full stop and a letter at the end; the name begins with the map number
-    MapNames,    // "MN", or a name ending in ".MN"
-};
 
 // Map numbers that lump names may carry. Every map up to the one named is created, so the bound
 // keeps a name like "2000000000.T" from building millions of empty maps; a lump naming a number
@@ -30,17 +22,8 @@ struct LumpContext {
     int recordSize; // the rule's record size, 0 when the handler works it out itself
 };
 
-// Reads one lump; returns how many records, maps or tilesets it filled.
-using LumpHandler = int (*)(LumpContext&);
-
-struct DispatchRule {
-    int number; // 1..40: rules are tried in this order
-    NameMatch match;
-    std::string_view text; // the whole name, the ending, or the letter
-    int recordSize;
-    std::string_view label; // for tools, e.g. "T##", "ends DT0"
-    LumpHandler handler;
-};
+// The loader's dispatch rules are the lump kinds (lump_kinds.hpp).
+using DispatchRule = LumpKind;
 
 struct RuleMatch {
     const DispatchRule* rule = nullptr; // null when no rule knows the name

@@ -1,5 +1,7 @@
 #include "data/rpg.hpp"
 
+#include "world/geometry.hpp"
+
 namespace {
 
 template <class T> T* recordAt(const RPG::Records<T>& records, int i) {
@@ -69,6 +71,6 @@ PaletteGraphics* RPG::getWalkabout(int sprite, int direction, int frame) const {
 }
 
 Point2D RPG::getStartPoint() const {
-    auto pixels = [](short tile) { return static_cast<short>(tile * 20); };
+    auto pixels = [](short tile) { return static_cast<short>(tile * geometry::tileSize); };
     return Point2D(pixels(general.startX), pixels(general.startY));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/enemy_instance.hpp"
 #include "engine/sparse_grid.hpp"
+#include "world/geometry.hpp"
 #include "world/npc.hpp"
 #include "world/point2d.hpp"
 
@@ -30,7 +31,7 @@ class State {
     static constexpr short partyEntry = -1;
     static constexpr short noDoor = -1;
     static constexpr int trailLength = 4;
-    static constexpr int tilePixels = 20;
+    static constexpr int tilePixels = geometry::tileSize;
 
     State();
     // Copies the game; the copy has no battle enemies and starts the blink at colour 14.

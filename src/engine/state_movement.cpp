@@ -1,19 +1,18 @@
 #include "engine/state.hpp"
 
 #include "data/rpg.hpp"
+#include "world/geometry.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-// Wall bits of the passability layer, one per side of a tile.
-constexpr int wallUp = 1;
-constexpr int wallRight = 2;
-constexpr int wallDown = 4;
-constexpr int wallLeft = 8;
-
-enum Direction { UP = 0, RIGHT = 1, DOWN = 2, LEFT = 3 };
+using geometry::wallDown;
+using geometry::wallLeft;
+using geometry::wallRight;
+using geometry::wallUp;
+using enum geometry::Direction;
 
 bool isDirection(int direction) {
     return direction >= UP && direction <= LEFT;

@@ -1,7 +1,9 @@
 #include "world/door_location.hpp"
 
+#include "world/geometry.hpp"
+
 namespace {
-constexpr int tilePixels = 20;
+constexpr int tilePixels = geometry::tileSize;
 }
 
 Point2D DoorLocation::getPixelPosition() const {

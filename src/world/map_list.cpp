@@ -12,10 +12,14 @@ Map* MapList::operator[](unsigned i) {
     std::unique_ptr<Map>& slot = maps[i];
     if (!slot) {
         slot = std::make_unique<Map>();
-        ++existing;
     }
     return slot.get();
 }
+unsigned MapList::count() const {
+    return static_cast<unsigned>(
+        std::count_if(maps.begin(), maps.end(), [](const auto& map) { return map != nullptr; }));
+}
+
 Map* MapList::at(unsigned i) {
     return findIn(maps, i);
 }

@@ -14,7 +14,7 @@ class MapList {
     // One past the highest map number that exists (0 without maps): every map number is below it.
     unsigned getSize() const { return static_cast<unsigned>(maps.size()); }
     // How many maps exist.
-    unsigned count() const { return existing; }
+    unsigned count() const;
     // Map i, created when it does not exist yet (the numbers below it stay as they are).
     Map* operator[](unsigned i);
     // Map i, or null when it does not exist; never creates one.
@@ -27,9 +27,6 @@ class MapList {
 
     // Slot i holds map i, or null.
     std::vector<std::unique_ptr<Map>> maps;
-
-  private:
-    unsigned existing = 0;
 };
 
 // Writes nothing: maps are written part by part.

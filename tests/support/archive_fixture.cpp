@@ -2,9 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace fixture {
 
+void recordArchive(const Bytes& archive) {
+    const char* folder = std::getenv("RPGPLAY_RECORD_ARCHIVES");
+    if (!folder || !*folder) {
+        return;
+    }
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char b : archive) {
+        hash = (hash ^ b) * 1099511628211ull;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.rpg", static_cast<unsigned long long>(hash));
+    std::ofstream(std::filesystem::path(folder) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()),
+               static_cast<std::streamsize>(archive.size()));
+}
+
 Loaded load(const Bytes& archive) {
+    recordArchive(archive);
     Loaded loaded{std::make_unique<RPG>(), {}};
     Lump lump = Lump::fromBytes(archive);
     testing::internal::CaptureStdout();

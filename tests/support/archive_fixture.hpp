@@ -24,6 +24,10 @@ struct Loaded {
 Loaded load(const Bytes& archive);
 Loaded load(const ArchiveWriter& archive);
 
+// When RPGPLAY_RECORD_ARCHIVES names a folder, keeps a copy of `archive` there (named by its
+// bytes), so that other tests can take every archive these tests generate.
+void recordArchive(const Bytes& archive);
+
 // What `fill` writes into an in-memory Lump.
 Bytes written(const std::function<void(Lump&)>& fill);
 // 16-bit little-endian words.

@@ -41,9 +41,9 @@ void completeGame(GameBuild& game, const std::string& prefix) {
     game.rpg.defPasses.push_back(std::move(defaults));
 }
 
-bool buildArchive(const std::string& sourceDir, const std::string& output,
-                  const BuildOptions& options, std::string* error,
-                  std::vector<std::string>* warnings) {
+bool compileGame(const std::string& sourceDir, const std::string& prefix, ArchiveWriter& archive,
+                 std::string* error, const BuildOptions& options,
+                 std::vector<std::string>* warnings) {
     std::string dir = sourceDir;
     while (dir.size() > 1 && dir.back() == '/') {
         dir.pop_back();
@@ -59,17 +59,33 @@ bool buildArchive(const std::string& sourceDir, const std::string& output,
         std::string where = w.place.file + ":" + std::to_string(w.place.line) + ": ";
         if (options.strict) {
             *error += (error->empty() ? "" : "\n") + where + w.message;
-        } else {
+        } else if (warnings) {
             warnings->push_back(where + "warning: " + w.message);
         }
     }
     if (!error->empty()) {
         return false;
     }
-    std::string prefix = lumpPrefix(output);
     completeGame(game, prefix);
-    ArchiveWriter archive;
+    if (std::string carriedError = applyCarried(game.rpg, game.carried); !carriedError.empty()) {
+        *error = dir + "/game.txt: " + carriedError;
+        return false;
+    }
     addGame(archive, game.rpg, prefix);
+    if (std::string patchError = addRawLumps(archive, game.carried, prefix); !patchError.empty()) {
+        *error = dir + "/game.txt: " + patchError;
+        return false;
+    }
+    return true;
+}
+
+bool buildArchive(const std::string& sourceDir, const std::string& output,
+                  const BuildOptions& options, std::string* error,
+                  std::vector<std::string>* warnings) {
+    ArchiveWriter archive;
+    if (!compileGame(sourceDir, lumpPrefix(output), archive, error, options, warnings)) {
+        return false;
+    }
 
     // Written beside the target and renamed over it, so a reader never sees half an archive.
     std::string temporary = output + ".part" + std::to_string(getpid());

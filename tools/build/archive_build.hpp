@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/archive_writer.hpp"
 #include "game_build.hpp"
 
 #include <string>
@@ -16,6 +17,13 @@ void completeGame(GameBuild& game, const std::string& prefix);
 struct BuildOptions {
     bool strict = false; // what would be a warning is an error
 };
+
+// Reads SOURCE_DIR/game.txt and everything it includes into `archive`, its lump names starting
+// with `prefix`. False with "file:line: message" in `error` on any mistake; warnings as for
+// buildArchive (dropped when `warnings` is null).
+bool compileGame(const std::string& sourceDir, const std::string& prefix, ArchiveWriter& archive,
+                 std::string* error, const BuildOptions& options = {},
+                 std::vector<std::string>* warnings = nullptr);
 
 // Reads SOURCE_DIR/game.txt and everything it includes and writes the archive to `output`.
 // The archive is written whole or not at all: on any mistake the output file is left as it was,

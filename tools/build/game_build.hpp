@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/carried_parts.hpp"
 #include "data/rpg.hpp"
 #include "symbols.hpp"
 
@@ -47,6 +48,8 @@ struct GameBuild {
     std::vector<std::string> mapIds;
 
     Symbols symbols;
+    // What the carried blocks add once everything else is built (carried_source.hpp).
+    CarriedParts carried;
 
     // Work that needs definitions which may come later in the sources (colours, tiles, tile
     // animations, the font): run in source order once every file has been read.

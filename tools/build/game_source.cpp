@@ -1,3 +1,4 @@
+#include "carried_source.hpp"
 #include "keyword_table.hpp"
 #include "source_parsers.hpp"
 
@@ -98,6 +99,10 @@ void readTag(TopLevel& t, const SourceLine& line) {
     game.rpg.tags.push_back(std::move(tag));
 }
 
+void readCarriedLine(TopLevel& t, const SourceLine& line) {
+    readCarried(t.game, t.cursor, line);
+}
+
 const Keyword<TopLevel> topLevelKeywords[] = {
     {"include", readInclude, "include FILE", 2, 2},
     {"title", readGameText, "title \"TEXT\"", 2, 2, true},
@@ -133,6 +138,12 @@ const Keyword<TopLevel> topLevelKeywords[] = {
      2, 2},
     {"map", [](TopLevel& t, const SourceLine& l) { readMap(t.game, t.cursor, l); },
      "map ID \"NAME\"", 3, 3},
+    // What the other keywords cannot say, as rpgplay-export writes it (carried_source.hpp).
+    {"archive-name", readCarriedLine, "archive-name \"FIRST\" \"SECOND\"", 3, 3, true},
+    {"count", readCarriedLine, "count PART [MAP] N", 3, 4},
+    {"carry", readCarriedLine, "carry PART [MAP] [INDEX] [size N]", 2, 6},
+    {"lump", readCarriedLine, "lump \"NAME\"", 2, 2},
+    {"lump-bytes", readCarriedLine, "lump-bytes KEY [size N]", 2, 4},
 };
 
 void GameReader::readFile(const std::filesystem::path& path, const std::string& display,

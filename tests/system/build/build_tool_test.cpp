@@ -71,7 +71,7 @@ const BrokenSource brokenSources[] = {
     {"unknown keyword", "title-backdrop title", "titel-backdrop title", "titel-backdrop",
      "unknown keyword 'titel-backdrop'; use include, title, about, title-backdrop, start, hero, "
      "tag, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, formation, "
-     "formation-set, box or map"},
+     "formation-set, box, map, archive-name, count, carry, lump or lump-bytes"},
     {"unknown map setting", "edge wrap", "egde wrap", "egde",
      "unknown map setting 'egde'; use size, edge, foot-offset, npcs, legend, ground, middle, "
      "overhead, zones, zone, door or npc"},

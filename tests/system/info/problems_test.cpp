@@ -1,5 +1,6 @@
 #include "info_fixture.hpp"
 #include "inspect_archive.hpp"
+#include "support/archive_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 namespace {
 
 std::vector<Problem> problemsOf(const std::vector<unsigned char>& bytes) {
+    fixture::recordArchive(bytes);
     return inspectBytes(bytes, "game.rpg").problems;
 }
 

@@ -1,6 +1,7 @@
 #include "info_fixture.hpp"
 #include "inspect_archive.hpp"
 #include "json_report.hpp"
+#include "support/archive_fixture.hpp"
 #include "text_report.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ Inspection inspectFixture(InfoFixture& game) {
     std::strcpy(game.map().name, "Town");
     ArchiveWriter archive = game.archive();
     archive.addLump("README", std::vector<unsigned char>(12, 'x'));
+    fixture::recordArchive(archive.bytes());
     return inspectBytes(archive.bytes(), "game.rpg");
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/record_parts.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ArchiveWriter;
+class RPG;
+
+// What game sources say about a database beyond the records they describe in their own words:
+// how many records of a part there are, bytes of records the sources have no words for, and
+// lumps that no loader rule reads. The build applies them after everything else, so they give
+// an exported game back exactly.
+struct CarriedCount {
+    const RecordPart* part = nullptr;
+    int map = 0; // for per-map parts
+    std::size_t count = 0;
+};
+
+struct CarriedRecord {
+    const RecordPart* part = nullptr;
+    int map = 0;
+    std::size_t index = 0;
+    std::optional<std::size_t> size; // the image's length when it is not the record's own
+    std::vector<std::pair<std::size_t, RecordPart::Bytes>> runs; // bytes set at offsets
+};
+
+struct RawLump {
+    std::string name;
+    RecordPart::Bytes data;
+};
+
+// Bytes of a written lump that no reader keeps (headers the loader skips, padding, a tail past
+// the last record). The lump is named by its name with the archive's lump prefix written "*"
+// ("*.GEN", "*.T05"), so that it does not depend on the output file's name.
+struct LumpPatch {
+    std::string lump;
+    std::optional<std::size_t> size;
+    std::vector<std::pair<std::size_t, RecordPart::Bytes>> runs;
+};
+
+struct CarriedParts {
+    // The archive name record's two lines, in place of the one the build makes from the output
+    // file's name.
+    std::optional<std::pair<std::string, std::string>> archiveName;
+    std::vector<CarriedCount> counts;
+    std::vector<CarriedRecord> records;
+    std::vector<RawLump> lumps;
+    std::vector<LumpPatch> patches;
+};
+
+// How a lump patch names the lump `name` of an archive whose prefix is `prefix`.
+std::string patchKey(const std::string& name, const std::string& prefix);
+
+// Largest count and image a carried line may ask for, so that a mistyped number cannot make the
+// build allocate without bound.
+inline constexpr std::size_t maxCarriedCount = 65536;
+inline constexpr std::size_t maxCarriedImage = std::size_t{1} << 24;
+
+// The archive name first, then the counts, in order, then each record: its image as the database
+// holds it now, resized when a size is given, the runs written over it, read back. Empty on
+// success, else what could not be applied (a map or record that does not exist).
+std::string applyCarried(RPG& rpg, const CarriedParts& carried);
+// Applies one record's runs; the same as applyCarried does for it.
+std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record);
+
+// The raw lumps, in order, after the ones already written; then the lump patches, each on the
+// lumps it names. Empty on success, else the patch that names no lump or runs past its size.
+std::string addRawLumps(ArchiveWriter& archive, const CarriedParts& carried,
+                        const std::string& prefix);

@@ -1,0 +1,469 @@
+#include "data/record_parts.hpp"
+
+#include "data/archive_writer.hpp"
+#include "data/door_lumps.hpp"
+#include "data/rpg.hpp"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+using Bytes = RecordPart::Bytes;
+using Span = std::span<const unsigned char>;
+
+template <class Write> Bytes image(Write write) {
+    Lump lump = Lump::inMemory();
+    write(lump);
+    return lump.bytes();
+}
+
+// A reader over `bytes` whose block is the whole image (the tilemap reader takes its layer
+// count from the block size).
+template <class Read> void fromImage(Span bytes, Read read) {
+    Lump lump = Lump::fromBytes(bytes);
+    lump.setAlignment(static_cast<std::int64_t>(bytes.size()));
+    read(lump);
+}
+
+// A number that no lump described is an empty map here, as the map lumps write it.
+Map& mapOf(RPG& rpg, int map) {
+    return *rpg.maps[static_cast<unsigned>(map)];
+}
+
+// --- Lists of records --------------------------------------------------------------------------
+
+// A list part: `Access::list(rpg, map)` gives the list, `Codec` makes, writes and reads one
+// record. New records are read from an all-zero image so that every field is defined.
+template <class Access, class Codec> struct ListPart {
+    static std::size_t count(const RPG& rpg, int map) {
+        return Access::list(const_cast<RPG&>(rpg), map).size();
+    }
+    static void decode(RPG& rpg, int map, std::size_t index, Span bytes) {
+        auto record = Codec::make();
+        fromImage(bytes, [&](Lump& lump) { Codec::read(lump, *record); });
+        Access::list(rpg, map)[index] = std::move(record);
+    }
+    static void resize(RPG& rpg, int map, std::size_t n) {
+        auto& list = Access::list(rpg, map);
+        std::size_t old = list.size();
+        list.resize(n);
+        const Bytes zeros(static_cast<std::size_t>(Codec::size), 0);
+        for (std::size_t i = old; i < n; ++i) {
+            decode(rpg, map, i, zeros);
+        }
+    }
+    static Bytes encode(RPG& rpg, int map, std::size_t index) {
+        return image([&](Lump& lump) { Codec::write(lump, *Access::list(rpg, map)[index]); });
+    }
+    static RecordPart part(std::string_view name) {
+        return {name, Access::perMap, count, resize, encode, decode, Codec::size};
+    }
+};
+
+template <auto Member> struct Global {
+    static constexpr bool perMap = false;
+    static auto& list(RPG& rpg, int) { return rpg.*Member; }
+};
+
+// Records with a reader and a writer that mirror each other.
+template <class T, int Size> struct Plain {
+    static constexpr int size = Size;
+    static std::unique_ptr<T> make() { return std::make_unique<T>(); }
+    static void write(Lump& lump, T& record) { lump << record; }
+    static void read(Lump& lump, T& record) { lump >> record; }
+};
+
+// Sprites: the column-packed writer is the mirror of their reader.
+template <class T, int Size> struct Sprites : Plain<T, Size> {
+    static void write(Lump& lump, T& record) { writeColumnPacked(lump, record); }
+};
+
+template <int Side> struct EnemyPicture : Sprites<PaletteGraphics, Side * Side / 2> {
+    static std::unique_ptr<PaletteGraphics> make() {
+        return std::make_unique<PaletteGraphics>(Side, Side);
+    }
+};
+
+struct BackdropCodec : Plain<Backdrop, Backdrop::byteCount> {
+    static void write(Lump& lump, Backdrop& record) { writeBackdrop(lump, record); }
+};
+
+struct NPCs {
+    static constexpr bool perMap = true;
+    static auto& list(RPG& rpg, int map) { return mapOf(rpg, map).npcs; }
+};
+
+// A tileset's picture; a tileset that no picture lump filled has no tiles, and no image.
+struct Tilesets {
+    static auto& list(RPG& rpg, int) { return rpg.tilesets.nodes; }
+};
+struct TilesetPicture : Plain<MaptileNode, 0> {
+    static void write(Lump& lump, MaptileNode& node) {
+        if (!node.tiles.empty()) {
+            lump << node;
+        }
+    }
+    static void read(Lump& lump, MaptileNode& node) {
+        if (lump.bytesLeft() > 0) {
+            lump >> node;
+        }
+    }
+};
+
+// --- Optional and fixed records ----------------------------------------------------------------
+
+template <auto Member, class Codec> struct OptionalPart {
+    static std::size_t count(const RPG& rpg, int) { return (rpg.*Member) ? 1 : 0; }
+    static void decode(RPG& rpg, int, std::size_t, Span bytes) {
+        auto record = Codec::make(bytes);
+        fromImage(bytes, [&](Lump& lump) { Codec::read(lump, *record); });
+        rpg.*Member = std::move(record);
+    }
+    static void resize(RPG& rpg, int map, std::size_t n) {
+        if (n == 0) {
+            (rpg.*Member).reset();
+        } else if (!(rpg.*Member)) {
+            decode(rpg, map, 0, Bytes(static_cast<std::size_t>(Codec::size), 0));
+        }
+    }
+    static Bytes encode(RPG& rpg, int, std::size_t) {
+        return image([&](Lump& lump) { Codec::write(lump, *(rpg.*Member)); });
+    }
+    static RecordPart part(std::string_view name, bool whole = false) {
+        return {name, false, count, resize, encode, decode, Codec::size, whole, false};
+    }
+};
+
+template <class T, int Size> struct Made : Plain<T, Size> {
+    static std::unique_ptr<T> make(Span) { return std::make_unique<T>(); }
+};
+
+struct FontCodec : Made<Font, 7 + Font::byteCount> {
+    static void write(Lump& lump, Font& font) { writeFontColumns(lump, font); }
+};
+
+// The table's length is the image's: the loader sizes it by the lump.
+struct BinsizeCodec : Plain<Binsize, 0> {
+    static std::unique_ptr<Binsize> make(Span bytes) {
+        return std::make_unique<Binsize>(static_cast<short>(bytes.size()));
+    }
+};
+
+// The archive name is read from its own bytes, as the loader does.
+struct ArchinymCodec : Made<Archinym, 2> {
+    static void read(Lump& lump, Archinym& record) {
+        auto bytes = lump.readBlock(static_cast<int>(lump.bytesLeft()));
+        Lump text = Lump::fromBytes(bytes);
+        text >> record;
+    }
+};
+
+// A part every database (or every map) holds exactly once.
+template <class Access> struct FixedPart {
+    static std::size_t count(const RPG&, int) { return 1; }
+    static void resize(RPG&, int, std::size_t) {}
+    static Bytes encode(RPG& rpg, int map, std::size_t) {
+        return image([&](Lump& lump) { Access::write(lump, rpg, map); });
+    }
+    static void decode(RPG& rpg, int map, std::size_t, Span bytes) {
+        fromImage(bytes, [&](Lump& lump) { Access::read(lump, rpg, map); });
+    }
+    static RecordPart part(std::string_view name, int size) {
+        return {name, Access::perMap, count, resize, encode, decode, size, false, false};
+    }
+};
+
+struct General {
+    static constexpr bool perMap = false;
+    static void write(Lump& lump, RPG& rpg, int) { lump << rpg.general; }
+    static void read(Lump& lump, RPG& rpg, int) { lump >> rpg.general; }
+};
+
+struct MapHeader {
+    static constexpr bool perMap = true;
+    static void write(Lump& lump, RPG& rpg, int map) { lump << mapOf(rpg, map); }
+    static void read(Lump& lump, RPG& rpg, int map) { lump >> mapOf(rpg, map); }
+};
+
+struct MapName {
+    static constexpr bool perMap = true;
+    static void write(Lump& lump, RPG& rpg, int map) {
+        lump.writeVSTRbb(mapOf(rpg, map).name, mapNameRecordBytes);
+    }
+    static void read(Lump& lump, RPG& rpg, int map) {
+        lump.readVSTRbb(mapOf(rpg, map).name, mapNameRecordBytes);
+    }
+};
+
+// A layer that no lump filled has no image.
+template <auto Member> struct MapLayer {
+    static constexpr bool perMap = true;
+    static void write(Lump& lump, RPG& rpg, int map) {
+        auto& layer = mapOf(rpg, map).*Member;
+        if (layer.width > 0 || layer.height > 0) {
+            lump << layer;
+        }
+    }
+    static void read(Lump& lump, RPG& rpg, int map) {
+        auto& layer = mapOf(rpg, map).*Member;
+        layer = Layer();
+        if (lump.bytesLeft() > 0) {
+            lump >> layer;
+        }
+    }
+};
+
+struct MapTiles {
+    static constexpr bool perMap = true;
+    static void write(Lump& lump, RPG& rpg, int map) {
+        Tilemap& tilemap = mapOf(rpg, map).tilemap;
+        if (tilemap.base.width > 0 || tilemap.base.height > 0) {
+            writeTilemap(lump, tilemap);
+        }
+    }
+    static void read(Lump& lump, RPG& rpg, int map) {
+        Tilemap& tilemap = mapOf(rpg, map).tilemap;
+        tilemap = Tilemap();
+        if (lump.bytesLeft() > 0) {
+            lump >> tilemap;
+        }
+    }
+};
+
+struct Placements {
+    static constexpr bool perMap = true;
+    static void write(Lump& lump, RPG& rpg, int map) {
+        NPCLocationList& list = mapOf(rpg, map).npcLocations;
+        if (list.size() > 0) {
+            writePlacements(lump, list);
+        }
+    }
+    static void read(Lump& lump, RPG& rpg, int map) {
+        NPCLocationList& list = mapOf(rpg, map).npcLocations;
+        list.locations.clear();
+        if (lump.bytesLeft() > 0) {
+            lump >> list;
+        }
+    }
+};
+
+// Column, row and enabled flag of the 100 doors, as the door locations lump holds them.
+struct DoorPlaces {
+    static constexpr bool perMap = true;
+    static void write(Lump& lump, RPG& rpg, int map) {
+        for (const auto& door : mapOf(rpg, map).doors) {
+            lump << door.getX() << door.getY() << static_cast<short>(door.isEnabled());
+        }
+    }
+    static void read(Lump& lump, RPG& rpg, int map) {
+        for (auto& door : mapOf(rpg, map).doors) {
+            short x = 0, y = 0, enabled = 0;
+            lump >> x >> y >> enabled;
+            door.setX(x);
+            door.setY(y);
+            door.setEnabled(enabled != 0);
+        }
+    }
+};
+
+// Every door's links: a count, then four numbers a link.
+struct DoorLinks {
+    static constexpr bool perMap = true;
+    static void write(Lump& lump, RPG& rpg, int map) {
+        for (const auto& door : mapOf(rpg, map).doors) {
+            lump << static_cast<short>(door.links.size());
+            for (const auto& link : door.links) {
+                lump << link.destDoor << link.destMap << link.extra1 << link.extra2;
+            }
+        }
+    }
+    static void read(Lump& lump, RPG& rpg, int map) {
+        for (auto& door : mapOf(rpg, map).doors) {
+            door.links.clear();
+            short count = 0;
+            lump >> count;
+            for (short k = 0; k < count && lump.bytesLeft() > 0; ++k) {
+                DoorLink link;
+                lump >> link.destDoor >> link.destMap >> link.extra1 >> link.extra2;
+                door.links.push_back(link);
+            }
+        }
+    }
+};
+
+// The maps themselves: how many there are.
+struct MapCount {
+    static std::size_t count(const RPG& rpg, int) { return rpg.maps.getSize(); }
+    static void resize(RPG& rpg, int, std::size_t n) {
+        if (n < rpg.maps.maps.size()) {
+            rpg.maps.maps.resize(n);
+        } else if (n > 0) {
+            rpg.maps[static_cast<unsigned>(n - 1)];
+        }
+    }
+    static Bytes encode(RPG&, int, std::size_t) { return {}; }
+    static void decode(RPG&, int, std::size_t, Span) {}
+};
+
+struct TileAnimations {
+    static constexpr int size = 80;
+    static std::unique_ptr<MaptileNode> make() { return std::make_unique<MaptileNode>(); }
+    static void write(Lump& lump, MaptileNode& node) {
+        lump << node.animations[0] << node.animations[1];
+    }
+    static void read(Lump& lump, MaptileNode& node) {
+        lump >> node.animations[0] >> node.animations[1];
+    }
+};
+
+// Tile animations live in the tilesets: decoding one keeps the tileset's picture.
+struct TileAnimationPart : ListPart<Tilesets, TileAnimations> {
+    static void decode(RPG& rpg, int, std::size_t index, Span bytes) {
+        auto& node = *rpg.tilesets.nodes[index];
+        fromImage(bytes, [&](Lump& lump) { TileAnimations::read(lump, node); });
+    }
+    static void resize(RPG& rpg, int map, std::size_t n) {
+        auto& nodes = rpg.tilesets.nodes;
+        std::size_t old = nodes.size();
+        nodes.resize(n);
+        for (std::size_t i = old; i < n; ++i) {
+            nodes[i] = std::make_unique<MaptileNode>();
+        }
+        (void)map;
+    }
+    static RecordPart part(std::string_view name) {
+        return {name, false, count, resize, encode, decode, TileAnimations::size};
+    }
+};
+
+struct TilesetPart : ListPart<Tilesets, TilesetPicture> {
+    static void decode(RPG& rpg, int, std::size_t index, Span bytes) {
+        auto& node = rpg.tilesets.nodes[index];
+        if (!node) {
+            node = std::make_unique<MaptileNode>();
+        }
+        node->tiles.clear();
+        fromImage(bytes, [&](Lump& lump) { TilesetPicture::read(lump, *node); });
+    }
+    static void resize(RPG& rpg, int map, std::size_t n) { TileAnimationPart::resize(rpg, map, n); }
+    static RecordPart part(std::string_view name) {
+        return {name, false, count, resize, encode, decode, 0};
+    }
+};
+
+const std::vector<RecordPart>& parts() {
+    static const std::vector<RecordPart> all = {
+        {"map", false, MapCount::count, MapCount::resize, MapCount::encode, MapCount::decode, 0,
+         false, false},
+        FixedPart<MapHeader>::part("map-header", 40),
+        FixedPart<MapName>::part("map-name", mapNameRecordBytes),
+        FixedPart<MapTiles>::part("tilemap", 0),
+        FixedPart<MapLayer<&Map::passability>>::part("passability", 0),
+        FixedPart<MapLayer<&Map::zones>>::part("zones", 0),
+        ListPart<NPCs, Plain<NPC, 30>>::part("npc"),
+        FixedPart<Placements>::part("placements", 0),
+        FixedPart<DoorPlaces>::part("door-places", 600),
+        FixedPart<DoorLinks>::part("door-links", 200),
+        OptionalPart<&RPG::archinym, ArchinymCodec>::part("archinym", true),
+        OptionalPart<&RPG::browse, Made<Browse, Browse::recordSize>>::part("browse"),
+        OptionalPart<&RPG::binsize, BinsizeCodec>::part("binsize"),
+        ListPart<Global<&RPG::defPasses>, Plain<DefPass, DefPass::recordSize>>::part("defpass"),
+        FixedPart<General>::part("general", generalDataBytes),
+        OptionalPart<&RPG::masterPalette, Made<MasterPalette, 1550>>::part("master-palette"),
+        ListPart<Global<&RPG::palettes>, Plain<TuvoPalette, TuvoPalette::entryCount>>::part(
+            "palette"),
+        OptionalPart<&RPG::font, FontCodec>::part("font"),
+        ListPart<Global<&RPG::backdrops>, BackdropCodec>::part("backdrop"),
+        TilesetPart::part("tileset"),
+        TileAnimationPart::part("tile-animation"),
+        ListPart<Global<&RPG::heroes>, Plain<Hero, 636>>::part("hero"),
+        ListPart<Global<&RPG::enemies>, Plain<Enemy, 320>>::part("enemy"),
+        ListPart<Global<&RPG::formationSets>, Plain<EnemyFormationSet, 50>>::part("formation-set"),
+        ListPart<Global<&RPG::formations>, Plain<EnemyFormation, 80>>::part("formation"),
+        ListPart<Global<&RPG::items>, Plain<Item, 200>>::part("item"),
+        ListPart<Global<&RPG::heroGraphics>, Sprites<HeroGraphics, HeroGraphics::byteCount>>::part(
+            "hero-sprite"),
+        ListPart<Global<&RPG::smallEnemyGraphics>, EnemyPicture<34>>::part("small-enemy-picture"),
+        ListPart<Global<&RPG::mediumEnemyGraphics>, EnemyPicture<50>>::part("medium-enemy-picture"),
+        ListPart<Global<&RPG::largeEnemyGraphics>, EnemyPicture<80>>::part("large-enemy-picture"),
+        ListPart<Global<&RPG::walkabouts>,
+                 Sprites<WalkaboutGraphics, WalkaboutGraphics::byteCount>>::part("walkabout"),
+        ListPart<Global<&RPG::textboxes>, Plain<Textbox, Textbox::recordSize>>::part("box"),
+        ListPart<Global<&RPG::shops>, Plain<Shop, 40>>::part("shop"),
+        ListPart<Global<&RPG::tags>, Plain<Tag, Tag::recordSize>>::part("tag"),
+        ListPart<Global<&RPG::vehicles>, Plain<Vehicle, 80>>::part("vehicle"),
+    };
+    return all;
+}
+
+std::string describe(const RecordPart& part, int map, std::size_t index) {
+    std::string where(part.name);
+    if (part.perMap) {
+        where = "map " + std::to_string(map) + " " + where;
+    }
+    return part.indexed ? where + " " + std::to_string(index) : where;
+}
+
+// The first difference within one part of the two databases (for a per-map part, of one map).
+std::string partDifference(const RecordPart& part, RPG& a, RPG& b, int map) {
+    std::size_t countA = part.count(a, map);
+    std::size_t countB = part.count(b, map);
+    std::string scope = part.perMap ? "map " + std::to_string(map) + " " : "";
+    if (countA != countB) {
+        return scope + std::string(part.name) + ": " + std::to_string(countA) + " against " +
+               std::to_string(countB);
+    }
+    for (std::size_t i = 0; i < countA; ++i) {
+        Bytes x = part.encode(a, map, i);
+        Bytes y = part.encode(b, map, i);
+        if (x == y) {
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < x.size() && at < y.size() && x[at] == y[at]) {
+            ++at;
+        }
+        return describe(part, map, i) + " differs at byte " + std::to_string(at);
+    }
+    return {};
+}
+
+} // namespace
+
+std::span<const RecordPart> recordParts() {
+    return parts();
+}
+
+const RecordPart* findRecordPart(std::string_view name) {
+    for (const RecordPart& part : parts()) {
+        if (part.name == name) {
+            return &part;
+        }
+    }
+    return nullptr;
+}
+
+std::string firstDifference(RPG& a, RPG& b) {
+    for (const RecordPart& part : parts()) {
+        if (!part.perMap) {
+            if (std::string d = partDifference(part, a, b, 0); !d.empty()) {
+                return d;
+            }
+            continue;
+        }
+        for (unsigned m = 0; m < a.maps.getSize() && m < b.maps.getSize(); ++m) {
+            if (std::string d = partDifference(part, a, b, static_cast<int>(m)); !d.empty()) {
+                return d;
+            }
+        }
+    }
+    // What reading leaves behind beyond the bytes: where each animation pattern stands.
+    for (std::size_t t = 0; t < a.tilesets.size() && t < b.tilesets.size(); ++t) {
+        if (a.tilesets.nodes[t]->animations != b.tilesets.nodes[t]->animations) {
+            return "tile-animation " + std::to_string(t) + " stands elsewhere";
+        }
+    }
+    return {};
+}

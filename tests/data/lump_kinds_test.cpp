@@ -1,0 +1,34 @@
+#include "data/lump_kinds.hpp"
+#include "data/record_parts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+// The table of lump kinds is the one description the loader, the writer, the inspector and the
+// exporter share: its rows and the record parts must name each other.
+TEST(LumpKinds, EveryKindFillsARecordPartAndEveryPartIsWrittenByOneKind) {
+    std::map<std::string, int> writers;
+    int number = 0;
+    for (const LumpKind& kind : lumpKinds()) {
+        EXPECT_EQ(kind.number, ++number);
+        EXPECT_EQ(lumpKind(kind.number), &kind);
+        SCOPED_TRACE(std::string(kind.label));
+        ASSERT_NE(findRecordPart(kind.part), nullptr) << kind.part;
+        bool perMap = kind.match == NameMatch::MapDigits || kind.match == NameMatch::MapNumbered;
+        // Lumps of one map fill parts held per map (a few lumps fill one part of every map).
+        EXPECT_TRUE(!perMap || findRecordPart(kind.part)->perMap);
+        writers[std::string(kind.part)] += kind.written ? 1 : 0;
+    }
+    EXPECT_EQ(lumpKind(0), nullptr);
+    EXPECT_EQ(lumpKind(41), nullptr);
+    for (const RecordPart& part : recordParts()) {
+        if (part.name != "map") {
+            EXPECT_EQ(writers[std::string(part.name)], 1) << part.name;
+        }
+    }
+    EXPECT_EQ(writtenLumpName(*writtenKind("hero"), "GAME"), "GAME.DT0");
+    EXPECT_EQ(writtenLumpName(*writtenKind("defpass"), "GAME"), "DEFPASS.BIN");
+    EXPECT_EQ(writtenLumpName(*writtenKind("map-name"), "GAME"), "GAME.MN");
+}

@@ -1,0 +1,57 @@
+#include "archive_build.hpp"
+#include "round_trip.hpp"
+#include "sample_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+// The carried blocks as rpgplay-build reads them: mistakes are reported at their line, or, for
+// what only applying them shows, with the record they name.
+struct BadCarry {
+    const char* text;
+    const char* error;
+};
+
+const BadCarry badCarries[] = {
+    {"carry herd 0\n", "carried.txt:1: 'herd' is no record part (map, map-header,"},
+    {"carry hero 0\n  0 0g\n", "carried.txt:2: '0g' is not hex digits"},
+    {"carry hero 0\n  0 123\n", "carried.txt:2: '123' is not an even number of hex digits"},
+    {"carry hero 0 size\n", "carried.txt:1: 'carry' needs more words"},
+    {"count tag 70000\n", "carried.txt:1: 70000 is out of range (0 to 65536)"},
+    {"archive-name \"a\"\n", "carried.txt:1: 'archive-name' needs more words"},
+    {"carry hero 9\n  0 00\n", "game.txt: hero 9: there are only 1 (a count line adds more)"},
+    {"carry hero 0\n  635 0000\n", "game.txt: hero 0: bytes at 635 run past its 636 bytes"},
+    {"carry tilemap 7\n", "game.txt: map 7 tilemap: map 7 does not exist"},
+    {"lump-bytes *.XYZ\n  0 00\n", "game.txt: lump-bytes *.XYZ: the build writes no such lump"},
+};
+
+void PrintTo(const BadCarry& bad, std::ostream* out) {
+    *out << bad.text;
+}
+
+class CarriedSource : public testing::TestWithParam<BadCarry> {};
+
+TEST_P(CarriedSource, MistakesAreReported) {
+    RPG rpg;
+    buildSampleGame(rpg);
+    ArchiveWriter sample;
+    addGame(sample, rpg, "SAMPLE");
+    auto folder =
+        std::filesystem::path(testing::TempDir()) / ("rpgplay-carried-" + std::to_string(getpid()));
+    ExportResult exported = exportArchive(sample.bytes(), folder);
+    ASSERT_TRUE(exported.ok) << exported.message;
+    std::ofstream(folder / "carried.txt", std::ios::binary) << GetParam().text;
+    ArchiveWriter rebuilt;
+    std::string error;
+    EXPECT_FALSE(compileGame(folder.string(), "GAME", rebuilt, &error));
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, CarriedSource, testing::ValuesIn(badCarries));
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "data/archive_writer.hpp"
+#include "data/record_parts.hpp"
+#include "info_fixture.hpp"
+#include "round_trip.hpp"
+#include "sample_game.hpp"
+#include "support/archive_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+Bytes sampleArchive(const std::function<void(RPG&)>& change = {}) {
+    RPG rpg;
+    buildSampleGame(rpg);
+    if (change) {
+        change(rpg);
+    }
+    ArchiveWriter archive;
+    addGame(archive, rpg, "SAMPLE");
+    return archive.bytes();
+}
+
+int filesIn(const std::filesystem::path& folder, const std::function<void(const Bytes&)>& each) {
+    if (!std::filesystem::is_directory(folder)) {
+        return 0;
+    }
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            SCOPED_TRACE(entry.path().string());
+            each(readBytes(entry.path()));
+            ++files;
+        }
+    }
+    return files;
+}
+
+TEST(ExportRoundTrip, TheDemoComesBackInTheFormatsOwnWords) {
+    Bytes demo = readBytes(RPGPLAY_DEMO_ARCHIVE);
+    ASSERT_FALSE(demo.empty()) << "no demo archive at " << RPGPLAY_DEMO_ARCHIVE;
+    RoundTrip trip = roundTrip(demo);
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    const std::string& carried = trip.tree.at("carried.txt");
+    EXPECT_EQ(carried.find("carry "), std::string::npos) << carried;
+    EXPECT_EQ(carried.find("count "), std::string::npos) << carried;
+    EXPECT_NE(trip.tree.at("game.txt").find("archive-name \"demo\" \"rpgplay-build\""),
+              std::string::npos);
+    for (const char* file : {"game.txt", "palette.txt", "font.txt", "tiles.txt", "sprites.txt",
+                             "backdrops.txt", "battles.txt", "text.txt", "maps/brookhollow.txt"}) {
+        EXPECT_TRUE(trip.tree.count(file)) << file;
+    }
+    // Names come from the archive's own: maps from their names, tags from their texts.
+    EXPECT_NE(trip.tree.at("game.txt").find("start brookhollow 10 10"), std::string::npos);
+    EXPECT_NE(trip.tree.at("game.txt").find("tag quest-accepted \"Quest accepted\""),
+              std::string::npos);
+    // A tile has the same legend character in every map.
+    EXPECT_NE(trip.tree.at("maps/brookhollow.txt").find("\n  a tile-0\n"), std::string::npos);
+    EXPECT_NE(trip.tree.at("maps/whispering-meadow.txt").find("\n  a tile-0\n"), std::string::npos);
+}
+
+TEST(ExportRoundTrip, TheTutorialsGameComesBackInTheFormatsOwnWords) {
+    Bytes game = readBytes(RPGPLAY_TUTORIAL_ARCHIVE);
+    ASSERT_FALSE(game.empty()) << "no tutorial archive at " << RPGPLAY_TUTORIAL_ARCHIVE;
+    RoundTrip trip = roundTrip(game);
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    EXPECT_EQ(trip.tree.at("carried.txt").find("carry "), std::string::npos);
+    EXPECT_EQ(trip.tree.at("carried.txt").find("count "), std::string::npos);
+}
+
+TEST(ExportRoundTrip, TheSampleGameAndTheInspectorsGameComeBack) {
+    for (const Bytes& archive : {sampleArchive(), InfoFixture().bytes()}) {
+        RoundTrip trip = roundTrip(archive);
+        EXPECT_TRUE(trip.exported) << trip.refusal;
+    }
+}
+
+// Databases the sources' own words cannot say in full: each still comes back exactly, through
+// carried records.
+struct Variation {
+    const char* name;
+    std::function<void(RPG&)> change;
+};
+
+const Variation variations[] = {
+    {"no tags, text boxes, font or palette",
+     [](RPG& rpg) {
+         rpg.tags.clear();
+         rpg.textboxes.clear();
+         rpg.font.reset();
+         rpg.masterPalette.reset();
+         rpg.palettes.clear();
+     }},
+    {"a second tileset and a map on it",
+     [](RPG& rpg) {
+         auto& node = *rpg.tilesets[1];
+         node.tiles.resize(MaptileNode::tileCount);
+         node.tiles[3].pixels[7] = 99;
+         rpg.maps.at(0)->tileset = 1;
+     }},
+    {"walls and marks the legend has no word for",
+     [](RPG& rpg) { rpg.maps.at(0)->passability.cells[5] = 0x70; }},
+    {"more maps than the sources hold",
+     [](RPG& rpg) {
+         rpg.maps[130]->name[0] = 'Z';
+         rpg.maps.at(130)->doors[4].setEnabled(true);
+     }},
+    {"carried numbers and references that point nowhere",
+     [](RPG& rpg) {
+         rpg.heroes[0]->numbersAfterPalette[5] = 77;
+         rpg.heroes[0]->walkaboutSprite = 40;
+         rpg.textboxes.back()->jumpParameter = 0;
+         rpg.textboxes.back()->textColor = -3;
+         rpg.enemies[0]->size = 7;
+     }},
+    {"placements, doors and layers the map block cannot say",
+     [](RPG& rpg) {
+         Map& map = *rpg.maps.at(0);
+         map.npcLocations[200]->setID(0);
+         map.npcLocations[200]->setX(-5);
+         map.doors[9].links.emplace_back(3, 40, 1, 2);
+         map.doors[9].links.emplace_back(1, 0, 0, 0);
+         map.zones.resize(3, 2);
+         rpg.maps.at(1)->tilemap = Tilemap();
+     }},
+    {"tile animations and texts the sources cannot write",
+     [](RPG& rpg) {
+         rpg.tilesets[0]->animations[1].operations[2] = 9;
+         rpg.tilesets[0]->animations[1].spare = 4;
+         rpg.textboxes.back()->lines[0][0] = '\x01';
+         rpg.maps.at(0)->name[3] = '"';
+     }},
+};
+
+void PrintTo(const Variation& variation, std::ostream* out) {
+    *out << variation.name;
+}
+
+class ExportVariation : public testing::TestWithParam<Variation> {};
+
+TEST_P(ExportVariation, ComesBackExactly) {
+    RoundTrip trip = roundTrip(sampleArchive(GetParam().change));
+    EXPECT_TRUE(trip.exported) << trip.refusal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ExportVariation, testing::ValuesIn(variations),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(ExportRoundTrip, LumpsNoRuleReadsComeBackAsTheyWere) {
+    RPG rpg;
+    buildSampleGame(rpg);
+    ArchiveWriter archive;
+    archive.addLump("README", Bytes{'h', 'i', 0, 0xFF});
+    addGame(archive, rpg, "SAMPLE");
+    archive.addLump("NOTES.TXT", Bytes());
+    RoundTrip trip = roundTrip(archive.bytes());
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    EXPECT_NE(trip.tree.at("carried.txt")
+                  .find("lump \"README\"\n  0 6869"
+                        "00ff\n"),
+              std::string::npos);
+}
+
+// What sources cannot give back is refused, naming the reason, and never half exported.
+TEST(ExportRoundTrip, RefusesArchivesWhoseBytesTheSourcesWouldLose) {
+    Bytes game = sampleArchive();
+    Bytes cut(game.begin(), game.end() - 100);
+    Bytes trailing = fixture::concat({game, {1, 2, 3}});
+
+    RPG rpg;
+    buildSampleGame(rpg);
+    ArchiveWriter duplicate;
+    addGame(duplicate, rpg, "SAMPLE");
+    duplicate.addRecords("MORE.DT0", rpg.heroes);
+
+    ArchiveWriter padded;
+    addGame(padded, rpg, "SAMPLE");
+    Bytes general = fixture::written([&](Lump& lump) { lump << rpg.general; });
+    general.push_back(0x42);
+    padded.addLump("PADDED.GEN", general);
+
+    struct Case {
+        Bytes archive;
+        const char* reason;
+    } cases[] = {
+        {cut, "cut-short"},
+        {trailing, "trailing-bytes"},
+        {duplicate.bytes(), "duplicate-lump"},
+        {padded.bytes(), "duplicate-lump"},
+    };
+    for (const Case& c : cases) {
+        RoundTrip trip = roundTrip(c.archive);
+        EXPECT_FALSE(trip.exported) << c.reason;
+        EXPECT_NE(trip.refusal.find(c.reason), std::string::npos) << trip.refusal;
+    }
+}
+
+// Bytes the loader reads past without keeping them (a tail after the record, headers it skips)
+// come back too, as patches of the lumps the build writes.
+TEST(ExportRoundTrip, BytesTheLoaderSkipsComeBack) {
+    RPG rpg;
+    buildSampleGame(rpg);
+    Bytes general = fixture::written([&](Lump& lump) { lump << rpg.general; });
+    general[1] = 0x12; // the BSAVE header's segment
+    general.push_back(0x42);
+    ArchiveWriter archive;
+    archive.addLump("GAME.GEN", general);
+    RoundTrip trip = roundTrip(archive.bytes());
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    EXPECT_NE(trip.tree.at("carried.txt").find("lump-bytes *.GEN size 1008\n  1 12\n  1007 42\n"),
+              std::string::npos)
+        << trip.tree.at("carried.txt");
+}
+
+// Round-trips every archive of a folder (each must come back or be refused with a reason);
+// how many there were and how many came back. An archive of more than a thousand maps (one lump
+// naming map 30000 makes them) takes seconds to export, minutes under the sanitizers, and is
+// left to the tool's own runs.
+std::pair<int, int> roundTripsIn(const std::filesystem::path& folder) {
+    constexpr unsigned maxMaps = 1000;
+    int exported = 0;
+    int skipped = 0;
+    int files = filesIn(folder, [&](const Bytes& archive) {
+        if (fixture::load(archive).rpg->maps.getSize() > maxMaps) {
+            ++skipped;
+            return;
+        }
+        exported += roundTrip(archive).exported ? 1 : 0;
+    });
+    testing::Test::RecordProperty("files", files);
+    testing::Test::RecordProperty("exported", exported);
+    testing::Test::RecordProperty("skipped", skipped);
+    return {files, exported};
+}
+
+TEST(ExportRoundTrip, TheLoadersFuzzCorpusComesBackOrIsRefused) {
+    auto [files, exported] = roundTripsIn(RPGPLAY_LOADER_CORPUS);
+    EXPECT_GT(files, 0);
+    EXPECT_GT(exported, 0);
+}
+
+TEST(ExportRoundTrip, TheArchivesOfTheLoaderAndInspectorTestsComeBackOrAreRefused) {
+    auto [files, exported] = roundTripsIn(RPGPLAY_RECORDED_ARCHIVES);
+    EXPECT_GT(files, 20) << "the archives of the loader and inspector tests were not recorded";
+    EXPECT_GT(exported, 0);
+}
+
+TEST(DatabaseComparison, NamesTheFirstPartThatDiffers) {
+    auto a = fixture::load(sampleArchive());
+    auto b = fixture::load(sampleArchive());
+    EXPECT_EQ(firstDifference(*a.rpg, *b.rpg), "");
+    b.rpg->heroes[0]->numbersAfterPalette[0] = 5;
+    EXPECT_EQ(firstDifference(*a.rpg, *b.rpg), "hero 0 differs at byte 42");
+    b.rpg->heroes[0]->numbersAfterPalette[0] = a.rpg->heroes[0]->numbersAfterPalette[0];
+    b.rpg->maps.at(1)->npcs.push_back(std::make_unique<NPC>());
+    EXPECT_EQ(firstDifference(*a.rpg, *b.rpg).rfind("map 1 npc: ", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "round_trip.hpp"
+
+#include "archive_build.hpp"
+#include "data/record_parts.hpp"
+#include "data/rpg.hpp"
+#include "inspect_archive.hpp"
+#include "support/archive_fixture.hpp"
+#include "text_report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path scratchFolder() {
+    static int next = 0;
+    return std::filesystem::path(testing::TempDir()) /
+           ("rpgplay-export-" + std::to_string(getpid()) + "-" + std::to_string(next++));
+}
+
+// The inspector's report from the summary on: the game, not the lumps' layout.
+std::string described(std::span<const unsigned char> archive) {
+    std::ostringstream text;
+    writeTextReport(text, inspectBytes(archive, "archive"));
+    std::string report = text.str();
+    return report.substr(report.find("\nSummary\n"));
+}
+
+} // namespace
+
+Bytes readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+RoundTrip roundTrip(std::span<const unsigned char> archive) {
+    RoundTrip result;
+    auto scratch = scratchFolder();
+    ExportResult exported = exportArchive(archive, scratch);
+    if (!exported.ok) {
+        std::filesystem::remove_all(scratch);
+        EXPECT_FALSE(exported.message.empty());
+        result.refusal = exported.message;
+        return result;
+    }
+    result.exported = true;
+    result.tree = exported.tree;
+    ArchiveWriter writer;
+    std::string error;
+    EXPECT_TRUE(compileGame(scratch.string(), "OTHER", writer, &error)) << error;
+    std::filesystem::remove_all(scratch);
+    result.rebuilt = writer.bytes();
+
+    auto original = fixture::load(Bytes(archive.begin(), archive.end()));
+    auto rebuilt = fixture::load(result.rebuilt);
+    EXPECT_EQ(firstDifference(*original.rpg, *rebuilt.rpg), "");
+    EXPECT_EQ(described(archive), described(result.rebuilt));
+    EXPECT_EQ(original.output, rebuilt.output) << "the unknown lumps differ";
+
+    auto again = scratchFolder();
+    ExportResult second = exportArchive(result.rebuilt, again);
+    std::filesystem::remove_all(again);
+    EXPECT_TRUE(second.ok) << second.message;
+    EXPECT_TRUE(second.tree == exported.tree) << "the rebuilt archive exports differently";
+    return result;
+}

@@ -1,0 +1,127 @@
+#include "carried_source.hpp"
+
+#include "data/dispatch.hpp"
+#include "keyword_table.hpp"
+#include "source_parsers.hpp"
+
+#include <cctype>
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+RecordPart::Bytes hexBytes(const SourceLine& line, const std::string& text) {
+    if (text.size() % 2 != 0) {
+        line.fail("'" + text + "' is not an even number of hex digits");
+    }
+    RecordPart::Bytes bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        int high = hexDigit(text[i]);
+        int low = hexDigit(text[i + 1]);
+        if (high < 0 || low < 0) {
+            line.fail("'" + text + "' is not hex digits");
+        }
+        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+    }
+    return bytes;
+}
+
+// Rows "OFFSET HEX" up to the next keyword.
+std::vector<std::pair<std::size_t, RecordPart::Bytes>> readRuns(SourceCursor& cursor) {
+    std::vector<std::pair<std::size_t, RecordPart::Bytes>> runs;
+    while (moreInBlock(cursor)) {
+        const SourceLine& row = cursor.take();
+        checkWordCount(row, "OFFSET HEX", 2, 2, nullptr);
+        auto offset = static_cast<std::size_t>(row.number(0, 0, maxCarriedImage - 1));
+        runs.emplace_back(offset, hexBytes(row, row.word(1)));
+    }
+    return runs;
+}
+
+const RecordPart& partNamed(const SourceLine& line) {
+    const RecordPart* part = findRecordPart(line.word(1));
+    if (!part) {
+        std::string known;
+        for (const RecordPart& p : recordParts()) {
+            known += (known.empty() ? "" : ", ") + std::string(p.name);
+        }
+        line.fail("'" + line.word(1) + "' is no record part (" + known + ")");
+    }
+    return *part;
+}
+
+} // namespace
+
+void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+    const std::string& key = line.word(0);
+    if (key == "lump") {
+        RawLump lump{line.word(1), {}};
+        if (lump.name.empty() || lump.name.size() > 79) {
+            line.fail("a lump name has 1 to 79 characters");
+        }
+        for (auto& [offset, bytes] : readRuns(cursor)) {
+            if (offset + bytes.size() > maxCarriedImage) {
+                line.fail("the lump is too large");
+            }
+            if (lump.data.size() < offset + bytes.size()) {
+                lump.data.resize(offset + bytes.size(), 0);
+            }
+            std::copy(bytes.begin(), bytes.end(), lump.data.begin() + static_cast<long>(offset));
+        }
+        game.carried.lumps.push_back(std::move(lump));
+        return;
+    }
+    if (key == "archive-name") {
+        for (std::size_t i : {1u, 2u}) {
+            if (line.word(i).size() > Archinym::lineCapacity) {
+                line.fail("an archive name line has at most 79 characters");
+            }
+        }
+        game.carried.archiveName = std::make_pair(line.word(1), line.word(2));
+        return;
+    }
+    if (key == "lump-bytes") {
+        LumpPatch patch{line.word(1), {}, {}};
+        if (line.words.size() > 2) {
+            checkWordCount(line, "lump-bytes KEY [size N]", 4, 4, nullptr);
+            if (line.word(2) != "size") {
+                line.fail("expected 'size N', not '" + line.word(2) + "'");
+            }
+            patch.size = static_cast<std::size_t>(line.number(3, 0, maxCarriedImage));
+        }
+        patch.runs = readRuns(cursor);
+        game.carried.patches.push_back(std::move(patch));
+        return;
+    }
+    const RecordPart& part = partNamed(line);
+    std::size_t at = 2;
+    int map = 0;
+    if (part.perMap) {
+        map = line.number(at++, 0, maxMapNumber);
+    }
+    if (key == "count") {
+        checkWordCount(line, "count PART [MAP] N", at + 1, at + 1, nullptr);
+        auto count = static_cast<std::size_t>(line.number(at, 0, maxCarriedCount));
+        game.carried.counts.push_back({&part, map, count});
+        return;
+    }
+    CarriedRecord record{&part, map, 0, {}, {}};
+    if (part.indexed) {
+        record.index = static_cast<std::size_t>(line.number(at++, 0, maxCarriedCount - 1));
+    }
+    if (line.words.size() > at) {
+        checkWordCount(line, "carry PART [MAP] [INDEX] [size N]", at + 2, at + 2, nullptr);
+        if (line.word(at) != "size") {
+            line.fail("expected 'size N', not '" + line.word(at) + "'");
+        }
+        record.size = static_cast<std::size_t>(line.number(at + 1, 0, maxCarriedImage));
+    }
+    record.runs = readRuns(cursor);
+    game.carried.records.push_back(std::move(record));
+}

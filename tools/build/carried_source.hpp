@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game_build.hpp"
+#include "source_text.hpp"
+
+#include <string>
+
+// The blocks that carry what the other keywords have no words for, written by rpgplay-export so
+// that an exported game builds back exactly:
+//
+//     archive-name "FIRST" "SECOND"    the archive name record, instead of the output's name
+//     count PART [MAP] N               the part holds N records (lists grow or shrink)
+//     carry PART [MAP] [INDEX] [size N]  bytes of one record, as rows "OFFSET HEX"
+//     lump "NAME"                      a lump no loader rule reads, as rows "OFFSET HEX"
+//     lump-bytes KEY [size N]          bytes of a written lump that no reader keeps
+//
+// They are applied after every other source, in the order written. The keyword line has been
+// taken from the cursor; the rows that follow it are read here.
+void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "source_writer.hpp"
+
+class RPG;
+
+// The game as sources in the format rpgplay-build reads: game.txt and the files it includes,
+// saying in the format's own words as much of the database as those words can hold. What they
+// cannot hold (numbers that point nowhere, fields with no keyword, more than one tileset ...)
+// is left to carried.txt, which game.txt includes last; this writes it empty.
+SourceTree writeGameSources(const RPG& rpg);

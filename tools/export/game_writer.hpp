@@ -1,0 +1,157 @@
+#pragma once
+
+#include "data/rpg.hpp"
+#include "source_writer.hpp"
+#include "world/geometry.hpp"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The writer of an exported game's sources; its parts live in game_sources.cpp (names, colours,
+// the font and game.txt), picture_sources.cpp (tiles, sprites, backdrops), story_sources.cpp
+// (battles, text boxes) and map_sources.cpp (maps).
+
+// Characters that may stand for a colour in 8-bit art, or for a map cell in a legend: no space,
+// no quote or comment mark, none that starts a text line, and not '.', which marks empty cells
+// and see-through sprite pixels.
+inline constexpr std::string_view cellCharacters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    "!$%&'()*+,/:;<=>?@[\\]^_`{}~";
+
+inline constexpr int maxSourceMaps = 100;
+// The walls and the front mark, which the sources have words for.
+inline constexpr int expressibleWalls = geometry::allWalls | geometry::frontBit;
+inline constexpr int maxSourceMapSide = 250;
+inline constexpr int maxFormationSets = 255;
+
+inline std::string number(long long n) {
+    return std::to_string(n);
+}
+
+template <class T> bool inRange(long long value, const std::vector<T>& list) {
+    return value >= 0 && static_cast<unsigned long long>(value) < list.size();
+}
+
+// Characters handed out by how often their things are used, most used first (ties by order of
+// the things), so that the common ones always get a character when there are too many.
+template <class Key>
+std::map<Key, char> assignCharacters(const std::map<Key, long long>& uses, std::string_view pool) {
+    std::vector<std::pair<Key, long long>> order(uses.begin(), uses.end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::map<Key, char> chars;
+    for (std::size_t i = 0; i < order.size() && i < pool.size(); ++i) {
+        chars[order[i].first] = pool[i];
+    }
+    return chars;
+}
+
+inline char spriteChar(int value) {
+    static constexpr char digits[] = ".123456789abcdef";
+    return value >= 0 && value < 16 ? digits[value] : '.';
+}
+
+// The largest scale (dividing `side` and the picture) at which the picture is made of
+// squares of one colour.
+template <class Pixel> int pictureScale(int width, int height, int side, Pixel pixel) {
+    for (int s : {20, 10, 5, 4, 2}) {
+        if (side % s != 0 || width % s != 0 || height % s != 0) {
+            continue;
+        }
+        bool blocky = true;
+        for (int y = 0; y < height && blocky; ++y) {
+            for (int x = 0; x < width && blocky; ++x) {
+                blocky = pixel(x, y) == pixel(x - x % s, y - y % s);
+            }
+        }
+        if (blocky) {
+            return s;
+        }
+    }
+    return 1;
+}
+
+template <class Char> std::string art(int width, int height, int scale, Char charAt) {
+    std::string out;
+    for (int y = 0; y < height; y += scale) {
+        for (int x = 0; x < width; x += scale) {
+            out += charAt(x, y);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+class GameWriter {
+  public:
+    explicit GameWriter(const RPG& rpg) : rpg(rpg) {}
+    SourceTree run();
+
+  private:
+    // Names (game_sources.cpp): every record kind's names in the sources, and the words for
+    // conditions and tag actions.
+    int sourceMaps() const;
+    static std::vector<std::string> numbered(std::size_t count, const std::string& kind);
+    void nameEverything();
+    std::string tileName(int t);
+    // A tag condition in the sources' words; empty when they cannot say it.
+    std::string condition(int n) const;
+    // "set NAME" or "clear NAME" for a tag action; empty when it cannot be said.
+    std::string tagAction(int n) const;
+    std::string palette(int p) const;
+    std::string walkabout(int w) const;
+    std::string backdrop(int b) const;
+    bool isBox(int b) const { return b >= 1 && inRange(b, rpg.textboxes); }
+    // Colours, palettes and the font (game_sources.cpp).
+    const MaptileNode* tileset0() const;
+    void chooseColorCharacters();
+    char artChar(int color) const;
+    std::string colorName(int index) const { return "color-" + number(index); }
+    std::string paletteFile() const;
+    std::string fontFile() const;
+    bool fontDraws(char c) const;
+    // Text as a box line or choice can hold it: characters the font does not draw (and
+    // control bytes) become spaces.
+    std::string drawable(const std::string& text) const;
+    // Pictures (picture_sources.cpp).
+    // Sprite art of a picture, top row first; 0 where the picture has no pixel.
+    static std::string spriteArt(const PaletteGraphics* picture, int width, int height);
+    std::string spritesFile() const;
+    std::string backdropsFile() const;
+    // Battles and text boxes (story_sources.cpp).
+    std::string battlesFile() const;
+    std::string ifCondition(int n) const;
+    std::string boxBlock(std::size_t b) const;
+    std::string textFile() const;
+    // Maps (map_sources.cpp).
+    // How many doors of map m the sources write: every door up to the last one in use.
+    int doorsWritten(int m) const;
+    // The tileset's default passability is the walls its tiles bring into every map cell.
+    int tileWalls(int t) const;
+    static std::string wallWords(int walls);
+    // The tile a tilemap value shows (an animated one counted from its pattern's start), or -1.
+    int tileOfValue(int value) const;
+    // The legend's words for one tilemap value with its walls; empty when they cannot say it.
+    // The legend adds walls to the tile's own.
+    std::string legendWords(int value, int walls);
+    std::string mapFile(int m);
+    // The legend, the tile layers and the battle zones.
+    std::string layersText(const Map& map, int width, int height, bool sized);
+    std::string doorsText(int m, const Map& map, int width, int height) const;
+    std::string npcsText(const Map& map, int width, int height) const;
+    std::string tilesFile();      // picture_sources.cpp
+    std::string gameFile() const; // game_sources.cpp
+
+    const RPG& rpg;
+    SourceTree tree;
+    std::vector<std::string> mapIds, palettes, walkabouts, backdrops, enemies, formations,
+        formationSets, boxes, tags;
+    std::array<bool, MaptileNode::tileCount> neededTiles{};
+    std::map<int, char> colorChar;
+    int mostUsedColor = 0;
+    char fallbackColor = '0';
+};
