@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, the sanitizer build, a soak of the
-# sanitizer build's player (SOAK_MINUTES, 1 by default) and the fuzzers for a bounded time
-# (FUZZ_SECONDS for each target, 60 by default).
+# Sets up, builds and runs every test: the normal build, the web player in a headless browser,
+# the sanitizer build, a soak of the sanitizer build's player (SOAK_MINUTES, 1 by default) and
+# the fuzzers for a bounded time (FUZZ_SECONDS for each target, 60 by default).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -10,6 +10,9 @@ jobs=${RPGPLAY_JOBS:-$(nproc)}
 echo "== normal build"
 scripts/build.sh default
 ctest --preset default -j "$jobs"
+
+echo "== web player"
+scripts/test-web.sh
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 scripts/build.sh asan

@@ -1,9 +1,6 @@
-#include "data/loader.hpp"
-#include "data/rpg.hpp"
-#include "io/lump.hpp"
+#include "data/game_file.hpp"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #if defined(RPGPLAY_HAVE_UI) && __has_include("ui/play.hpp")
@@ -14,19 +11,15 @@
 int main(int argc, char** argv) {
     // Further arguments are ignored; the default path is taken literally, without expansion.
     const std::string path = argc > 1 ? argv[1] : "~/test.rpg";
-    Lump lump(path);
-    auto rpg = std::make_unique<RPG>();
-    lump.read();
-    lump >> *rpg;
     // An archive that cannot be opened, or holds no map, still leaves a game to run (an empty
     // one); the player says why before it starts.
-    const std::string problem = loadProblem(lump, *rpg);
-    lump.close();
+    LoadedGame game = loadGame(path);
+    const std::string& problem = game.problem;
     if (!problem.empty()) {
         std::fprintf(stderr, "rpgplay: %s\n", problem.c_str());
     }
 #ifdef RPGPLAY_PLAYS_IN_WINDOW
-    return playInWindow(rpg.get(), path, problem);
+    return playInWindow(game.rpg.get(), path, problem);
 #else
     return 0;
 #endif

@@ -1,0 +1,3 @@
+#include "ui/platform.hpp"
+
+Platform::~Platform() = default;

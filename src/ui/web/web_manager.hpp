@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/window_manager.hpp"
+
+#include "data/game_file.hpp"
+
+#include <memory>
+#include <string>
+
+class PlatformWindow;
+
+// The window manager in a web page: one window on the page's canvas, its tick on every
+// animation frame of the browser, the canvas's key events, and archives handed over by the page.
+class WebManager : public WindowManager {
+  public:
+    void createWindow(const char* title, int width, int height, int x, int y, RPG* rpg) override;
+    // Starts the browser's frame loop and returns; the page keeps running the game.
+    void run() override;
+
+    // Plays the archive at `path` in the window from its title screen, with the notice it
+    // calls for; the database of the game before is released.
+    void openArchive(const std::string& path);
+    // Plays nothing, saying why: the page could not get the archive's bytes (a file too large,
+    // an address of another site, an error from the server). As on the desktop, the window then
+    // runs an empty game with the notice.
+    void refuseArchive(const std::string& problem);
+    // A key from the page's touch controls or a gamepad, as if typed on the canvas.
+    void pressCharacter(unsigned char key);
+    void pressSpecial(int key);
+
+    static WebManager& instance();
+
+  private:
+    void play(LoadedGame loaded);
+
+    std::unique_ptr<PlatformWindow> window;
+    std::unique_ptr<RPG> game;
+};
