@@ -64,6 +64,7 @@ cleanup() {
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'exit 2' INT TERM
 x_restarts=0
 
 # The sanitizer keeps freed memory in quarantine to catch uses after free; its default 256 MB fill
