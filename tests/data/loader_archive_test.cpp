@@ -471,3 +471,18 @@ TEST(LoaderArchive, UnopenedFileLoadsNothing) {
     EXPECT_EQ(rpg.maps.getSize(), 0u);
     EXPECT_FALSE(lump.openError().empty());
 }
+
+// A record may still run past its lump into the next one, but all lumps together build at most
+// 1 MiB from bytes past their own ends: after 16 backdrops of 64000 bytes read that way, a
+// one-byte backdrop lump gives nothing, while a whole one still gives its backdrop.
+TEST(LoaderArchive, RecordsPastTheirLumpShareOneBoundedAllowance) {
+    ArchiveWriter archive;
+    for (int k = 0; k < 20; ++k) {
+        archive.addLump(std::to_string(k) + ".MXS", Bytes{1});
+    }
+    archive.addLump("LAST.MXS", filled(64000, 3));
+    archive.addLump("FILLER", filled(70000, 1));
+    Loaded game = load(archive);
+    ASSERT_EQ(game.rpg->backdrops.size(), 17u);
+    EXPECT_EQ(game.rpg->backdrops[16]->getPixel(0), 3);
+}
