@@ -45,8 +45,9 @@ void writeTilemap(Lump& lump, Tilemap& tilemap);
 std::string mapLumpName(const std::string& prefix, char kind, int map);
 
 // Every part of a game database as lumps whose names start with `prefix` ("GAME.GEN",
-// "GAME.T00" ...), in an order the loader reads back into an equal database: the record-size
-// table before the map headers, and pictures in the layouts their readers expect. Lists that
+// "GAME.T00" ...), in the order and by the codecs the table of lump kinds gives (lump_kinds.hpp),
+// which the loader reads back into an equal database: the record-size table before the map
+// headers, and pictures in the layouts their readers expect. Lists that
 // are empty and optional records that are absent give no lump. Map headers are padded to the
 // table's record size; a table entry below 40 cannot keep them apart, so such a table does not
 // read back the same headers.

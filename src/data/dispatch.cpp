@@ -2,6 +2,7 @@
 
 #include "data/dispatch_records.hpp"
 #include "data/door_lumps.hpp"
+#include "data/lump_writers.hpp"
 #include "data/rpg.hpp"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -43,9 +45,18 @@ template <auto Member, int Side> int enemyPictures(LumpContext& c) {
                          [] { return std::make_unique<PaletteGraphics>(Side, Side); });
 }
 
+// A lump the end of the file cuts before its data delivers nothing: the record an earlier lump
+// gave stays. With no earlier record the handler still makes one, as for an empty lump.
+template <class T> bool keepsEarlier(const LumpContext& c, const std::unique_ptr<T>& slot) {
+    return slot && !c.lump.delivering();
+}
+
 // One record that replaces any earlier one.
 template <auto Member> int single(LumpContext& c) {
     auto& slot = c.rpg.*Member;
+    if (keepsEarlier(c, slot)) {
+        return 1;
+    }
     slot = std::make_unique<typename std::remove_reference_t<decltype(slot)>::element_type>();
     c.lump >> *slot;
     return 1;
@@ -64,6 +75,9 @@ template <auto Part> int mapPart(LumpContext& c) {
 // --- Special handlers --------------------------------------------------------------------------
 
 int readBinsize(LumpContext& c) {
+    if (keepsEarlier(c, c.rpg.binsize)) {
+        return 1;
+    }
     c.rpg.binsize = std::make_unique<Binsize>(static_cast<short>(c.size));
     c.lump >> *c.rpg.binsize;
     return 1;
@@ -73,6 +87,9 @@ int readBinsize(LumpContext& c) {
 // own bytes, a line that is too long or a missing line end stays inside this lump instead of
 // failing the stream and ending the whole load.
 int readArchinym(LumpContext& c) {
+    if (keepsEarlier(c, c.rpg.archinym)) {
+        return 1;
+    }
     const auto size = static_cast<int>(std::min<std::int64_t>(c.size, c.lump.bytesLeft()));
     auto bytes = c.lump.readBlock(size);
     Lump text = Lump::fromBytes(bytes);
@@ -86,16 +103,26 @@ int readGeneralData(LumpContext& c) {
     return 1;
 }
 
+// Door links and placements fill the map in place; a lump that delivers nothing leaves them.
 int readShortDoorLinks(LumpContext& c) {
+    if (!c.lump.delivering()) {
+        return 0;
+    }
     return readDoorLinks(c.lump, namedMap(c), DoorLinkForm::Short);
 }
 
 int readWideDoorLinks(LumpContext& c) {
+    if (!c.lump.delivering()) {
+        return 0;
+    }
     return readDoorLinks(c.lump, namedMap(c), DoorLinkForm::Wide);
 }
 
 int readPlacements(LumpContext& c) {
     Map& map = namedMap(c);
+    if (!c.lump.delivering()) {
+        return 1;
+    }
     c.lump.readBSAVE();
     c.lump >> map.npcLocations;
     return 1;
@@ -166,8 +193,8 @@ constexpr LumpLayout records(int header = 0, int bytes = 0) {
 }
 
 // Columns: number, name match, text, record size, label, handler (the loader), what it fills and
-// its layout (the inspector), record part (comparing, carrying and exporting), whether the
-// archive writer names its lumps by this row.
+// its layout (the inspector), record part (comparing, carrying and exporting), the archive
+// writer's place for it and its codec (lump_writers.hpp).
 constexpr std::array<LumpKind, 40> rules{{
     {1,
      Whole,
@@ -178,17 +205,28 @@ constexpr std::array<LumpKind, 40> rules{{
      "archive name",
      {},
      "archinym",
-     true},
+     1,
+     writeOptionalLump<&RPG::archinym>},
     {2, Whole, "BROWSE.TXT", 0, "BROWSE.TXT", single<&RPG::browse>, "browse text",
-     single(Browse::recordSize), "browse", true},
+     single(Browse::recordSize), "browse", 2, writeOptionalLump<&RPG::browse>},
     {3, Whole, "BINSIZE.BIN", 0, "BINSIZE.BIN", readBinsize, "record sizes", records(0, 2),
-     "binsize", true},
+     "binsize", 3, writeOptionalLump<&RPG::binsize>},
     {4, Whole, "DEFPASS.BIN", DefPass::recordSize, "DEFPASS.BIN", records<&RPG::defPasses>,
-     "default passability", records(), "defpass", true},
+     "default passability", records(), "defpass", 4, writeRecordsLump<&RPG::defPasses>},
     {5, Suffix, "GEN", 0, "ends GEN", readGeneralData, "general data", single(generalDataBytes),
-     "general", true},
-    {6, MapDigits, "T", 0, "T##", mapPart<&Map::tilemap>, "tilemap", {}, "tilemap", true},
-    {7, MapNumbered, "T", 0, "N.T", mapPart<&Map::tilemap>, "tilemap", {}, "tilemap", false},
+     "general", 5, writeGeneralLump},
+    {6,
+     MapDigits,
+     "T",
+     0,
+     "T##",
+     mapPart<&Map::tilemap>,
+     "tilemap",
+     {},
+     "tilemap",
+     15,
+     writeTilemapLump},
+    {7, MapNumbered, "T", 0, "N.T", mapPart<&Map::tilemap>, "tilemap", {}, "tilemap", 0, nullptr},
     {8,
      MapDigits,
      "P",
@@ -198,7 +236,8 @@ constexpr std::array<LumpKind, 40> rules{{
      "passability",
      {},
      "passability",
-     true},
+     16,
+     writePassabilityLump},
     {9,
      MapNumbered,
      "P",
@@ -208,33 +247,46 @@ constexpr std::array<LumpKind, 40> rules{{
      "passability",
      {},
      "passability",
-     false},
-    {10, MapDigits, "E", 0, "E##", mapPart<&Map::zones>, "battle zones", {}, "zones", true},
-    {11, MapNumbered, "E", 0, "N.E", mapPart<&Map::zones>, "battle zones", {}, "zones", false},
+     0,
+     nullptr},
+    {10,
+     MapDigits,
+     "E",
+     0,
+     "E##",
+     mapPart<&Map::zones>,
+     "battle zones",
+     {},
+     "zones",
+     17,
+     writeZonesLump},
+    {11, MapNumbered, "E", 0, "N.E", mapPart<&Map::zones>, "battle zones", {}, "zones", 0, nullptr},
     {12, MapDigits, "D", 0, "D##", readShortDoorLinks, "door links",
-     single(bsaveHeader + 5 * 2 * doorLinkSlots), "door-links", true},
+     single(bsaveHeader + 5 * 2 * doorLinkSlots), "door-links", 18, writeDoorLinksLump},
     {13, MapNumbered, "D", 0, "N.D", readWideDoorLinks, "door links",
-     single(bsaveHeader + 5 * 4 * doorLinkSlots), "door-links", false},
+     single(bsaveHeader + 5 * 4 * doorLinkSlots), "door-links", 0, nullptr},
     {14, MapDigits, "L", 0, "L##", readPlacements, "NPC placements",
-     single(bsaveHeader + placementBytes), "placements", true},
+     single(bsaveHeader + placementBytes), "placements", 19, writePlacementsLump},
     {15, MapNumbered, "L", 0, "N.L", readPlacements, "NPC placements",
-     single(bsaveHeader + placementBytes), "placements", false},
+     single(bsaveHeader + placementBytes), "placements", 0, nullptr},
     {16, MapDigits, "N", 30, "N##", readNPCDefinitions, "NPC definitions", records(bsaveHeader),
-     "npc", true},
+     "npc", 20, writeNPCsLump},
     {17, MapNumbered, "N", 30, "N.N", readNPCDefinitions, "NPC definitions", records(bsaveHeader),
-     "npc", false},
+     "npc", 0, nullptr},
     {18, Suffix, "DOX", 0, "ends DOX", readLocations, "door locations",
-     records(0, doorLocationRecordBytes), "door-places", true},
-    {19, Suffix, "DT0", 636, "ends DT0", records<&RPG::heroes>, "heroes", records(), "hero", true},
-    {20, Suffix, "DT1", 320, "ends DT1", records<&RPG::enemies>, "enemies", records(), "enemy",
-     true},
+     records(0, doorLocationRecordBytes), "door-places", 14, writeDoorPlacesLump},
+    {19, Suffix, "DT0", 636, "ends DT0", records<&RPG::heroes>, "heroes", records(), "hero", 21,
+     writeRecordsLump<&RPG::heroes>},
+    {20, Suffix, "DT1", 320, "ends DT1", records<&RPG::enemies>, "enemies", records(), "enemy", 22,
+     writeRecordsLump<&RPG::enemies>},
     {21, Suffix, "EFS", 50, "ends EFS", records<&RPG::formationSets>, "formation sets", records(),
-     "formation-set", true},
+     "formation-set", 23, writeRecordsLump<&RPG::formationSets>},
     {22, Suffix, "FOR", 80, "ends FOR", records<&RPG::formations>, "formations", records(),
-     "formation", true},
+     "formation", 24, writeRecordsLump<&RPG::formations>},
     {23, Suffix, "FNT", 0, "ends FNT", single<&RPG::font>, "font",
-     single(bsaveHeader + Font::byteCount), "font", true},
-    {24, Suffix, "ITM", 200, "ends ITM", records<&RPG::items>, "items", records(), "item", true},
+     single(bsaveHeader + Font::byteCount), "font", 8, writeFontLump},
+    {24, Suffix, "ITM", 200, "ends ITM", records<&RPG::items>, "items", records(), "item", 25,
+     writeRecordsLump<&RPG::items>},
     {25,
      Suffix,
      "MAP",
@@ -244,36 +296,42 @@ constexpr std::array<LumpKind, 40> rules{{
      "map headers",
      {LumpLayout::Kind::MapHeaders, 0, 0},
      "map-header",
-     true},
+     12,
+     writeMapHeadersLump},
     {26, Suffix, "MAS", 0, "ends MAS", single<&RPG::masterPalette>, "master palette",
-     single(bsaveHeader + 6 * MasterPalette::colorCount + bsaveHeader), "master-palette", true},
+     single(bsaveHeader + 6 * MasterPalette::colorCount + bsaveHeader), "master-palette", 6,
+     writeOptionalLump<&RPG::masterPalette>},
     {27, MapNames, "MN", 0, "MN or ends .MN", readNames, "map names",
-     records(0, mapNameRecordBytes), "map-name", true},
+     records(0, mapNameRecordBytes), "map-name", 13, writeMapNamesLump},
     {28, Suffix, "MXS", Backdrop::byteCount, "ends MXS", records<&RPG::backdrops>, "backdrops",
-     records(), "backdrop", true},
+     records(), "backdrop", 9, writeBackdropsLump},
     {29, Suffix, "PAL", TuvoPalette::entryCount, "ends PAL", readPalettes, "palettes",
-     records(paletteHeader), "palette", true},
+     records(paletteHeader), "palette", 7, writePalettesLump},
     {30, Suffix, "PT0", HeroGraphics::byteCount, "ends PT0", records<&RPG::heroGraphics>,
-     "hero battle sprites", records(), "hero-sprite", true},
+     "hero battle sprites", records(), "hero-sprite", 26, writeColumnsLump<&RPG::heroGraphics>},
     {31, Suffix, "PT1", 578, "ends PT1", enemyPictures<&RPG::smallEnemyGraphics, 34>,
-     "small enemy pictures", records(), "small-enemy-picture", true},
+     "small enemy pictures", records(), "small-enemy-picture", 27,
+     writeColumnsLump<&RPG::smallEnemyGraphics>},
     {32, Suffix, "PT2", 1250, "ends PT2", enemyPictures<&RPG::mediumEnemyGraphics, 50>,
-     "medium enemy pictures", records(), "medium-enemy-picture", true},
+     "medium enemy pictures", records(), "medium-enemy-picture", 28,
+     writeColumnsLump<&RPG::mediumEnemyGraphics>},
     {33, Suffix, "PT3", 3200, "ends PT3", enemyPictures<&RPG::largeEnemyGraphics, 80>,
-     "large enemy pictures", records(), "large-enemy-picture", true},
+     "large enemy pictures", records(), "large-enemy-picture", 29,
+     writeColumnsLump<&RPG::largeEnemyGraphics>},
     {34, Suffix, "PT4", WalkaboutGraphics::byteCount, "ends PT4", records<&RPG::walkabouts>,
-     "walkabout sprites", records(), "walkabout", true},
+     "walkabout sprites", records(), "walkabout", 30, writeColumnsLump<&RPG::walkabouts>},
     {35, Suffix, "SAY", Textbox::recordSize, "ends SAY", records<&RPG::textboxes>, "text boxes",
-     records(), "box", true},
-    {36, Suffix, "SHO", 40, "ends SHO", records<&RPG::shops>, "shops", records(), "shop", true},
+     records(), "box", 31, writeRecordsLump<&RPG::textboxes>},
+    {36, Suffix, "SHO", 40, "ends SHO", records<&RPG::shops>, "shops", records(), "shop", 32,
+     writeRecordsLump<&RPG::shops>},
     {37, Suffix, "TAP", 80, "ends TAP", readTileAnimations, "tile animations", records(),
-     "tile-animation", true},
+     "tile-animation", 11, writeTileAnimationsLump},
     {38, Suffix, "TIL", MaptileNode::pictureBytes, "ends TIL", readTilesets, "tilesets", records(),
-     "tileset", true},
+     "tileset", 10, writeTilesetsLump},
     {39, Suffix, "TMN", Tag::recordSize, "ends TMN", records<&RPG::tags>, "tag names", records(),
-     "tag", true},
+     "tag", 33, writeRecordsLump<&RPG::tags>},
     {40, Suffix, "VEH", 80, "ends VEH", records<&RPG::vehicles>, "vehicles", records(), "vehicle",
-     true},
+     34, writeRecordsLump<&RPG::vehicles>},
 }};
 
 bool isDigit(char c) {
@@ -353,9 +411,28 @@ const LumpKind* lumpKind(int number) {
                : nullptr;
 }
 
+bool isPerMap(const LumpKind& kind) {
+    return takesMap(kind.match);
+}
+
+std::span<const LumpKind* const> writtenKinds() {
+    static const auto order = [] {
+        std::vector<const LumpKind*> kinds;
+        for (const auto& kind : rules) {
+            if (kind.writeOrder > 0) {
+                kinds.push_back(&kind);
+            }
+        }
+        std::sort(kinds.begin(), kinds.end(),
+                  [](auto* a, auto* b) { return a->writeOrder < b->writeOrder; });
+        return kinds;
+    }();
+    return order;
+}
+
 const LumpKind* writtenKind(std::string_view part) {
     for (const auto& kind : rules) {
-        if (kind.written && kind.part == part) {
+        if (kind.writeOrder > 0 && kind.part == part) {
             return &kind;
         }
     }

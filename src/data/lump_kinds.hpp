@@ -29,14 +29,19 @@ struct LumpLayout {
     int recordSize = 0;
 };
 
+class ArchiveWriter;
 struct LumpContext;
 // Reads one lump; returns how many records, maps or tilesets it filled.
 using LumpHandler = int (*)(LumpContext&);
+// Adds the lump `name` of this kind for the database (for a per-map kind, map `map`'s), or
+// nothing when the database holds nothing of it.
+using LumpCodec = void (*)(ArchiveWriter& archive, RPG& rpg, const std::string& name, int map);
 
 // One kind of lump: how its name matches, the records it holds and their size, whether it
-// belongs to one map, how the loader reads it, how the inspector describes it, the name the
-// archive writer gives it and the record part (record_parts.hpp) that tools compare, carry and
-// export it by. The loader tries the kinds in table order; the first that matches a name wins.
+// belongs to one map, how the loader reads it, how the inspector describes it, where and how
+// the archive writer writes it, and the record part (record_parts.hpp) that tools compare,
+// carry and export it by. The loader tries the kinds in table order; the first that matches a name
+// wins.
 struct LumpKind {
     int number; // 1..40: kinds are tried in this order
     NameMatch match;
@@ -47,13 +52,21 @@ struct LumpKind {
     const char* content;   // what it fills, in words, e.g. "heroes"
     LumpLayout layout;     // a Records layout of record size 0 takes `recordSize`
     std::string_view part; // the record part it fills; empty for the loader's own lumps
-    bool written;          // the archive writer names its lumps of this kind by this row
+    // The archive writer's place for this kind (1 first; 0 when the writer writes no lump by
+    // this row, as for the second name form of a per-map kind) and its codec.
+    int writeOrder;
+    LumpCodec write;
 };
+
+// Whether lumps of this kind belong to one map each.
+bool isPerMap(const LumpKind& kind);
 
 // The kinds in the order they are tried.
 std::span<const LumpKind> lumpKinds();
 // Kind `number`, or null for a number that is no kind.
 const LumpKind* lumpKind(int number);
+// The kinds the archive writer writes, in its order.
+std::span<const LumpKind* const> writtenKinds();
 // The kind the archive writer uses for record part `part`, or null.
 const LumpKind* writtenKind(std::string_view part);
 // The name the archive writer gives the lump of a kind that is not per map: the whole name, or

@@ -1,11 +1,11 @@
 #include "ui/window.hpp"
 
 #include "data/rpg.hpp"
+#include "world/geometry.hpp"
 
 namespace {
 
-constexpr int tileSize = 20;
-constexpr int wallInFront = 0x80;
+constexpr int tileSize = geometry::tileSize;
 
 constexpr int groundDepth = -100;
 constexpr int frontGroundDepth = -10;
@@ -120,8 +120,8 @@ void Window::drawMap() {
             }
             return;
         }
-        int depth =
-            (map->passability.getTile(mapX, mapY) & wallInFront) ? frontGroundDepth : groundDepth;
+        int depth = (map->passability.getTile(mapX, mapY) & geometry::frontBit) ? frontGroundDepth
+                                                                                : groundDepth;
         out.draw(Drawable::MAPTILE, x, y, depth, tileSize, tileSize,
                  map->tilemap.getTile(mapX, mapY, 0), tileset, 0);
         int middle = map->tilemap.getTile(mapX, mapY, 1);

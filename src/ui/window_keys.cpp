@@ -1,6 +1,7 @@
 #include "ui/window.hpp"
 
 #include "data/rpg.hpp"
+#include "world/geometry.hpp"
 
 namespace {
 
@@ -8,17 +9,17 @@ bool isActionKey(unsigned char key) {
     return key == '\n' || key == '\r' || key == ' ';
 }
 
-// The direction of an arrow key (0 up, 1 right, 2 down, 3 left), or -1.
+// The direction of an arrow key, or -1.
 int arrowDirection(int key) {
     switch (key) {
     case Window::KEY_UP:
-        return 0;
+        return geometry::UP;
     case Window::KEY_RIGHT:
-        return 1;
+        return geometry::RIGHT;
     case Window::KEY_DOWN:
-        return 2;
+        return geometry::DOWN;
     case Window::KEY_LEFT:
-        return 3;
+        return geometry::LEFT;
     default:
         return -1;
     }
@@ -103,7 +104,7 @@ void Window::changeZoom(double zoom, bool growing) {
         const Map* map = rpg ? rpg->getMap(static_cast<unsigned>(state.currentMap)) : nullptr;
         int width = map ? map->tilemap.getWidth() : 0;
         int height = map ? map->tilemap.getHeight() : 0;
-        if (zoom * 320 / 20 > width || zoom * 200 / 20 > height) {
+        if (zoom * 320 / geometry::tileSize > width || zoom * 200 / geometry::tileSize > height) {
             state.zoom = 1.0;
         }
     } else if (zoom < smallestZoom) {

@@ -1,4 +1,7 @@
+#include "data/door_lumps.hpp"
 #include "data/loader.hpp"
+#include "data/record_parts.hpp"
+#include "data/rpg.hpp"
 #include "support/archive_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -470,6 +473,34 @@ TEST(LoaderArchive, UnopenedFileLoadsNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(rpg.maps.getSize(), 0u);
     EXPECT_FALSE(lump.openError().empty());
+}
+
+// A lump of one record whose header the end of the file cuts delivers nothing: the record the
+// earlier lump of that kind gave stays, whole lumps and map lumps alike.
+TEST(LoaderArchive, ALastOneRecordLumpCutInItsHeaderKeepsTheEarlierRecord) {
+    Bytes doorLinks = bsaveHeader(5 * 2 * doorLinkSlots);
+    for (int k = 0; k < 5 * doorLinkSlots; ++k) {
+        doorLinks.insert(doorLinks.end(), {static_cast<unsigned char>(k % 7), 0});
+    }
+    const std::pair<const char*, Bytes> lumps[] = {
+        {"ARCHINYM.LMP", Bytes{'a', 'b', '\n', 'c', '\n'}},
+        {"BROWSE.TXT", filled(Browse::recordSize, 3)},
+        {"BINSIZE.BIN", words({60, 70, 80})},
+        {"GAME.FNT", concat({bsaveHeader(Font::byteCount), filled(Font::byteCount, 0x5A)})},
+        {"GAME.MAS", concat({bsaveHeader(6 * 256), filled(6 * 256, 9), bsaveHeader()})},
+        {"GAME.D00", doorLinks},
+        {"GAME.L00", concat({bsaveHeader(), filled(5 * 2 * NPCLocationList::slotCount, 2)})},
+    };
+    for (const auto& [name, data] : lumps) {
+        Bytes whole = oneLump(name, data);
+        Bytes cut = concat({whole, Bytes(name, name + std::strlen(name) + 1), Bytes{0, 0}});
+        Bytes cutOnly = concat({Bytes(name, name + std::strlen(name) + 1), Bytes{0, 0}});
+        Loaded alone = load(whole);
+        Loaded withCut = load(cut);
+        Loaded nothing = load(cutOnly);
+        EXPECT_NE(firstDifference(*alone.rpg, *nothing.rpg), "") << name << ": a record to keep";
+        EXPECT_EQ(firstDifference(*alone.rpg, *withCut.rpg), "") << name;
+    }
 }
 
 // A record may still run past its lump into the next one, but all lumps together build at most

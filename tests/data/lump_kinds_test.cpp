@@ -19,7 +19,8 @@ TEST(LumpKinds, EveryKindFillsARecordPartAndEveryPartIsWrittenByOneKind) {
         bool perMap = kind.match == NameMatch::MapDigits || kind.match == NameMatch::MapNumbered;
         // Lumps of one map fill parts held per map (a few lumps fill one part of every map).
         EXPECT_TRUE(!perMap || findRecordPart(kind.part)->perMap);
-        writers[std::string(kind.part)] += kind.written ? 1 : 0;
+        writers[std::string(kind.part)] += kind.writeOrder > 0 ? 1 : 0;
+        EXPECT_EQ(kind.writeOrder > 0, kind.write != nullptr);
     }
     EXPECT_EQ(lumpKind(0), nullptr);
     EXPECT_EQ(lumpKind(41), nullptr);
@@ -27,6 +28,11 @@ TEST(LumpKinds, EveryKindFillsARecordPartAndEveryPartIsWrittenByOneKind) {
         if (part.name != "map") {
             EXPECT_EQ(writers[std::string(part.name)], 1) << part.name;
         }
+    }
+    // The writer's order is a sequence without gaps or repeats.
+    int place = 0;
+    for (const LumpKind* kind : writtenKinds()) {
+        EXPECT_EQ(kind->writeOrder, ++place) << kind->part;
     }
     EXPECT_EQ(writtenLumpName(*writtenKind("hero"), "GAME"), "GAME.DT0");
     EXPECT_EQ(writtenLumpName(*writtenKind("defpass"), "GAME"), "DEFPASS.BIN");

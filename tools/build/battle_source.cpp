@@ -1,4 +1,5 @@
 #include "pixel_art.hpp"
+#include "record_stats.hpp"
 #include "source_parsers.hpp"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ void readEnemy(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
     auto picture = std::make_unique<PaletteGraphics>();
     toPaletteGraphics(art, *picture);
     pictures.push_back(std::move(picture));
+    readOptionalStats(cursor, *enemy, "enemy '" + line.word(1) + "'");
     game.symbols.define(SymbolKind::Enemy, line.word(1), static_cast<int>(game.rpg.enemies.size()),
                         line.place);
     game.rpg.enemies.push_back(std::move(enemy));

@@ -12,16 +12,6 @@
 #include <string>
 #include <vector>
 
-// Wall bits of the passability layer, and the bit that puts a base tile in front of sprites.
-namespace walls {
-inline constexpr unsigned char up = 1;
-inline constexpr unsigned char right = 2;
-inline constexpr unsigned char down = 4;
-inline constexpr unsigned char left = 8;
-inline constexpr unsigned char all = up | right | down | left;
-inline constexpr unsigned char front = 0x80;
-} // namespace walls
-
 // Everything the sources describe, already in the game database the archive is written from,
 // with what the sources need to name its parts. Numbers that refer to other records are filled
 // in when every source has been read.

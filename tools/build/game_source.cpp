@@ -1,5 +1,6 @@
 #include "carried_source.hpp"
 #include "keyword_table.hpp"
+#include "record_stats.hpp"
 #include "source_parsers.hpp"
 
 #include <algorithm>
@@ -69,6 +70,49 @@ void readStart(TopLevel& t, const SourceLine& line) {
                        [&game](int n) { game.rpg.general.startMap = static_cast<short>(n); });
 }
 
+// Copies `text` into a text field of a record, failing the line when it does not fit.
+template <std::size_t N>
+void fillText(std::array<char, N>& field, const SourceLine& line, int word,
+              const std::string& what) {
+    const std::string& text = line.word(word);
+    if (text.size() > N - 1) {
+        line.fail(what + " has at most " + std::to_string(N - 1) + " characters");
+    }
+    field.fill('\0');
+    std::copy(text.begin(), text.end(), field.begin());
+}
+
+// What the lines after a hero's line are read with.
+struct HeroLines {
+    Hero& hero;
+    const std::string& what;
+};
+
+void readHeroStats(HeroLines& h, const SourceLine& line) {
+    readStatsLine(line, h.hero, h.what);
+}
+
+void readSpellListName(HeroLines& h, const SourceLine& line) {
+    int list = line.number(1, 1, Hero::spellLists);
+    auto& name = h.hero.spells[static_cast<std::size_t>(list - 1)].name;
+    fillText(name, line, 2, "a spell list's name");
+}
+
+const Keyword<HeroLines> heroLineKeywords[] = {
+    {"stats", readHeroStats, "stats N...", 2, anyCount, true},
+    {"spell-list", readSpellListName, "spell-list 1|2|3|4 \"NAME\"", 3, 3},
+};
+
+// The hero's own lines, as long as the next line starts with one of their keywords.
+void readHeroLines(SourceCursor& cursor, Hero& hero, const std::string& what) {
+    HeroLines context{hero, what};
+    KeywordsGiven given;
+    while (cursor.skipBlank() &&
+           findKeyword<HeroLines>(heroLineKeywords, cursor.peek().word(0)) != nullptr) {
+        readKeywordLine<HeroLines>(heroLineKeywords, context, cursor.take(), given, "hero line");
+    }
+}
+
 void readHero(TopLevel& t, const SourceLine& line) {
     if (line.word(2) != "walkabout" || line.word(4) != "palette") {
         line.fail("expected 'hero NAME walkabout SPRITE palette PALETTE'");
@@ -83,8 +127,24 @@ void readHero(TopLevel& t, const SourceLine& line) {
                          [h](int n) { h->walkaboutSprite = static_cast<short>(n); });
     t.game.symbols.later(SymbolKind::Palette, line.word(5), line.place,
                          [h](int n) { h->walkaboutPalette = static_cast<short>(n); });
+    readHeroLines(t.cursor, *hero, "hero '" + line.word(1) + "'");
     t.game.rpg.heroes.push_back(std::move(hero));
     t.game.heroPlaces.push_back(line.place);
+}
+
+void readItem(TopLevel& t, const SourceLine& line) {
+    auto item = std::make_unique<Item>();
+    fillText(item->name, line, 1, "an item's name");
+    fillText(item->description, line, 2, "an item's description");
+    readOptionalStats(t.cursor, *item, "item '" + line.word(1) + "'");
+    t.game.rpg.items.push_back(std::move(item));
+}
+
+void readShop(TopLevel& t, const SourceLine& line) {
+    auto shop = std::make_unique<Shop>();
+    fillText(shop->name, line, 1, "a shop's name");
+    readOptionalStats(t.cursor, *shop, "shop '" + line.word(1) + "'");
+    t.game.rpg.shops.push_back(std::move(shop));
 }
 
 void readTag(TopLevel& t, const SourceLine& line) {
@@ -111,6 +171,8 @@ const Keyword<TopLevel> topLevelKeywords[] = {
     {"start", readStart, "start MAP X Y", 4, 4, true},
     {"hero", readHero, "hero NAME walkabout SPRITE palette PALETTE", 6, 6},
     {"tag", readTag, "tag NAME \"DESCRIPTION\"", 3, 3},
+    {"item", readItem, "item \"NAME\" \"DESCRIPTION\"", 3, 3},
+    {"shop", readShop, "shop \"NAME\"", 2, 2},
     {"color", [](TopLevel& t, const SourceLine& l) { readColor(t.game, l); },
      "color INDEX CHAR NAME RED GREEN BLUE", 7, 7},
     {"palette", [](TopLevel& t, const SourceLine& l) { readPalette(t.game, l); },
@@ -225,6 +287,7 @@ void readGameSources(const std::filesystem::path& root, const std::string& rootD
 std::vector<VocabularyGroup> sourceVocabulary() {
     std::vector<VocabularyGroup> groups = {
         {"top level", wordsOf<TopLevel>(topLevelKeywords)},
+        {"hero lines", wordsOf<HeroLines>(heroLineKeywords)},
         {"tag conditions", {"always", "never", "not"}},
     };
     addMapVocabulary(groups);

@@ -1,11 +1,12 @@
 #include "pixel_art.hpp"
 #include "source_parsers.hpp"
+#include "world/geometry.hpp"
 
 #include <algorithm>
 
-const WordChoice wallWords[6] = {{"up", walls::up},     {"right", walls::right},
-                                 {"down", walls::down}, {"left", walls::left},
-                                 {"all", walls::all},   {"none", 0}};
+const WordChoice wallWords[6] = {{"up", geometry::wallUp},     {"right", geometry::wallRight},
+                                 {"down", geometry::wallDown}, {"left", geometry::wallLeft},
+                                 {"all", geometry::allWalls},  {"none", 0}};
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr WordChoice animationOperations[] = {{"reset", 0}, {"up", 1},   {"down"
 unsigned char readWallOptions(const SourceLine& line, std::size_t& at) {
     if (line.words[at] == "front") {
         ++at;
-        return walls::front;
+        return geometry::frontBit;
     }
     ++at; // "walls"
     return readWallWords(line, at);
@@ -137,7 +138,7 @@ void addPictureVocabulary(std::vector<VocabularyGroup>& groups) {
     groups.push_back({"backdrops", {"scale", "png", "shadow"}});
     groups.push_back({"backdrop lines", backdropLineWords()});
     groups.push_back({"enemy sizes", wordsOf(enemySizeWords)});
-    groups.push_back({"enemies", {"palette", "scale"}});
+    groups.push_back({"enemies", {"palette", "scale", "stats", "flags"}});
     groups.push_back({"battles", {"backdrop", "frequency"}});
-    groups.push_back({"heroes", {"walkabout", "palette"}});
+    groups.push_back({"heroes", {"walkabout", "palette", "stats"}});
 }

@@ -1,9 +1,13 @@
 #include "pixel_art.hpp"
 #include "source_parsers.hpp"
+#include "world/geometry.hpp"
 
 #include <algorithm>
 
-const WordChoice directionWords[4] = {{"up", 0}, {"right", 1}, {"down", 2}, {"left", 3}};
+const WordChoice directionWords[4] = {{"up", geometry::UP},
+                                      {"right", geometry::RIGHT},
+                                      {"down", geometry::DOWN},
+                                      {"left", geometry::LEFT}};
 const WordChoice frameReuseWords[2] = {{"mirror", 1}, {"same", 0}};
 
 int directionNumber(const SourceLine& line, std::size_t at) {

@@ -256,7 +256,27 @@ std::string GameWriter::gameFile() const {
         const Hero* hero = h < rpg.heroes.size() ? rpg.heroes[h].get() : nullptr;
         out += "hero " + quotedText(hero ? fieldText(hero->name) : "") + " walkabout " +
                walkabout(hero ? hero->walkaboutSprite : 0) + " palette " +
-               palette(hero ? hero->walkaboutPalette : 0) + "\n";
+               palette(hero ? hero->walkaboutPalette : 0) + "\n" +
+               (hero ? statsBlockLine(*hero) : "");
+        for (int k = 0; hero && k < Hero::spellLists; ++k) {
+            std::string name = fieldText(hero->spells[static_cast<std::size_t>(k)].name);
+            if (!name.empty()) {
+                out += "  spell-list " + number(k + 1) + " " + quotedText(name) + "\n";
+            }
+        }
+    }
+    if (!rpg.items.empty()) {
+        out += "\n";
+    }
+    for (const auto& item : rpg.items) {
+        out += "item " + quotedText(fieldText(item->name)) + " " +
+               quotedText(fieldText(item->description)) + "\n" + statsBlockLine(*item);
+    }
+    if (!rpg.shops.empty()) {
+        out += "\n";
+    }
+    for (const auto& shop : rpg.shops) {
+        out += "shop " + quotedText(fieldText(shop->name)) + "\n" + statsBlockLine(*shop);
     }
     out += "\ninclude carried.txt\n";
     return out;

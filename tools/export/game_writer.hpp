@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/rpg.hpp"
+#include "record_stats.hpp"
 #include "source_writer.hpp"
 #include "world/geometry.hpp"
 
@@ -30,6 +31,19 @@ inline constexpr int maxFormationSets = 255;
 
 inline std::string number(long long n) {
     return std::to_string(n);
+}
+
+// A record's "stats" and "flags" lines in its block, indented; nothing for what is all 0.
+template <class Record> std::string statsBlockLine(const Record& record) {
+    std::string out;
+    std::string lines[] = {statsLine(record), {}};
+    if constexpr (requires { flagsOf(record); }) {
+        lines[1] = flagsLine(record);
+    }
+    for (const std::string& line : lines) {
+        out += line.empty() ? line : "  " + line + "\n";
+    }
+    return out;
 }
 
 template <class T> bool inRange(long long value, const std::vector<T>& list) {

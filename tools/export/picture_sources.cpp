@@ -54,7 +54,7 @@ std::string GameWriter::spritesFile() const {
                 : nullptr;
         out += "\nenemy " + sourceWord(enemies[e]) + " " + classes[size] + " palette " +
                palette(enemy ? enemy->palette : 0) + "\n" +
-               spriteArt(picture, sides[size], sides[size]);
+               spriteArt(picture, sides[size], sides[size]) + (enemy ? statsBlockLine(*enemy) : "");
     }
     return out;
 }
@@ -111,12 +111,16 @@ std::string GameWriter::tilesFile() {
             continue;
         }
         auto pixel = [&](int x, int y) {
-            return tile ? tile->pixels[static_cast<std::size_t>((19 - y) * 20 + x)] & 0xFF : 0;
+            return tile ? tile->pixels[static_cast<std::size_t>(
+                              (Maptile::size - 1 - y) * Maptile::size + x)] &
+                              0xFF
+                        : 0;
         };
-        int scale = pictureScale(20, 20, 20, pixel);
+        int scale = pictureScale(Maptile::size, Maptile::size, 20, pixel);
         out += "\ntile " + tileName(t) + " at " + number(t) +
                (scale > 1 ? " scale " + number(scale) : "") + wallWords(tileWalls(t)) + "\n" +
-               art(20, 20, scale, [&](int x, int y) { return artChar(pixel(x, y)); });
+               art(Maptile::size, Maptile::size, scale,
+                   [&](int x, int y) { return artChar(pixel(x, y)); });
     }
     if (!animations.empty()) {
         out += "\n# Tile animations: animation 1|2 START OPERATION...\n" + animations;

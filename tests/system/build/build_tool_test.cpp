@@ -70,7 +70,8 @@ struct BrokenSource {
 const BrokenSource brokenSources[] = {
     {"unknown keyword", "title-backdrop title", "titel-backdrop title", "titel-backdrop",
      "unknown keyword 'titel-backdrop'; use include, title, about, title-backdrop, start, hero, "
-     "tag, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, formation, "
+     "tag, item, shop, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, "
+     "formation, "
      "formation-set, box, map, archive-name, count, carry, lump or lump-bytes"},
     {"unknown map setting", "edge wrap", "egde wrap", "egde",
      "unknown map setting 'egde'; use size, edge, foot-offset, npcs, legend, ground, middle, "
@@ -138,6 +139,19 @@ const BrokenSource brokenSources[] = {
     {"undeclared zone", "  ...z", "  ..y.", "  ..y.", "'y' is not a declared zone"},
     {"animation outside the tiles", "  ~ water anim 1", "  ~ grass anim 1", "  ~ grass",
      "tile 'grass' is not within 48 tiles after animation 1's start"},
+    {"too many stats", "hero Robin walkabout hero palette hero\n",
+     "hero Robin walkabout hero palette hero\nstats 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 "
+     "19 20 21 22 23 24 25 26 27 28 29 30 31 32 33\n",
+     "stats 1 2", "hero 'Robin' has 32 stats"},
+    {"stats given twice", "hero Robin walkabout hero palette hero\n",
+     "hero Robin walkabout hero palette hero\nstats 1\nspell-list 1 \"Fire\"\nstats 2\n", "stats 2",
+     "'stats' is already given at {stats 1}"},
+    {"flag out of range", "hero Robin walkabout hero palette hero\n",
+     "hero Robin walkabout hero palette hero\nitem \"Potion\" \"Heals\"\n  flags 3 88\n", "flags 3",
+     "88 is out of range (0 to 87)"},
+    {"stat out of range", "hero Robin walkabout hero palette hero\n",
+     "hero Robin walkabout hero palette hero\n  stats 5 40000\n", "stats 5",
+     "40000 is out of range (-32768 to 32767)"},
     {"animation defined twice", "animation 1 water wait 2",
      "animation 1 grass reset\nanimation 1 water wait 2", "animation 1 water",
      "animation 1 is already defined at {animation 1 grass}"},

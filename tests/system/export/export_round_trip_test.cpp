@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -73,6 +74,77 @@ TEST(ExportRoundTrip, TheSampleGameAndTheInspectorsGameComeBack) {
     for (const Bytes& archive : {sampleArchive(), InfoFixture().bytes()}) {
         RoundTrip trip = roundTrip(archive);
         EXPECT_TRUE(trip.exported) << trip.refusal;
+    }
+}
+
+// Items come back as item lines with their names and descriptions; only the fields the line has
+// no word for are carried, for the item that has them.
+TEST(ExportRoundTrip, ItemsComeBackAsLinesWithTheirNamesAndDescriptions) {
+    auto item = [](const char* name, const char* description) {
+        auto record = std::make_unique<Item>();
+        std::strncpy(record->name.data(), name, Item::nameField - 1);
+        std::strncpy(record->description.data(), description, Item::descriptionField - 1);
+        return record;
+    };
+    RoundTrip trip = roundTrip(sampleArchive([&](RPG& rpg) {
+        rpg.items.push_back(item("Potion", "Restores a little"));
+        rpg.items.push_back(item("Ether", "Restores \"more\""));
+        rpg.items.back()->numbersAfterText[3] = 25;
+    }));
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    const std::string& game = trip.tree.at("game.txt");
+    EXPECT_NE(game.find("\nitem \"Potion\" \"Restores a little\"\nitem \"Ether\" "),
+              std::string::npos)
+        << game;
+    const std::string& carried = trip.tree.at("carried.txt");
+    EXPECT_EQ(carried.find("count item"), std::string::npos) << carried;
+    EXPECT_EQ(carried.find("carry item 0"), std::string::npos) << carried;
+    EXPECT_NE(carried.find("carry item 1"), std::string::npos) << carried;
+}
+
+// The numbers and flags heroes, enemies, items and shops keep come back as their "stats" and
+// "flags" lines, and the names of a hero's spell lists as "spell-list" lines, not as bytes.
+TEST(ExportRoundTrip, StatsComeBackAsStatsLines) {
+    RoundTrip trip = roundTrip(sampleArchive([](RPG& rpg) {
+        rpg.heroes[0]->numbersBeforeSprite[0] = 12;
+        rpg.heroes[0]->numbersAfterSpells[3] = -7;
+        std::strcpy(rpg.heroes[0]->spells[2].name.data(), "Fire");
+        rpg.enemies[0]->numbersAfterName[1] = 30;
+        rpg.enemies[0]->numbersAfterFlags[35] = 1000;
+        rpg.items.push_back(std::make_unique<Item>());
+        rpg.items.back()->numbersAfterFlags[0] = 250;
+        rpg.shops.push_back(std::make_unique<Shop>());
+        std::strcpy(rpg.shops.back()->name.data(), "Armoury");
+        rpg.shops.back()->trailingNumbers[1] = 3;
+        rpg.shops.back()->flags[2] = true;
+        rpg.enemies[0]->flags[0] = true;
+        rpg.enemies[0]->flags[39] = true;
+        rpg.items.back()->flags[87] = true;
+    }));
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    auto repeated = [](int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k) {
+            out += " 0";
+        }
+        return out;
+    };
+    EXPECT_NE(trip.tree.at("game.txt").find("\n  stats 12" + repeated(30) + " -7\n"),
+              std::string::npos)
+        << trip.tree.at("game.txt");
+    EXPECT_NE(trip.tree.at("game.txt").find("\n  spell-list 3 \"Fire\"\n"), std::string::npos);
+    EXPECT_NE(trip.tree.at("game.txt").find("item \"\" \"\"\n  stats" + repeated(20) + " 250\n"),
+              std::string::npos);
+    EXPECT_NE(trip.tree.at("sprites.txt").find("\n  stats 0 30" + repeated(56) + " 1000\n"),
+              std::string::npos);
+    EXPECT_NE(trip.tree.at("sprites.txt").find(" 1000\n  flags 0 39\n"), std::string::npos);
+    EXPECT_NE(trip.tree.at("game.txt").find(" 250\n  flags 87\n"), std::string::npos);
+    EXPECT_NE(trip.tree.at("game.txt").find("\nshop \"Armoury\"\n  stats 0 0 3\n  flags 2\n"),
+              std::string::npos);
+    const std::string& carried = trip.tree.at("carried.txt");
+    for (const char* part :
+         {"carry hero", "carry enemy", "carry item", "carry shop", "count item", "count shop"}) {
+        EXPECT_EQ(carried.find(part), std::string::npos) << carried;
     }
 }
 
