@@ -1,7 +1,9 @@
+#include "cli/command_line.hpp"
 #include "data/game_file.hpp"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #if defined(RPGPLAY_HAVE_UI) && __has_include("ui/play.hpp")
 #include "ui/play.hpp"
@@ -9,8 +11,26 @@
 #endif
 
 int main(int argc, char** argv) {
-    // Further arguments are ignored; the default path is taken literally, without expansion.
-    const std::string path = argc > 1 ? argv[1] : "~/test.rpg";
+    // The default path is taken literally, without expansion.
+    std::string path = "~/test.rpg";
+    std::string record;
+    CLI::App app{"Plays a role-playing game stored in a game archive, in a 640 x 400 window.",
+                 "rpgplay"};
+    cli::describe(app, {"0  the window was closed", "2  wrong command line, or the script to "
+                                                    "record cannot be written"});
+    app.add_option("ARCHIVE", path,
+                   "The game archive (.rpg); ~/test.rpg, taken literally, "
+                   "when not given");
+    app.add_option("--record", record,
+                   "Record the session as a replay script (for "
+                   "rpgplay-replay) in SCRIPT")
+        ->option_text("SCRIPT");
+    // Further arguments are ignored (options it does not know are not).
+    std::vector<std::string> ignored;
+    app.add_option("IGNORED", ignored, "Further arguments, ignored");
+    if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
+        return status;
+    }
     // An archive that cannot be opened, or holds no map, still leaves a game to run (an empty
     // one); the player says why before it starts.
     LoadedGame game = loadGame(path);
@@ -19,7 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rpgplay: %s\n", problem.c_str());
     }
 #ifdef RPGPLAY_PLAYS_IN_WINDOW
-    return playInWindow(game.rpg.get(), path, problem);
+    return playInWindow(game.rpg.get(), path, problem, record);
 #else
     return 0;
 #endif

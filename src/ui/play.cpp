@@ -2,11 +2,21 @@
 
 #include "data/rpg.hpp"
 #include "ui/glut_manager.hpp"
+#include "ui/glut_recording.hpp"
 #include "ui/window.hpp"
 
-int playInWindow(RPG* rpg, const std::string& archivePath, const std::string& problem) {
+#include <cstdio>
+
+int playInWindow(RPG* rpg, const std::string& archivePath, const std::string& problem,
+                 const std::string& recordPath) {
     GLUTManager manager;
-    manager.createWindow("GUI Test", 640, 400, 0, 0, rpg);
+    std::string error;
+    if (recordPath.empty()) {
+        manager.createWindow("GUI Test", 640, 400, 0, 0, rpg);
+    } else if (!openRecordingWindow(rpg, archivePath, recordPath, &error)) {
+        std::fprintf(stderr, "rpgplay: %s\n", error.c_str());
+        return 2;
+    }
     if (Window* window = WindowManager::windowOf(WindowManager::currentWindow)) {
         window->notice = problem;
         if (problem.empty() && rpg && rpg->maps.getSize() == 0) {

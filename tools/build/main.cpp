@@ -2,6 +2,7 @@
 // (SOURCE_DIR/game.txt and the files it includes) into a game archive.
 
 #include "archive_build.hpp"
+#include "cli/command_line.hpp"
 
 #include <cstdio>
 #include <string>
@@ -9,25 +10,24 @@
 
 int main(int argc, char** argv) {
     BuildOptions options;
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument == "--strict") {
-            options.strict = true;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            paths.clear();
-            break;
-        } else {
-            paths.push_back(argument);
-        }
-    }
-    if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: rpgplay-build [--strict] SOURCE_DIR OUTPUT.rpg\n");
-        return 2;
+    std::string sources;
+    std::string output;
+    CLI::App app{"Compiles a game written as text sources into a game archive.", "rpgplay-build"};
+    cli::describe(app, {"0  the archive was written",
+                        "1  the sources have mistakes (each given "
+                        "as file:line: message)",
+                        "2  wrong command line"});
+    app.add_flag("--strict", options.strict,
+                 "Warnings (what builds but would play wrong) fail "
+                 "the build");
+    app.add_option("SOURCE_DIR", sources, "The folder of the sources (its game.txt)")->required();
+    app.add_option("OUTPUT.rpg", output, "The archive to write")->required();
+    if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
+        return status;
     }
     std::string error;
     std::vector<std::string> warnings;
-    bool built = buildArchive(paths[0], paths[1], options, &error, &warnings);
+    bool built = buildArchive(sources, output, options, &error, &warnings);
     for (const std::string& warning : warnings) {
         std::fprintf(stderr, "%s\n", warning.c_str());
     }

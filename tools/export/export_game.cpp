@@ -1,5 +1,7 @@
 #include "export_game.hpp"
 
+#include "cli/command_line.hpp"
+
 #include "archive_build.hpp"
 #include "data/carried_parts.hpp"
 #include "data/loader.hpp"
@@ -309,10 +311,6 @@ ExportResult exportArchive(std::span<const unsigned char> archive, const fs::pat
 
 namespace {
 
-const char* const usage = "usage: rpgplay-export ARCHIVE SOURCE_DIR [--force]\n"
-                          "Writes a game archive back as sources that rpgplay-build compiles.\n"
-                          "SOURCE_DIR must be empty or missing unless --force is given.\n";
-
 Bytes readFile(const fs::path& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -325,25 +323,19 @@ Bytes readFile(const fs::path& path, std::string* error) {
 } // namespace
 
 int runExport(int argc, char** argv) {
-    std::vector<std::string> paths;
+    std::vector<std::string> paths(2);
     bool force = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument == "--force") {
-            force = true;
-        } else if (argument == "--help" || argument == "-h") {
-            std::fputs(usage, stdout);
-            return 0;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            std::fprintf(stderr, "rpgplay-export: unknown option %s\n%s", argument.c_str(), usage);
-            return 2;
-        } else {
-            paths.push_back(argument);
-        }
-    }
-    if (paths.size() != 2) {
-        std::fputs(usage, stderr);
-        return 2;
+    CLI::App app{"Writes a game archive back as sources that rpgplay-build compiles.",
+                 "rpgplay-export"};
+    cli::describe(app, {"0  the sources were written",
+                        "1  the archive cannot be exported, or the sources cannot be written",
+                        "2  wrong command line, or the archive cannot be read"});
+    app.add_option("ARCHIVE", paths[0], "The game archive (.rpg)")->required();
+    app.add_option("SOURCE_DIR", paths[1], "The folder to write; empty or missing unless --force")
+        ->required();
+    app.add_flag("--force", force, "Replace what SOURCE_DIR holds");
+    if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
+        return status;
     }
     const fs::path archivePath = paths[0];
     const fs::path target = paths[1];

@@ -1,5 +1,7 @@
 #include "info_command.hpp"
 
+#include "cli/command_line.hpp"
+
 #include "inspect_archive.hpp"
 #include "io/lump.hpp"
 #include "json_report.hpp"
@@ -8,37 +10,17 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace {
-
-const char* const usage = "usage: rpgplay-info [--json] ARCHIVE\n"
-                          "Lists the lumps of a game archive, summarises what it holds and "
-                          "reports its problems.\n"
-                          "Exit status: 0 no problems, 1 problems found, 2 cannot open.\n";
-
-} // namespace
-
 int runInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     bool json = false;
-    std::vector<std::string> paths;
-    bool optionsEnded = false;
-    for (const std::string& argument : arguments) {
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && argument == "--json") {
-            json = true;
-        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
-            out << usage;
-            return INFO_CLEAN;
-        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-            err << "rpgplay-info: unknown option " << argument << "\n" << usage;
-            return INFO_CANNOT_OPEN;
-        } else {
-            paths.push_back(argument);
-        }
-    }
-    if (paths.size() != 1) {
-        err << usage;
-        return INFO_CANNOT_OPEN;
+    std::vector<std::string> paths(1);
+    CLI::App app{"Lists the lumps of a game archive, summarises what it holds and reports its "
+                 "problems.",
+                 "rpgplay-info"};
+    cli::describe(app, {"0  no problems", "1  problems found", "2  cannot open"});
+    app.add_flag("--json", json, "The report as JSON");
+    app.add_option("ARCHIVE", paths[0], "The game archive (.rpg)")->required();
+    if (int status = cli::parse(app, arguments, out, err); status != cli::proceed) {
+        return status == cli::usageError ? INFO_CANNOT_OPEN : INFO_CLEAN;
     }
 
     // A directory opens as a file on some systems and then has no sensible size.

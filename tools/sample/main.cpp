@@ -1,3 +1,4 @@
+#include "cli/command_line.hpp"
 #include "data/archive_writer.hpp"
 #include "sample_game.hpp"
 
@@ -5,17 +6,22 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: rpgplay-sample OUTPUT.rpg\n");
-        return 2;
+    std::string output;
+    CLI::App app{"Writes a small generated sample game as a game archive.", "rpgplay-sample"};
+    cli::describe(
+        app, {"0  the archive was written", "1  it could not be written", "2  wrong command line"});
+    app.add_option("OUTPUT.rpg", output, "The archive to write")->required();
+    if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
+        return status;
     }
     RPG rpg;
     buildSampleGame(rpg);
     ArchiveWriter archive;
     addGame(archive, rpg, "SAMPLE");
     std::string error;
-    if (!archive.writeFile(argv[1], &error)) {
-        std::fprintf(stderr, "rpgplay-sample: cannot write %s: %s\n", argv[1], error.c_str());
+    if (!archive.writeFile(output, &error)) {
+        std::fprintf(stderr, "rpgplay-sample: cannot write %s: %s\n", output.c_str(),
+                     error.c_str());
         return 1;
     }
     return 0;

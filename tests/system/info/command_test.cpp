@@ -66,7 +66,7 @@ TEST(InfoCommand, WrongCommandLinesGiveStatusTwoAndUsage) {
          {std::vector<std::string>{}, {clean, clean}, {"--xml", clean}}) {
         InfoRun wrong = run(arguments);
         EXPECT_EQ(wrong.status, 2);
-        EXPECT_NE(wrong.err.find("usage: rpgplay-info"), std::string::npos);
+        EXPECT_NE(wrong.err.find("Usage: rpgplay-info [OPTIONS] ARCHIVE"), std::string::npos);
     }
     EXPECT_EQ(run({"--help"}).status, 0);
     EXPECT_EQ(run({"--", clean}).status, 0);

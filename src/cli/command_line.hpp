@@ -1,0 +1,34 @@
+#pragma once
+
+// The command lines of the player and of every tool, parsed the same way: the same usage lines,
+// --help and --version, and the same messages for unknown or missing options.
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// The exit status of a command line that cannot be understood.
+constexpr int usageError = 2;
+// What parse() returns when the program goes on.
+constexpr int proceed = -1;
+
+// Adds --version (the project version) and the exit statuses, one "N meaning" a line, to what
+// --help shows.
+void describe(CLI::App& app, const std::vector<std::string>& exitStatuses);
+
+// "Usage: NAME [OPTIONS] ARGUMENTS..." and a line end.
+std::string usageLine(const CLI::App& app);
+
+// Parses the arguments (the program name left out). proceed when the program goes on; 0 after
+// --help or --version, printed on `out`; usageError for a wrong command line, explained on
+// `err` with the usage line.
+int parse(CLI::App& app, const std::vector<std::string>& arguments, std::ostream& out,
+          std::ostream& err);
+// The same for main's own arguments, on standard output and standard error.
+int parse(CLI::App& app, int argc, char** argv);
+
+} // namespace cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// What a run of one of the tools left behind.
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with the arguments (each passed as one word) and collects both outputs.
+ProgramRun runProgram(const std::string& program,
+                      const std::initializer_list<std::string>& arguments);
+
+// A folder of its own under the system's temporary folder, removed with the object.
+class TempFolder {
+  public:
+    explicit TempFolder(const std::string& name);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::filesystem::path operator/(const std::string& name) const { return folder / name; }
+    // Writes a text file into the folder and gives its path.
+    std::string write(const std::string& name, const std::string& text) const;
+
+  private:
+    std::filesystem::path folder;
+};

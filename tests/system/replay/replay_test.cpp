@@ -1,0 +1,175 @@
+// Replay scripts: how lines are read, and the replay tool on the demo game and its
+// walkthrough.
+
+#include "replay_script.hpp"
+#include "support/program_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::vector<ScriptCommand> commandsOf(const std::string& text, ScriptError* error = nullptr) {
+    std::istringstream in(text);
+    std::vector<ScriptCommand> commands;
+    ScriptError ignored;
+    bool read = readScript(in, commands, error ? *error : ignored);
+    EXPECT_EQ(read, error == nullptr) << text;
+    return commands;
+}
+
+TEST(ReplayScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
+    const auto commands = commandsOf("# a walk\n"
+                                     "\n"
+                                     "press action   # talk\n"
+                                     "walk left 3\n"
+                                     "wait 0\n"
+                                     "shot gate-1.png\n"
+                                     "expect mode text\n"
+                                     "expect map 2\n"
+                                     "expect party -1 4\n"
+                                     "expect facing down\n"
+                                     "expect tag 7 off\n"
+                                     "expect text \"Say \\\"hi\\\" # not a comment\"\r\n"
+                                     "expect npc 299 at 3 4\n"
+                                     "press zoom-in-little\n");
+    ASSERT_EQ(commands.size(), 12u);
+    using C = ScriptCommand;
+    EXPECT_EQ(commands[0].kind, C::PRESS);
+    EXPECT_EQ(commands[0].line, 3);
+    EXPECT_FALSE(commands[0].key.special);
+    EXPECT_EQ(commands[0].key.code, '\r');
+    EXPECT_EQ(commands[1].kind, C::WALK);
+    EXPECT_EQ(commands[1].number, 3); // left
+    EXPECT_EQ(commands[1].x, 3);
+    EXPECT_EQ(commands[3].text, "gate-1.png");
+    EXPECT_EQ(commands[6].x, -1);
+    EXPECT_EQ(commands[8].on, false);
+    EXPECT_EQ(commands[9].kind, C::EXPECT_TEXT);
+    EXPECT_EQ(commands[9].text, "Say \"hi\" # not a comment");
+    EXPECT_EQ(commands[10].number, 299);
+    EXPECT_EQ(commands[11].key.code, ']');
+}
+
+TEST(ReplayScript, ABadLineIsReportedWithItsNumberAndWhy) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"jump up", "no command jump"},
+        {"press escape", "no key escape"},
+        {"press", "expected \"press KEY\""},
+        {"walk north 2", "no direction north"},
+        {"walk up 0", "the number of steps must be a number from 1"},
+        {"walk up 2x", "not 2x"},
+        {"wait -1", "the number of ticks must be a number from 0"},
+        {"wait 99999999999", "the number of ticks"},
+        {"shot ../escape", "a shot's name is"},
+        {"shot .hidden", "a shot's name is"},
+        {"expect mode menu", "no mode menu"},
+        {"expect tag 1 on", "a tag number must be a number from 2"},
+        {"expect tag 3 maybe", "a tag is on or off"},
+        {"expect text unquoted", "expect text"},
+        {"expect text \"open", "no closing"},
+        {"expect npc 300 at 1 1", "an NPC placement number"},
+        {"expect npc 3 on 1 1", "expect npc N at X Y"},
+        {"expect weather rain", "no expectation weather"},
+        {"\"press\" action", "not with text"},
+        {"press \x1b[2J", "no key \\x1B[2J"},
+    };
+    for (const Case& c : cases) {
+        ScriptError error;
+        commandsOf(std::string("press action\n\n") + c.line + "\nwait 1\n", &error);
+        EXPECT_EQ(error.line, 3) << c.line;
+        EXPECT_NE(error.message.find(c.says), std::string::npos) << c.line << ": " << error.message;
+    }
+}
+
+class ReplayTool : public ::testing::Test {
+  protected:
+    ProgramRun replay(const std::string& script, std::initializer_list<std::string> more = {}) {
+        std::vector<std::string> words = {RPGPLAY_DEMO, folder.write("script.txt", script)};
+        words.insert(words.end(), more.begin(), more.end());
+        // Up to two options follow the archive and the script.
+        switch (words.size()) {
+        case 2:
+            return runProgram(RPGPLAY_REPLAY, {words[0], words[1]});
+        case 3:
+            return runProgram(RPGPLAY_REPLAY, {words[0], words[1], words[2]});
+        default:
+            return runProgram(RPGPLAY_REPLAY, {words[0], words[1], words[2], words[3]});
+        }
+    }
+
+    TempFolder folder{"replay"};
+};
+
+TEST(DemoWalkthrough, ReachesTheEndWithEveryExpectationHeld) {
+    ProgramRun run = runProgram(RPGPLAY_REPLAY, {RPGPLAY_DEMO, RPGPLAY_WALKTHROUGH});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(DemoWalkthrough, TracesTheSameBytesEveryRun) {
+    ProgramRun first = runProgram(RPGPLAY_REPLAY, {RPGPLAY_DEMO, RPGPLAY_WALKTHROUGH, "--trace"});
+    ProgramRun second = runProgram(RPGPLAY_REPLAY, {RPGPLAY_DEMO, RPGPLAY_WALKTHROUGH, "--trace"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_GT(first.out.size(), 10000u);
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(ReplayTool, TracesOneLinePerTickWithTheStateAScriptCanExpect) {
+    ProgramRun run =
+        replay("press action\nwait 2\npress left\npress action\nwait 1\n", {"--trace"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "tick 1 mode map map 0 party 10 10 at 200,200 facing up\n"
+                       "tick 2 mode map map 0 party 10 10 at 200,200 facing up\n"
+                       "tick 3 mode text map 0 party 10 10 at 200,200 facing left text 4 "
+                       "\"Fancy a practice bout, friend? My slimes could use the exercise!\" "
+                       "choice 1\n");
+}
+
+TEST_F(ReplayTool, TheFirstFailedExpectationIsReportedAtItsLine) {
+    const std::string script = "press action\n"
+                               "expect party 10 10\n"
+                               "walk up 1\n"
+                               "# the party went up, not down\n"
+                               "expect party 10 11\n"
+                               "expect mode battle\n";
+    ProgramRun run = replay(script);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              (folder / "script.txt").string() + ":5: expected party 10 11, got party 10 9\n");
+
+    ProgramRun blocked = replay("press action\nwalk left 1\n");
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_NE(blocked.err.find(":2: expected to walk left (step 1 of 1), got blocked at 10 10"),
+              std::string::npos)
+        << blocked.err;
+
+    ProgramRun text = replay("press action\npress left\npress action\nexpect text \"Halt!\"\n");
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_NE(text.err.find(":4: expected text \"Halt!\", got text \"Fancy a practice bout"),
+              std::string::npos)
+        << text.err;
+}
+
+TEST_F(ReplayTool, ABadLineStopsTheScriptBeforeItRuns) {
+    ProgramRun run = replay("press action\nexpect party 1 1\nhop\n", {"--trace"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "") << "nothing was played";
+    EXPECT_EQ(run.err, (folder / "script.txt").string() +
+                           ":3: no command hop (press, walk, wait, shot or expect)\n");
+}
+
+TEST_F(ReplayTool, ShotsAreWrittenIntoTheirFolder) {
+    ProgramRun run = replay("shot title\npress action\nwait 1\nshot village\n",
+                            {"--shots", (folder / "shots").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_GT(std::filesystem::file_size(folder / "shots/title.png"), 1000u);
+    EXPECT_GT(std::filesystem::file_size(folder / "shots/village.png"), 1000u);
+}
+
+} // namespace

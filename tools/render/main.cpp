@@ -1,0 +1,141 @@
+// rpgplay-render ARCHIVE -o OUT.png: a picture of a game without a window: the window's own
+// picture, a whole map, a backdrop, a tileset or a sprite sheet.
+
+#include "cli/command_line.hpp"
+#include "data/loader.hpp"
+#include "data/rpg.hpp"
+#include "game_pictures.hpp"
+#include "io/lump.hpp"
+#include "screen_picture.hpp"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Options {
+    std::string archive;
+    std::string output;
+    bool screen = false;
+    std::optional<int> map;
+    std::vector<int> at;
+    double zoom = 1.0;
+    bool isometric = false;
+    int tick = 0;
+    std::optional<int> backdrop;
+    std::optional<int> tileset;
+    std::vector<std::string> sprites;
+    int palette = 0;
+};
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "rpgplay-render: %s\n", message.c_str());
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"Draws a picture of a game archive into a PNG file, without a window.",
+                 "rpgplay-render"};
+    cli::describe(app, {"0  the picture was written", "1  the picture could not be written",
+                        "2  wrong command line, unreadable archive, or no such map or picture"});
+    app.add_option("ARCHIVE", o.archive, "The game archive (.rpg)")->required();
+    app.add_option("-o,--output", o.output, "The PNG file to write")->required();
+    auto* screen = app.add_flag("--screen", o.screen,
+                                "The window's 640 x 400 picture: the title, or with --map the "
+                                "walking scene on that map");
+    auto* map =
+        app.add_option("--map", o.map, "Map N: with --screen the window on it, else the whole map");
+    app.add_option("--at", o.at, "With --screen --map: the party's tile X Y")
+        ->expected(2)
+        ->needs(map)
+        ->needs(screen);
+    app.add_option("--zoom", o.zoom, "With --screen --map: the view's zoom (1 is normal)")
+        ->needs(map)
+        ->needs(screen);
+    app.add_flag("--iso", o.isometric, "With --screen --map: the isometric view")
+        ->needs(map)
+        ->needs(screen);
+    app.add_option("--tick", o.tick, "With --screen --map: ticks of tile animation first")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(map)
+        ->needs(screen);
+    auto* backdrop = app.add_option("--backdrop", o.backdrop, "Backdrop N");
+    auto* tileset = app.add_option("--tileset", o.tileset, "The 160 tiles of tileset N");
+    auto* sprites = app.add_option("--sprites", o.sprites,
+                                   "Every frame of sprite N of a KIND: walkabout, enemy-small, "
+                                   "enemy-medium or enemy-large")
+                        ->expected(2);
+    app.add_option("--palette", o.palette, "With --sprites: the 16-colour palette (0 first)")
+        ->needs(sprites);
+    for (CLI::Option* picture : {backdrop, tileset, sprites}) {
+        picture->excludes(screen)->excludes(map);
+    }
+    backdrop->excludes(tileset)->excludes(sprites);
+    tileset->excludes(sprites);
+    if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
+        return status;
+    }
+    if (!o.screen && !o.map && !o.backdrop && !o.tileset && o.sprites.empty()) {
+        return fail("say what to draw: --screen, --map, --backdrop, --tileset or --sprites\n" +
+                        cli::usageLine(app),
+                    cli::usageError);
+    }
+    SpriteKind kind = SpriteKind::WALKABOUT;
+    int spriteNumber = 0;
+    if (!o.sprites.empty()) {
+        if (!spriteKindNamed(o.sprites[0], kind)) {
+            return fail("--sprites: no sprite kind " + o.sprites[0] +
+                            " (walkabout, enemy-small, enemy-medium or enemy-large)",
+                        cli::usageError);
+        }
+        try {
+            spriteNumber = std::stoi(o.sprites[1]);
+        } catch (const std::exception&) {
+            return fail("--sprites: " + o.sprites[1] + " is not a number", cli::usageError);
+        }
+    }
+
+    Lump lump(o.archive);
+    auto rpg = std::make_unique<RPG>();
+    lump.read();
+    if (!lump.isOpen()) {
+        return fail("cannot open " + o.archive + ": " + lump.openError(), cli::usageError);
+    }
+    lump >> *rpg;
+    lump.close();
+
+    RgbaImage image;
+    std::string problem;
+    int failure = RENDER_NOTHING_TO_DRAW;
+    bool drawn = false;
+    if (o.screen) {
+        ScreenRequest request;
+        request.map = o.map;
+        if (o.at.size() == 2) {
+            request.x = o.at[0];
+            request.y = o.at[1];
+        }
+        request.zoom = o.zoom;
+        request.isometric = o.isometric;
+        request.ticks = o.tick;
+        drawn = renderScreen(*rpg, request, image, &problem, &failure);
+    } else if (o.map) {
+        drawn = renderWholeMap(*rpg, *o.map, image, &problem);
+    } else if (o.backdrop) {
+        drawn = renderBackdrop(*rpg, *o.backdrop, image, &problem);
+    } else if (o.tileset) {
+        drawn = renderTileset(*rpg, *o.tileset, image, &problem);
+    } else {
+        drawn = renderSprites(*rpg, kind, spriteNumber, o.palette, image, &problem);
+    }
+    if (!drawn) {
+        return fail(problem, failure);
+    }
+    if (!writePng(o.output, image, &problem)) {
+        return fail(problem, RENDER_NOT_WRITTEN);
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "rgba_image.hpp"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+RgbaImage::RgbaImage(int w, int h, std::array<unsigned char, 4> colour) : width(w), height(h) {
+    rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        std::memcpy(&rgba[i], colour.data(), 4);
+    }
+}
+
+bool writePng(const std::string& path, const RgbaImage& image, std::string* error) {
+    // Opened here rather than by libpng, so the reason a file cannot be written is the system's.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    bool written = png_image_write_to_stdio(&png, file, 0, image.rgba.data(), 0, nullptr) != 0;
+    if (!written) {
+        *error = "cannot write " + path + ": " + png.message;
+    }
+    png_image_free(&png);
+    if (std::fclose(file) != 0 && written) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        written = false;
+    }
+    if (!written) {
+        std::remove(path.c_str());
+    }
+    return written;
+}

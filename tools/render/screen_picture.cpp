@@ -1,0 +1,102 @@
+#include "screen_picture.hpp"
+
+#include "data/rpg.hpp"
+#include "game_pictures.hpp"
+#include "ui/offscreen_context.hpp"
+#include "ui/offscreen_window.hpp"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int screenWidth = 640;
+constexpr int screenHeight = 400;
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void advanceAnimation(RPG& rpg, const Map& map, int ticks) {
+    MaptileNode* tileset = rpg.getMaptile(static_cast<unsigned>(map.getTileset()));
+    for (int i = 0; tileset && i < ticks; ++i) {
+        tileset->animations[0].update();
+        tileset->animations[1].update();
+    }
+}
+
+} // namespace
+
+bool placeWindow(OffscreenWindow& window, RPG& rpg, const ScreenRequest& request,
+                 std::string* problem) {
+    if (!request.map) {
+        return true;
+    }
+    const int n = *request.map;
+    Map* map = n >= 0 ? rpg.getMap(static_cast<unsigned>(n)) : nullptr;
+    if (!map) {
+        *problem = "no map " + std::to_string(n) + ": " + whatExists("maps", rpg.maps.getSize());
+        return false;
+    }
+    const int width = map->tilemap.getWidth();
+    const int height = map->tilemap.getHeight();
+    const Point2D start = rpg.getStartPoint();
+    const int x = request.x.value_or(start.x / 20);
+    const int y = request.y.value_or(start.y / 20);
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        *problem = "tile " + std::to_string(x) + " " + std::to_string(y) + " is not on map " +
+                   std::to_string(n) + ", which is " + std::to_string(width) + " x " +
+                   std::to_string(height) + " tiles";
+        return false;
+    }
+    // The keys keep a zoom of at least 0.2 whose view shows no more than the whole map.
+    const double widest = std::min(width * 20 / 320.0, height * 20 / 200.0);
+    if (request.zoom < 0.2 || request.zoom * 320 / 20 > width || request.zoom * 200 / 20 > height) {
+        *problem = "zoom " + number(request.zoom) + " is not one the view can take on map " +
+                   std::to_string(n) + ": from 0.2 to " + number(widest);
+        return false;
+    }
+    State& state = window.state;
+    state.mode = State::MAP;
+    state.currentMap = n;
+    state.initMap();
+    state.partyPosition = Point2D(static_cast<short>(x * 20), static_cast<short>(y * 20));
+    state.cameraPosition = state.partyPosition;
+    // Standing on the tile, without the step's battle check: a picture starts no battle.
+    state.clearTrail();
+    state.move(static_cast<short>(x), static_cast<short>(y));
+    state.moving = false;
+    state.zoom = request.zoom;
+    window.viewMode = request.isometric ? 1 : 0;
+    if (request.isometric) {
+        window.backend->isometric(state.zoom);
+    } else {
+        window.backend->topDown(state.zoom);
+    }
+    advanceAnimation(rpg, *map, request.ticks);
+    return true;
+}
+
+bool renderScreen(RPG& rpg, const ScreenRequest& request, RgbaImage& out, std::string* problem,
+                  int* failure) {
+    OffscreenContext context;
+    if (!context.open(screenWidth, screenHeight, problem)) {
+        *problem = "cannot draw offscreen: " + *problem;
+        *failure = RENDER_NOT_WRITTEN;
+        return false;
+    }
+    OffscreenWindow window(&rpg, &context, screenWidth, screenHeight);
+    if (!placeWindow(window, rpg, request, problem)) {
+        *failure = RENDER_NOTHING_TO_DRAW;
+        return false;
+    }
+    out.width = screenWidth;
+    out.height = screenHeight;
+    out.rgba = window.picture();
+    // The window's picture is opaque whatever alpha the frame holds.
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
+        out.rgba[i] = 255;
+    }
+    return true;
+}
