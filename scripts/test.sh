@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, the web player in a headless browser,
-# the sanitizer build, and the fuzzers for a bounded time (FUZZ_SECONDS, 60 by default).
+# the sanitizer build, a soak of the sanitizer build's player (SOAK_MINUTES, 1 by default) and
+# the fuzzers for a bounded time (FUZZ_SECONDS for each target, 60 by default).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -17,6 +18,9 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 scripts/build.sh asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan -j "$jobs"
+
+echo "== soak: the sanitizer build of the player under random keys"
+scripts/soak.sh "${SOAK_MINUTES:-1}"
 
 echo "== fuzzing"
 scripts/build.sh fuzz

@@ -273,6 +273,9 @@ int main(int argc, char** argv) {
     std::printf("%-22s %4s %6s %7s %7s %7s %7s %6s %6s\n", "scene", "zoom", "quads", "perquad",
                 "player", "limit", "p/limit", "calls", "allocs");
     for (unsigned m = 0; m < demo.maps.getSize(); ++m) {
+        if (!demo.getMap(m)) {
+            continue;
+        }
         const Map& map = *demo.getMap(m);
         bool start = static_cast<int>(m) == demo.getStartMap();
         State& state = demoWindow.window.state;

@@ -53,10 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     State state;
     state.startGame(&rpg);
     check(state);
-    // The invariants walk the whole grid: on a big map they are checked now and then.
-    for (long step = 0; !in.empty(); ++step) {
+    // A hundred keys reach every screen; the invariants are checked now and then and at the
+    // end, so that an input costs about the same whatever its length.
+    constexpr long maxSteps = 128;
+    constexpr long checkEvery = 32;
+    for (long step = 1; !in.empty() && step <= maxSteps; ++step) {
         random_game::play(state, in.byte());
-        if (static_cast<long>(state.mapSize.x) * state.mapSize.y <= 1024 || step % 64 == 0) {
+        if (step % checkEvery == 0) {
             check(state);
         }
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,18 @@ Bytes oneLump(const std::string& name, const Bytes& data) {
     return oneLump(name, data, static_cast<int>(data.size()));
 }
 
+// A record-size table, then map header records laid out by it.
+Bytes binsizeThenMap(std::initializer_list<short> sizes, const Bytes& headers) {
+    ArchiveWriter a;
+    a.addLump("BINSIZE.BIN", written([&](Lump& l) {
+                  for (short s : sizes) {
+                      l << s;
+                  }
+              }));
+    a.addLump("G.MAP", headers);
+    return a.bytes();
+}
+
 std::vector<Seed> seeds() {
     std::vector<Seed> out;
     auto add = [&](const std::string& file, Bytes bytes) {
@@ -139,16 +152,7 @@ std::vector<Seed> seeds() {
         add(file, oneLump(r.name, noise(r.bytes, seed++)));
     }
     add("archinym", oneLump("ARCHINYM.LMP", Bytes{'g', 'a', 'm', 'e', '\r', '\n', 'x', '\n'}));
-    add("binsize-then-map", [&] {
-        ArchiveWriter a;
-        a.addLump("BINSIZE.BIN", written([](Lump& l) {
-                      for (short s : {0, 64, 0, 0, 60}) {
-                          l << s;
-                      }
-                  }));
-        a.addLump("G.MAP", noise(180, 7));
-        return a.bytes();
-    }());
+    add("binsize-then-map", binsizeThenMap({0, 64, 0, 0, 60}, noise(180, 7)));
     add("binsize-zero-map", [&] {
         ArchiveWriter a;
         a.addLump("BINSIZE.BIN", Bytes(10, 0));
@@ -170,6 +174,26 @@ std::vector<Seed> seeds() {
     add("unknown", oneLump("README", noise(10, 23)));
     add("unterminated-name", Bytes{'G', '.', 'V', 'E'});
     add("small-game", smallGame());
+    // Small forms of the lumps that would build far more than their bytes hold: a high map
+    // number, one-byte map header records, layers far larger than the file, and records and
+    // placements that reach past their lumps into the bytes after them.
+    add("amplifier-high-map", oneLump("32767.T", Bytes{}));
+    add("amplifier-tiny-bins", binsizeThenMap({0, 0, 0, 0, 1}, noise(200, 24)));
+    add("amplifier-past-the-end", [&] {
+        ArchiveWriter a;
+        Bytes hugeLayer = written([](Lump& l) {
+            l.writeBSAVE(0);
+            l << short{32767} << short{32767};
+        });
+        for (const char* name : {"1.T", "2.P", "3.E"}) {
+            a.addLump(name, hugeLayer);
+        }
+        for (const char* name : {"4.MXS", "5.TIL", "6.L", "7.D", "8.N"}) {
+            a.addLump(name, Bytes{1});
+        }
+        a.addLump("FILLER", noise(900, 25));
+        return a.bytes();
+    }());
     // Tile animation records that run every operation code.
     add("tile-animations", oneLump("G.TAP", written([](Lump& lump) {
                                        TileAnimationPattern pattern;

@@ -92,6 +92,9 @@ void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
         mapsWritten = true;
         for (std::size_t k = 0; k < rpg.maps.maps.size(); ++k) {
             const int map = static_cast<int>(k);
+            if (!rpg.maps.maps[k]) {
+                continue; // a number without a map has no lumps of its own
+            }
             for (const LumpKind* perMap : writtenKinds()) {
                 if (isPerMap(*perMap)) {
                     perMap->write(archive, rpg, mapLumpName(prefix, perMap->text[0], map), map);

@@ -124,8 +124,6 @@ int readPlacements(LumpContext& c) {
         return 1;
     }
     c.lump.readBSAVE();
-    // Room for every slot at once, so that creating them one by one copies nothing.
-    map.npcLocations.locations.reserve(NPCLocationList::slotCount);
     c.lump >> map.npcLocations;
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "data/door_lumps.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -70,6 +71,7 @@ int readDoorLocations(Lump& lump, MapList& maps, int size) {
 }
 
 int readDoorLinks(Lump& lump, Map& map, DoorLinkForm form) {
+    const std::int64_t backed = lump.bytesBacked();
     lump.readBSAVE();
     LinkArrays links;
     for (auto& s : links.source) {
@@ -79,8 +81,12 @@ int readDoorLinks(Lump& lump, Map& map, DoorLinkForm form) {
     readShorts(lump, form, links.destMap);
     readShorts(lump, form, links.extra1);
     readShorts(lump, form, links.extra2);
+    // Slot i is backed when its entry of the last array is: the header, 4 arrays, i + 1 entries.
+    const int entryBytes = form == DoorLinkForm::Short ? 2 : 4;
+    const std::int64_t slotsBacked =
+        std::clamp<std::int64_t>((backed - 7) / entryBytes - 4 * doorLinkSlots, 0, doorLinkSlots);
     int added = 0;
-    for (int i = 0; i < doorLinkSlots; ++i) {
+    for (int i = 0; i < slotsBacked; ++i) {
         std::uint32_t source = links.source[i];
         if (source >= static_cast<std::uint32_t>(Map::doorCount)) {
             continue; // an empty slot
@@ -92,24 +98,30 @@ int readDoorLinks(Lump& lump, Map& map, DoorLinkForm form) {
     return added;
 }
 
-void writeMapNames(Lump& lump, const MapList& maps) {
+// The records run from map 0 up; a number without a map gets the record of an empty map.
+template <class Write> void forEachMapNumber(const MapList& maps, Write write) {
+    const Map empty;
     for (const auto& map : maps.maps) {
-        lump.writeVSTRbb(map->name, mapNameRecordBytes);
+        write(map ? *map : empty);
     }
 }
 
+void writeMapNames(Lump& lump, const MapList& maps) {
+    forEachMapNumber(maps, [&](const Map& map) { lump.writeVSTRbb(map.name, mapNameRecordBytes); });
+}
+
 void writeDoorLocations(Lump& lump, const MapList& maps) {
-    for (const auto& map : maps.maps) {
-        for (const auto& door : map->doors) {
+    forEachMapNumber(maps, [&](const Map& map) {
+        for (const auto& door : map.doors) {
             lump << door.getX();
         }
-        for (const auto& door : map->doors) {
+        for (const auto& door : map.doors) {
             lump << static_cast<short>(door.getY() + 1);
         }
-        for (const auto& door : map->doors) {
+        for (const auto& door : map.doors) {
             lump << static_cast<short>(door.isEnabled() ? 1 : 0);
         }
-    }
+    });
 }
 
 int writeDoorLinks(Lump& lump, const Map& map, DoorLinkForm form) {

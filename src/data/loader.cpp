@@ -7,6 +7,11 @@ namespace {
 
 constexpr int nameBufferSize = 80;
 
+// Bytes that the records of all lumps together may take from beyond their own lump's end: enough
+// for every record that a lump cut a little short leaves reaching into the next lump, while many
+// short lumps whose records would each read the rest of the file build no more than this.
+constexpr std::int64_t overreachAllowance = std::int64_t{1} << 20;
+
 void reportUnknown(const char* name, int declaredSize) {
     std::printf("%s :: %d\n", name, declaredSize);
 }
@@ -15,6 +20,8 @@ void reportUnknown(const char* name, int declaredSize) {
 
 void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
     char name[nameBufferSize];
+    const std::int64_t callersAllowance = lump.overreachAllowance();
+    lump.setOverreachAllowance(overreachAllowance);
     while (!lump.eof()) {
         LumpReport report;
         report.offset = lump.tell();
@@ -42,6 +49,8 @@ void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
             report.rule = match.rule->number;
             report.map = match.map;
             report.records = match.rule->handler(context);
+            const std::int64_t past = std::max<std::int64_t>(lump.tell() - dataEnd, 0);
+            lump.setOverreachAllowance(std::max<std::int64_t>(lump.overreachAllowance() - past, 0));
         } else if (!observer || !observer->listsUnknownLumps()) {
             reportUnknown(name, declaredSize);
         }
@@ -52,6 +61,7 @@ void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
             observer->lumpLoaded(report);
         }
     }
+    lump.setOverreachAllowance(callersAllowance);
     // The lines reach a pipe or a log file now, not when the window closes.
     std::fflush(stdout);
 }

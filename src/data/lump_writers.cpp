@@ -76,9 +76,10 @@ void writeMapHeadersLump(ArchiveWriter& archive, RPG& rpg, const std::string& na
     }
     const int recordSize = mapRecordSize(rpg);
     archive.addLump(name, [&](Lump& lump) {
+        Map empty; // the header of a number without a map
         for (auto& map : maps) {
             std::int64_t start = lump.tell();
-            lump << *map;
+            lump << (map ? *map : empty);
             // Longer records keep the table's size; the reader skips the padding.
             while (lump.tell() - start < recordSize) {
                 char zero = 0;

@@ -27,8 +27,9 @@ template <class Read> void fromImage(Span bytes, Read read) {
     read(lump);
 }
 
+// A number that no lump described is an empty map here, as the map lumps write it.
 Map& mapOf(RPG& rpg, int map) {
-    return *rpg.maps.at(static_cast<unsigned>(map));
+    return *rpg.maps[static_cast<unsigned>(map)];
 }
 
 // --- Lists of records --------------------------------------------------------------------------

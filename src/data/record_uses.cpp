@@ -53,6 +53,9 @@ void noteTextbox(const Textbox& box, RecordUses& uses) {
 RecordUses findRecordUses(const RPG& rpg) {
     RecordUses uses;
     for (const auto& map : rpg.maps.maps) {
+        if (!map) {
+            continue; // a number no lump described
+        }
         for (const auto& npc : map->npcs) {
             noteNPC(*npc, uses);
         }

@@ -3,6 +3,7 @@
 #include "data/rpg.hpp"
 
 #include <algorithm>
+#include <utility>
 
 State::State() = default;
 
@@ -12,8 +13,8 @@ State::State(const State& other)
       partyFrame(other.partyFrame), partySpeed(other.partySpeed),
       cameraPosition(other.cameraPosition), zoom(other.zoom), moving(other.moving),
       trail(other.trail), rpg(other.rpg), mapSize(other.mapSize),
-      tileOccupants(other.tileOccupants), tileDoors(other.tileDoors), tags(other.tags),
-      selectedColor(14), menuItem(other.menuItem), backdrop(other.backdrop),
+      tileOccupants(other.tileOccupants), tileDoors(other.tileDoors), placedNPCs(other.placedNPCs),
+      tags(other.tags), selectedColor(14), menuItem(other.menuItem), backdrop(other.backdrop),
       battleTrigger(other.battleTrigger), textboxAfterBattle(other.textboxAfterBattle) {}
 
 State::~State() = default;
@@ -42,6 +43,7 @@ void State::startGame(RPG* database) {
 void State::initMap() {
     resetBattleTrigger();
     Map* map = currentMapRecord();
+    placedNPCs.clear();
     if (!map) {
         mapSize = Point2D();
         tileOccupants.clear();
@@ -51,8 +53,8 @@ void State::initMap() {
     short width = std::max<short>(map->tilemap.getWidth(), 0);
     short height = std::max<short>(map->tilemap.getHeight(), 0);
     mapSize = Point2D(width, height);
-    tileOccupants.assign(width, std::vector<std::vector<short>>(height));
-    tileDoors.assign(width, std::vector<short>(height, noDoor));
+    tileOccupants.reset(width, height);
+    tileDoors.reset(width, height);
 
     unsigned placements = std::min<unsigned>(map->npcLocations.size(), NPCLocationList::slotCount);
     for (unsigned i = 0; i < placements; ++i) {
@@ -61,23 +63,18 @@ void State::initMap() {
         if (!placedNPC(*map, static_cast<int>(i))) {
             continue;
         }
-        if (std::vector<short>* occupants = occupantsAt(location->x, location->y)) {
-            occupants->push_back(static_cast<short>(i));
-        }
+        placedNPCs.push_back(static_cast<short>(i));
+        addOccupant(location->x, location->y, static_cast<short>(i));
     }
     for (int d = 0; d < Map::doorCount; ++d) {
-        const DoorLocation& door = map->doors[d];
-        if (door.getX() >= 0 && door.getX() < width && door.getY() >= 0 && door.getY() < height) {
-            tileDoors[door.getX()][door.getY()] = static_cast<short>(d);
-        }
+        const DoorLocation& door = std::as_const(map->doors)[d];        // reading takes no room
+        tileDoors.set(door.getX(), door.getY(), static_cast<short>(d)); // outside: not entered
     }
     // The party holds its tile from the moment it arrives, not only from its first step, so a
     // bump is refused and NPCs stop short of it: the tile it stands on or, when a map key came
     // mid-step, the one it is stepping onto.
     const Point2D party = trail.empty() ? partyPosition : trail.back();
-    if (std::vector<short>* occupants = occupantsAt(party.x / tilePixels, party.y / tilePixels)) {
-        occupants->push_back(partyEntry);
-    }
+    addOccupant(party.x / tilePixels, party.y / tilePixels, partyEntry);
 }
 
 void State::toggleSelectedColor() {
@@ -102,24 +99,22 @@ const NPC* State::placedNPC(const Map& map, int placement) {
     return map.getNPC(location->getID());
 }
 
-std::vector<short>* State::occupantsAt(int x, int y) {
-    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= tileOccupants.size()) {
-        return nullptr;
+void State::addOccupant(int x, int y, short entry) {
+    if (!tileOccupants.inside(x, y)) {
+        return;
     }
-    std::vector<std::vector<short>>& column = tileOccupants[x];
-    if (static_cast<std::size_t>(y) >= column.size()) {
-        return nullptr;
-    }
-    return &column[y];
+    std::vector<short> occupants = tileOccupants.at(x, y);
+    occupants.push_back(entry);
+    tileOccupants.set(x, y, std::move(occupants));
 }
 
-int State::doorAt(int x, int y) const {
-    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= tileDoors.size()) {
-        return noDoor;
+bool State::removeOccupant(int x, int y, short entry) {
+    std::vector<short> occupants = tileOccupants.at(x, y);
+    auto gone = std::remove(occupants.begin(), occupants.end(), entry);
+    if (gone == occupants.end()) {
+        return false;
     }
-    const std::vector<short>& column = tileDoors[x];
-    if (static_cast<std::size_t>(y) >= column.size()) {
-        return noDoor;
-    }
-    return column[y];
+    occupants.erase(gone, occupants.end());
+    tileOccupants.set(x, y, std::move(occupants));
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/enemy_instance.hpp"
+#include "engine/sparse_grid.hpp"
 #include "world/geometry.hpp"
 #include "world/npc.hpp"
 #include "world/point2d.hpp"
@@ -100,9 +101,12 @@ class State {
     RPG* rpg = nullptr;
     Point2D mapSize;
     // [x][y]: the occupants of each tile in arrival order.
-    std::vector<std::vector<std::vector<short>>> tileOccupants;
+    SparseGrid<std::vector<short>> tileOccupants;
     // [x][y]: the door number on each tile, or noDoor.
-    std::vector<std::vector<short>> tileDoors;
+    SparseGrid<short> tileDoors{noDoor};
+    // The placements of the current map that stand for an NPC definition, in slot order: the
+    // ones that move and meet the party (set when the map is entered; slots never change).
+    std::vector<short> placedNPCs;
     // Bit k holds tag k + 2.
     std::vector<bool> tags;
     std::vector<std::unique_ptr<EnemyInstance>> enemies;
@@ -113,15 +117,20 @@ class State {
     // The text box that follows the battle on show when a text box started it; -1 for the map.
     int textboxAfterBattle = -1;
 
+    // The occupants of tile (x, y): none outside the grid.
+    const std::vector<short>& occupantsAt(int x, int y) const { return tileOccupants.at(x, y); }
+    // Adds `entry` last to tile (x, y); outside the grid nothing happens.
+    void addOccupant(int x, int y, short entry);
+    // Takes every `entry` off tile (x, y); whether there was one.
+    bool removeOccupant(int x, int y, short entry);
+
   private:
     Map* currentMapRecord() const;
     // The definition of placement `placement` of `map`, or null for an empty slot or a number
     // without a definition.
     static const NPC* placedNPC(const Map& map, int placement);
     bool blocks(const Map& map, short entry) const;
-    // The occupant list of tile (x, y), or null outside the grid.
-    std::vector<short>* occupantsAt(int x, int y);
-    int doorAt(int x, int y) const;
+    int doorAt(int x, int y) const { return tileDoors.at(x, y); }
     int partyTileX() const { return partyPosition.x / tilePixels; }
     int partyTileY() const { return partyPosition.y / tilePixels; }
     void decideNPCMove(Map& map, int placement, int r);

@@ -144,33 +144,24 @@ bool State::moveMap(int who, int direction, int& x, int& y) {
                  map->tilemap.getHeight(), x, y);
     }
 
-    std::vector<short>* from = occupantsAt(fromX, fromY);
-    std::vector<short>* to = occupantsAt(x, y);
-    if (!from || !to) {
+    if (!tileOccupants.inside(fromX, fromY) || !tileOccupants.inside(x, y)) {
         return false;
     }
-    for (short entry : *to) {
+    for (short entry : occupantsAt(x, y)) {
         if (blocks(*map, entry)) {
             return false;
         }
     }
 
     const short mover = static_cast<short>(who);
-    for (auto entry = from->begin(); entry != from->end();) {
-        if (*entry == mover) {
-            entry = from->erase(entry);
-            if (location) {
-                location->stepsLeft = static_cast<short>(steps);
-            }
-        } else {
-            ++entry;
-        }
+    if (removeOccupant(fromX, fromY, mover) && location) {
+        location->stepsLeft = static_cast<short>(steps);
     }
     if (location) {
         location->x = static_cast<short>(x);
         location->y = static_cast<short>(y);
     }
-    to->push_back(mover);
+    addOccupant(x, y, mover);
     return true;
 }
 
@@ -202,11 +193,9 @@ void State::clearTrail() {
 
 void State::updateMap() {
     if (Map* map = currentMapRecord()) {
-        unsigned placements =
-            std::min<unsigned>(map->npcLocations.size(), NPCLocationList::slotCount);
-        for (unsigned i = 0; i < placements; ++i) {
-            NPCLocation& location = *map->npcLocations.at(i);
-            const NPC* npc = placedNPC(*map, static_cast<int>(i));
+        for (short i : placedNPCs) {
+            NPCLocation& location = *map->npcLocations.at(static_cast<unsigned>(i));
+            const NPC* npc = placedNPC(*map, i);
             if (!npc || location.y < 0) {
                 continue;
             }
@@ -215,7 +204,7 @@ void State::updateMap() {
                 // Still showing its last step: no new decision until the count runs out.
                 location.stepsLeft = static_cast<short>(location.stepsLeft - 1);
             } else {
-                decideNPCMove(*map, static_cast<int>(i), r);
+                decideNPCMove(*map, i, r);
             }
             if (npc->getSpeed() == 0 || npc->getMoveType() == 0) {
                 location.frame = 0;

@@ -43,11 +43,7 @@ void State::useNPC(NPC::Activation activation) {
     default:
         return;
     }
-    const std::vector<short>* occupants = occupantsAt(x, y);
-    if (!occupants) {
-        return;
-    }
-    for (short entry : *occupants) {
+    for (short entry : occupantsAt(x, y)) {
         const NPC* npc = placedNPC(*map, entry);
         if (!npc || npc->getActivationType() != activation ||
             (npc->getTag1() != 0 && !checkTag(npc->getTag1())) ||

@@ -93,6 +93,7 @@ Lump& Lump::operator=(Lump&& other) noexcept {
         position = other.position;
         blockEnd = other.blockEnd;
         blockSize = other.blockSize;
+        overreach = other.overreach;
         delimiter = other.delimiter;
         consumeDelimiter = other.consumeDelimiter;
         reading = other.reading;
@@ -196,6 +197,12 @@ void Lump::fail() {
 std::int64_t Lump::bytesLeft() const {
     std::int64_t left = size() - position;
     return left > 0 ? left : 0;
+}
+
+std::int64_t Lump::bytesBacked() const {
+    std::int64_t inBlock = std::max<std::int64_t>(blockEnd - position, 0);
+    std::int64_t backed = overreach > INT64_MAX - inBlock ? INT64_MAX : inBlock + overreach;
+    return std::min(bytesLeft(), backed);
 }
 
 bool Lump::delivering() const {

@@ -73,6 +73,14 @@ class Lump {
     void setAlignment(std::int64_t n);
     void realign();
     int getBlockSize() const { return blockSize; }
+    // Readers may run past the end of the current block into the bytes after it, but what they
+    // build from those bytes is bounded by an allowance shared by the whole read, so that many
+    // short lumps cannot each turn the rest of the file into records. bytesBacked() is how many
+    // bytes from the read position a reader may turn into records: the rest of the block plus
+    // the allowance, never past the end of the data. The allowance is unbounded until set.
+    void setOverreachAllowance(std::int64_t bytes) { overreach = bytes; }
+    std::int64_t overreachAllowance() const { return overreach; }
+    std::int64_t bytesBacked() const;
     void forward(int n);
     void backward(int n);
 
@@ -108,6 +116,7 @@ class Lump {
     std::int64_t position = 0;
     std::int64_t blockEnd = 0;
     int blockSize = 0;
+    std::int64_t overreach = INT64_MAX;
     char delimiter = '\n';
     bool consumeDelimiter = true;
     bool reading = false;

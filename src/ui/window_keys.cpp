@@ -122,12 +122,19 @@ void Window::applyProjection() {
 }
 
 void Window::changeMap(int number) {
+    const bool back = number < state.currentMap;
     if (number < 0) {
         number = 0;
     }
-    // Past the last map the keys wrap to map 0.
-    if (number > state.currentMap && (!rpg || !rpg->getMap(static_cast<unsigned>(number)))) {
-        number = 0;
+    // Numbers between maps that hold no map are passed over. Past the last map the next-map key
+    // wraps to the first map, while the previous-map key steps down one number at a time.
+    if (!rpg || !rpg->getMap(static_cast<unsigned>(number))) {
+        auto n = static_cast<unsigned>(number);
+        if (!back) {
+            number = rpg ? static_cast<int>(rpg->maps.existingFrom(n)) : 0;
+        } else if (rpg && n < rpg->maps.getSize()) {
+            number = static_cast<int>(rpg->maps.existingUpTo(n));
+        }
     }
     state.currentMap = number;
     state.initMap();

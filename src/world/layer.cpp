@@ -44,8 +44,8 @@ Lump& operator>>(Lump& lump, Layer& layer) {
         layer.resize(0, 0);
         return lump;
     }
-    // Never allocate more rows than the file still holds.
-    std::int64_t rowsHeld = lump.bytesLeft() / width;
+    // Never allocate more rows than the lump (with the stream's allowance) backs.
+    std::int64_t rowsHeld = lump.bytesBacked() / width;
     auto rows = static_cast<short>(std::min<std::int64_t>(height, rowsHeld));
     layer.resize(width, rows);
     if (!layer.cells.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "io/lump.hpp"
-#include "world/door_location.hpp"
+#include "world/door_table.hpp"
 #include "world/layer.hpp"
 #include "world/npc.hpp"
 #include "world/npc_location_list.hpp"
@@ -12,10 +12,11 @@
 #include <vector>
 
 // One playable map. Its parts arrive in separate lumps; a new map is empty (no layers, no NPCs,
-// 100 disabled doors at (0, 0), header words 0), and owns nothing on the heap until filled.
+// 100 disabled doors at (0, 0), header words 0), and owns nothing on the heap until filled, so
+// that a lump which only names a map costs a few hundred bytes.
 class Map {
   public:
-    static constexpr int doorCount = 100;
+    static constexpr int doorCount = static_cast<int>(DoorTable::doorCount);
     static constexpr int nameSize = 80;
 
     short getTileset() const { return tileset; }
@@ -35,7 +36,7 @@ class Map {
     Layer zones;
     std::vector<std::unique_ptr<NPC>> npcs;
     NPCLocationList npcLocations;
-    std::array<DoorLocation, doorCount> doors;
+    DoorTable doors;
 
     // The 17 header words; the unnamed ones are kept and written back.
     short tileset = 0;

@@ -2,7 +2,9 @@
 
 #include "world/owned_list.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 NPCLocation* NPCLocationList::operator[](unsigned i) {
     return growTo(locations, i);
@@ -34,14 +36,23 @@ void writeSlots(Lump& lump, const SlotArray& values) {
 
 } // namespace
 
-// The file holds rows and NPC numbers plus one, so that 0 marks an empty slot.
+// The file holds rows and NPC numbers plus one, so that 0 marks an empty slot. Only the slots
+// whose bytes the lump backs are kept (usually all 300; a slot not kept reads as empty).
 Lump& operator>>(Lump& lump, NPCLocationList& list) {
+    constexpr auto arrayBytes = static_cast<std::int64_t>(sizeof(SlotArray));
+    const std::int64_t backed = lump.bytesBacked();
     SlotArray xs = readSlots(lump);
     SlotArray ys = readSlots(lump);
     SlotArray ids = readSlots(lump);
     SlotArray directions = readSlots(lump);
     SlotArray frames = readSlots(lump);
-    for (unsigned i = 0; i < NPCLocationList::slotCount; ++i) {
+    // Slot i is backed when its word of the last array is: 4 arrays and i + 1 words.
+    const std::int64_t slotsBacked =
+        std::clamp<std::int64_t>((backed - 4 * arrayBytes) / 2, 0, NPCLocationList::slotCount);
+    list.locations.clear();
+    // Room for every slot at once, so that creating them one by one copies nothing.
+    list.locations.reserve(static_cast<std::size_t>(slotsBacked));
+    for (unsigned i = 0; i < slotsBacked; ++i) {
         NPCLocation& location = *list[i];
         location.setX(xs[i]);
         location.setY(static_cast<short>(ys[i] - 1));

@@ -34,8 +34,9 @@ Lump& operator>>(Lump& lump, Tilemap& tilemap) {
     // The block size counts the 7-byte header, so a map of at most 7 tiles can come out with
     // more layers than the lump holds; those are read from the bytes after it.
     std::int64_t layers = (static_cast<std::int64_t>(lump.getBlockSize()) - 4) / cellsPerLayer;
-    // Only whole layers the file still holds, and no more than one block read can deliver.
-    std::int64_t readable = std::min<std::int64_t>(lump.bytesLeft(), INT32_MAX);
+    // Only whole layers the lump (with the stream's allowance) backs, and no more than one
+    // block read can deliver.
+    std::int64_t readable = std::min<std::int64_t>(lump.bytesBacked(), INT32_MAX);
     std::int64_t wholeLayersHeld = readable / cellsPerLayer;
     std::int64_t upper = std::clamp<std::int64_t>(layers - 1, 0, wholeLayersHeld);
     if (upper == 0) {

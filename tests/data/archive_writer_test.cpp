@@ -204,9 +204,12 @@ TEST(ArchiveWriter, WholeGameReadsBackEqual) {
     expectSameRecords(back.tags, original.tags, "tags");
     expectSameRecords(back.vehicles, original.vehicles, "vehicles");
     ASSERT_EQ(back.maps.getSize(), original.maps.getSize());
+    // The numbers between the maps come back as empty maps: the map lumps list every number.
+    const Map empty;
     for (unsigned k = 0; k < original.maps.getSize(); ++k) {
+        ASSERT_NE(back.getMap(k), nullptr) << k;
         const Map& a = *back.getMap(k);
-        const Map& b = *original.getMap(k);
+        const Map& b = original.getMap(k) ? *original.getMap(k) : empty;
         EXPECT_STREQ(a.name, b.name) << k;
         EXPECT_EQ(a.tilemap, b.tilemap) << k;
         EXPECT_EQ(a.passability, b.passability) << k;

@@ -45,11 +45,12 @@ TEST(LoaderArchive, EmptyArchiveGivesEmptyDatabaseAndNoOutput) {
     EXPECT_EQ(game.rpg->getStartPoint(), Point2D(0, 0));
 }
 
-TEST(LoaderArchive, TilemapLumpCreatesEveryMapUpToItsNumber) {
+TEST(LoaderArchive, TilemapLumpCreatesOnlyTheMapOfItsNumber) {
     Loaded game = load(oneLump("GAME.T05", tilemapLump(3, 4, 9)));
     ASSERT_EQ(game.rpg->maps.getSize(), 6u);
+    EXPECT_EQ(game.rpg->maps.count(), 1u);
     for (unsigned k = 0; k < 5; ++k) {
-        EXPECT_EQ(game.rpg->getMap(k)->tilemap.getWidth(), 0) << k;
+        EXPECT_EQ(game.rpg->getMap(k), nullptr) << k;
     }
     ASSERT_NE(game.rpg->getMap(5), nullptr);
     EXPECT_EQ(game.rpg->getMap(5)->tilemap.getWidth(), 3);
@@ -500,4 +501,19 @@ TEST(LoaderArchive, ALastOneRecordLumpCutInItsHeaderKeepsTheEarlierRecord) {
         EXPECT_NE(firstDifference(*alone.rpg, *nothing.rpg), "") << name << ": a record to keep";
         EXPECT_EQ(firstDifference(*alone.rpg, *withCut.rpg), "") << name;
     }
+}
+
+// A record may still run past its lump into the next one, but all lumps together build at most
+// 1 MiB from bytes past their own ends: after 16 backdrops of 64000 bytes read that way, a
+// one-byte backdrop lump gives nothing, while a whole one still gives its backdrop.
+TEST(LoaderArchive, RecordsPastTheirLumpShareOneBoundedAllowance) {
+    ArchiveWriter archive;
+    for (int k = 0; k < 20; ++k) {
+        archive.addLump(std::to_string(k) + ".MXS", Bytes{1});
+    }
+    archive.addLump("LAST.MXS", filled(64000, 3));
+    archive.addLump("FILLER", filled(70000, 1));
+    Loaded game = load(archive);
+    ASSERT_EQ(game.rpg->backdrops.size(), 17u);
+    EXPECT_EQ(game.rpg->backdrops[16]->getPixel(0), 3);
 }

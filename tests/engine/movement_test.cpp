@@ -44,7 +44,7 @@ TEST_F(Movement, WallBitsBlockBothWays) {
         setCell(map->passability, c.wallX, c.wallY, c.bits);
         state.setRPG(&rpg);
         state.initMap();
-        state.tileOccupants[c.x][c.y].push_back(-1); // the party stands there
+        state.addOccupant(c.x, c.y, State::partyEntry); // the party stands there
         EXPECT_EQ(partyMay(c.x, c.y, c.direction), c.allowed)
             << "party (" << c.x << "," << c.y << ") wall " << c.bits << " at (" << c.wallX << ","
             << c.wallY << ") direction " << c.direction;
@@ -82,7 +82,7 @@ TEST_F(Movement, MapEdgeInEveryEdgeMode) {
     for (const EdgeCase& c : cases) {
         map->edgeMode = static_cast<short>(c.edgeMode);
         enter(0, 0, 0);
-        state.tileOccupants[c.x][c.y].push_back(-1);
+        state.addOccupant(c.x, c.y, State::partyEntry);
         int x = c.x;
         int y = c.y;
         EXPECT_EQ(state.moveMap(-1, c.direction, x, y), c.allowed) << "edge mode " << c.edgeMode;

@@ -233,39 +233,40 @@ inline std::string brokenInvariant(State& state) {
     if (!state.tileOccupants.empty() && !map) {
         return "grids without a current map";
     }
+    if (state.tileOccupants.height() != state.mapSize.y ||
+        state.tileDoors.height() != state.mapSize.y) {
+        return "grid height differs from the map size";
+    }
+    std::string broken;
+    state.tileDoors.forEach([&](int, int, short door) {
+        if (door < -1 || door >= Map::doorCount) {
+            broken = "door number out of range";
+        }
+    });
     int partyEntries = 0;
     std::vector<bool> entered(NPCLocationList::slotCount, false);
-    for (std::size_t x = 0; x < state.tileOccupants.size(); ++x) {
-        if (state.tileOccupants[x].size() != static_cast<std::size_t>(state.mapSize.y) ||
-            state.tileDoors[x].size() != static_cast<std::size_t>(state.mapSize.y)) {
-            return "grid height differs from the map size";
-        }
-        for (std::size_t y = 0; y < state.tileOccupants[x].size(); ++y) {
-            short door = state.tileDoors[x][y];
-            if (door < -1 || door >= Map::doorCount) {
-                return "door number out of range";
+    state.tileOccupants.forEach([&](int x, int y, const std::vector<short>& entries) {
+        for (short entry : entries) {
+            if (entry == State::partyEntry) {
+                ++partyEntries;
+                continue;
             }
-            for (short entry : state.tileOccupants[x][y]) {
-                if (entry == State::partyEntry) {
-                    ++partyEntries;
-                    continue;
-                }
-                const NPCLocation* location =
-                    entry >= 0 && entry < NPCLocationList::slotCount
-                        ? map->npcLocations.at(static_cast<unsigned>(entry))
-                        : nullptr;
-                if (!location || !map->getNPC(location->getID())) {
-                    return "entry without a placed NPC";
-                }
-                if (location->x != static_cast<short>(x) || location->y != static_cast<short>(y)) {
-                    return "placement and grid disagree";
-                }
-                if (entered[static_cast<std::size_t>(entry)]) {
-                    return "placement entered twice";
-                }
+            const NPCLocation* location = entry >= 0 && entry < NPCLocationList::slotCount
+                                              ? map->npcLocations.at(static_cast<unsigned>(entry))
+                                              : nullptr;
+            if (!location || !map->getNPC(location->getID())) {
+                broken = "entry without a placed NPC";
+            } else if (location->x != x || location->y != y) {
+                broken = "placement and grid disagree";
+            } else if (entered[static_cast<std::size_t>(entry)]) {
+                broken = "placement entered twice";
+            } else {
                 entered[static_cast<std::size_t>(entry)] = true;
             }
         }
+    });
+    if (!broken.empty()) {
+        return broken;
     }
     if (partyEntries > 1) {
         return "party entered twice";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 TEST(Map, NewMapIsEmptyWithZeroHeader) {
     Map map;
@@ -69,14 +70,14 @@ TEST(Map, NPCAndDoorLookupsAnswerNullOutOfRange) {
     EXPECT_EQ(map.getDoor(-1), nullptr);
 }
 
-TEST(MapList, IndexingCreatesMapsUpToTheNumber) {
+TEST(MapList, IndexingCreatesOnlyTheMapNamed) {
     MapList list;
     EXPECT_EQ(list.at(0), nullptr);
     Map* five = list[5];
     EXPECT_EQ(list.getSize(), 6u);
+    EXPECT_EQ(list.count(), 1u);
     for (unsigned i = 0; i < 5; ++i) {
-        EXPECT_EQ(list.at(i)->getTileset(), 0);
-        EXPECT_TRUE(list.at(i)->npcs.empty());
+        EXPECT_EQ(list.at(i), nullptr) << i; // no lump described these
     }
     five->tileset = 4;
     list[20];
@@ -84,5 +85,37 @@ TEST(MapList, IndexingCreatesMapsUpToTheNumber) {
     EXPECT_EQ(five->getTileset(), 4);
     EXPECT_EQ(list.at(21), nullptr);
     EXPECT_EQ(list.getSize(), 21u);
+    EXPECT_EQ(list.count(), 2u);
     EXPECT_TRUE(written(list).empty());
+}
+
+TEST(MapList, ExistingMapsAroundANumber) {
+    MapList list;
+    EXPECT_EQ(list.existingFrom(3), 0u);
+    list[2];
+    list[7];
+    struct Case {
+        unsigned from;
+        unsigned up;   // existingFrom
+        unsigned down; // existingUpTo
+    };
+    for (Case c : {Case{0, 2, 2}, Case{2, 2, 2}, Case{3, 7, 2}, Case{7, 7, 7}, Case{8, 2, 7},
+                   Case{4000000000u, 2, 7}}) {
+        EXPECT_EQ(list.existingFrom(c.from), c.up) << c.from;
+        EXPECT_EQ(list.existingUpTo(c.from), c.down) << c.from;
+    }
+}
+
+TEST(DoorTable, TakesRoomOnlyWhenWritten) {
+    Map map;
+    const Map& reading = map;
+    EXPECT_FALSE(reading.doors[99].isEnabled());
+    EXPECT_EQ(reading.getDoor(5)->getPosition(), Point2D());
+    EXPECT_FALSE(map.doors.filled());
+    map.doors[3].setEnabled(true);
+    EXPECT_TRUE(map.doors.filled());
+    DoorTable copy = map.doors;
+    EXPECT_TRUE(std::as_const(copy)[3].isEnabled());
+    EXPECT_EQ(copy, map.doors);
+    EXPECT_NE(copy, DoorTable());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(NPC, GettersTranslateCodes) {
     struct Case {
         short stored;
@@ -113,15 +115,24 @@ TEST(NPCLocationList, WritesMissingSlotsAsEmpty) {
     EXPECT_EQ(back.at(299)->getID(), -1);
 }
 
-TEST(NPCLocationList, ShortLumpReadsZerosAsEmptySlots) {
-    Bytes bytes = shorts({3, 3, 3});
-    Lump lump = Lump::fromBytes(bytes);
-    NPCLocationList list;
-    lump >> list;
-    ASSERT_EQ(list.size(), 300u);
-    EXPECT_EQ(list.at(0)->x, 3);
-    EXPECT_EQ(list.at(0)->getID(), -1);
-    EXPECT_EQ(list.at(0)->y, -1);
+TEST(NPCLocationList, KeepsOnlyTheSlotsTheBytesBack) {
+    // Slot i needs its word of all five arrays: 2400 + 2 (i + 1) bytes.
+    for (int words : {3, 1200, 1201, 1205, 1500}) {
+        Bytes bytes;
+        for (int w = 0; w < words; ++w) {
+            bytes.insert(bytes.end(), {1, 0});
+        }
+        Lump lump = Lump::fromBytes(bytes);
+        NPCLocationList list;
+        list[299];
+        lump >> list;
+        unsigned backed = static_cast<unsigned>(std::max(words - 1200, 0));
+        ASSERT_EQ(list.size(), backed) << words;
+        if (backed > 0) {
+            EXPECT_EQ(list.at(backed - 1)->getID(), 0);
+        }
+        EXPECT_EQ(list.at(backed), nullptr); // the earlier slots are gone too
+    }
 }
 
 TEST(NPCLocationList, IndexingGrowsAndPointersStayValid) {

@@ -7,7 +7,7 @@
 DatabaseSummary summarizeDatabase(const RPG& rpg) {
     DatabaseSummary summary;
     summary.counts = {
-        {"maps", "maps", rpg.maps.getSize()},
+        {"maps", "maps", rpg.maps.count()},
         {"tilesets", "tilesets", rpg.tilesets.size()},
         {"heroes", "heroes", rpg.heroes.size()},
         {"enemies", "enemies", rpg.enemies.size()},
@@ -36,7 +36,11 @@ DatabaseSummary summarizeDatabase(const RPG& rpg) {
 std::vector<MapSummary> summarizeMaps(const RPG& rpg) {
     std::vector<MapSummary> maps;
     for (unsigned i = 0; i < rpg.maps.getSize(); ++i) {
-        const Map& map = *rpg.maps.at(i);
+        const Map* held = rpg.maps.at(i);
+        if (!held) {
+            continue; // no lump described a map of this number
+        }
+        const Map& map = *held;
         MapSummary summary;
         summary.number = i;
         summary.name.assign(map.name, strnlen(map.name, Map::nameSize));

@@ -1,5 +1,6 @@
 #include "inspect_archive.hpp"
 
+#include "amplifier_checks.hpp"
 #include "data/loader.hpp"
 #include "data/rpg.hpp"
 #include "database_summary.hpp"
@@ -19,7 +20,15 @@ class LumpRecorder : public LoadObserver {
   public:
     explicit LumpRecorder(const RPG& rpg) : rpg(rpg) {}
 
+    // Beyond this many lumps the rest are loaded but neither listed nor checked one by one, so
+    // that an archive of millions of tiny lumps cannot make the listing outgrow the file.
+    static constexpr std::size_t listedLumps = 50000;
+
     void lumpLoaded(const LumpReport& report) override {
+        if (lumps.size() >= listedLumps) {
+            ++unlisted;
+            return;
+        }
         lumps.push_back(report);
         mapRecordSizes.push_back(mapRecordSize(rpg));
     }
@@ -29,6 +38,7 @@ class LumpRecorder : public LoadObserver {
     const RPG& rpg;
     std::vector<LumpReport> lumps;
     std::vector<int> mapRecordSizes;
+    std::size_t unlisted = 0;
 };
 
 // Bytes after the last lump that the loader could not read as a lump header (a name without
@@ -56,9 +66,16 @@ Inspection inspectArchive(Lump& lump, std::string archive) {
     Inspection inspection;
     inspection.archive = std::move(archive);
     inspection.problems = checkLumps(recorder.lumps, recorder.mapRecordSizes, lump.bytes());
-    if (Problem trailing; trailingBytes(recorder.lumps, lump.size(), trailing)) {
+    if (recorder.unlisted > 0) {
+        inspection.problems.push_back(
+            {"lumps-not-listed", "archive",
+             std::to_string(recorder.unlisted) + " lumps after the first " +
+                 std::to_string(LumpRecorder::listedLumps) + " are neither listed nor checked"});
+    } else if (Problem trailing; trailingBytes(recorder.lumps, lump.size(), trailing)) {
         inspection.problems.push_back(std::move(trailing));
     }
+    std::vector<Problem> amplifiers = checkAmplifiers(recorder.lumps, lump.bytes());
+    inspection.problems.insert(inspection.problems.end(), amplifiers.begin(), amplifiers.end());
     std::vector<Problem> tilemaps = checkTilemapLayers(recorder.lumps, lump.bytes());
     inspection.problems.insert(inspection.problems.end(), tilemaps.begin(), tilemaps.end());
     std::vector<Problem> references = checkReferences(rpg);

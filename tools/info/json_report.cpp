@@ -51,6 +51,38 @@ json mapToJson(const MapSummary& map) {
     };
 }
 
+json problemToJson(const Problem& problem) {
+    return {{"kind", problem.kind}, {"where", problem.where}, {"message", problem.message}};
+}
+
+// `value` as dump(2) writes it inside a document, every line after the first `indent` deeper.
+void writeIndented(std::ostream& out, const json& value, int indent) {
+    const std::string text = value.dump(2, ' ', false, json::error_handler_t::replace);
+    const std::string pad(static_cast<std::size_t>(indent), ' ');
+    for (char c : text) {
+        out << c;
+        if (c == '\n') {
+            out << pad;
+        }
+    }
+}
+
+// A list member of the document, item by item.
+template <class Items, class ToJson>
+void writeList(std::ostream& out, const Items& items, ToJson toJson) {
+    if (items.empty()) {
+        out << "[]";
+        return;
+    }
+    const char* separator = "[\n    ";
+    for (const auto& item : items) {
+        out << separator;
+        writeIndented(out, toJson(item), 4);
+        separator = ",\n    ";
+    }
+    out << "\n  ]";
+}
+
 } // namespace
 
 json inspectionToJson(const Inspection& inspection) {
@@ -65,8 +97,7 @@ json inspectionToJson(const Inspection& inspection) {
     auto listOf = [](const std::vector<Problem>& found) {
         json list = json::array();
         for (const Problem& problem : found) {
-            list.push_back(
-                {{"kind", problem.kind}, {"where", problem.where}, {"message", problem.message}});
+            list.push_back(problemToJson(problem));
         }
         return list;
     };
@@ -80,6 +111,21 @@ json inspectionToJson(const Inspection& inspection) {
     };
 }
 
+// The same text as inspectionToJson(...).dump(2) (members in key order), but each lump, map,
+// problem and warning is turned into JSON on its own as it is written: the document of an archive
+// of many lumps is never held whole.
 void writeJsonReport(std::ostream& out, const Inspection& inspection) {
-    out << inspectionToJson(inspection).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    out << "{\n  \"archive\": ";
+    writeIndented(out, json(inspection.archive), 2);
+    out << ",\n  \"lumps\": ";
+    writeList(out, inspection.lumps, lumpToJson);
+    out << ",\n  \"maps\": ";
+    writeList(out, inspection.maps, mapToJson);
+    out << ",\n  \"problems\": ";
+    writeList(out, inspection.problems, problemToJson);
+    out << ",\n  \"summary\": ";
+    writeIndented(out, summaryToJson(inspection.summary), 2);
+    out << ",\n  \"warnings\": ";
+    writeList(out, inspection.warnings, problemToJson);
+    out << "\n}\n";
 }

@@ -1,6 +1,7 @@
 #include "lump_checks.hpp"
 
 #include "lump_rules.hpp"
+#include "problem_list.hpp"
 
 #include <map>
 
@@ -11,28 +12,27 @@ std::string bytes(long long count) {
 }
 
 // False when the header itself is cut, so that its size says nothing.
-bool checkSize(const LumpReport& lump, std::int64_t fileSize, std::vector<Problem>& problems) {
+bool checkSize(const LumpReport& lump, std::int64_t fileSize, ProblemList& problems) {
     // The name, its NUL and the 4-byte size.
     const std::int64_t headerEnd = lump.offset + static_cast<std::int64_t>(lump.name.size()) + 5;
     if (headerEnd > fileSize) {
-        problems.push_back({"cut-short", lumpPlace(lump), "the file ends inside the lump's size"});
+        problems.add({"cut-short", lumpPlace(lump), "the file ends inside the lump's size"});
         return false;
     }
     if (lump.declaredSize < 0) {
-        problems.push_back(
-            {"bad-size", lumpPlace(lump),
-             "declares a negative size (" + std::to_string(lump.declaredSize) + ")"});
+        problems.add({"bad-size", lumpPlace(lump),
+                      "declares a negative size (" + std::to_string(lump.declaredSize) + ")"});
         return true;
     }
     if (lump.bytesAvailable < lump.declaredSize) {
-        problems.push_back({"cut-short", lumpPlace(lump),
-                            "declares " + bytes(lump.declaredSize) + " but the file ends after " +
-                                bytes(lump.bytesAvailable)});
+        problems.add({"cut-short", lumpPlace(lump),
+                      "declares " + bytes(lump.declaredSize) + " but the file ends after " +
+                          bytes(lump.bytesAvailable)});
     }
     return true;
 }
 
-void checkRecords(const LumpReport& lump, int mapRecordSize, std::vector<Problem>& problems) {
+void checkRecords(const LumpReport& lump, int mapRecordSize, ProblemList& problems) {
     LumpLayout layout = ruleLayout(lump.rule);
     if (layout.kind == LumpLayout::Kind::MapHeaders) {
         layout.recordSize = mapRecordSize;
@@ -46,33 +46,32 @@ void checkRecords(const LumpReport& lump, int mapRecordSize, std::vector<Problem
     }
     const std::string place = lumpPlace(lump);
     if (size < layout.headerSize) {
-        problems.push_back({"partial-record", place,
-                            "holds " + bytes(size) + ", less than its " +
-                                std::to_string(layout.headerSize) + "-byte header"});
+        problems.add({"partial-record", place,
+                      "holds " + bytes(size) + ", less than its " +
+                          std::to_string(layout.headerSize) + "-byte header"});
         return;
     }
     long long body = size - layout.headerSize;
     if (single) {
         if (body < layout.recordSize) {
-            problems.push_back({"partial-record", place,
-                                "holds " + bytes(size) + ", less than the " +
-                                    bytes(layout.headerSize + layout.recordSize) +
-                                    " its record needs"});
+            problems.add({"partial-record", place,
+                          "holds " + bytes(size) + ", less than the " +
+                              bytes(layout.headerSize + layout.recordSize) + " its record needs"});
         }
         return;
     }
     if (body % layout.recordSize != 0) {
-        problems.push_back(
-            {"partial-record", place,
-             "holds " + bytes(body) + (layout.headerSize ? " after its header" : "") +
-                 ", not a whole number of " + std::to_string(layout.recordSize) + "-byte records"});
+        problems.add({"partial-record", place,
+                      "holds " + bytes(body) + (layout.headerSize ? " after its header" : "") +
+                          ", not a whole number of " + std::to_string(layout.recordSize) +
+                          "-byte records"});
     }
 }
 
 // Tilemap (rules 6, 7), passability (8, 9) and battle-zone (10, 11) lumps: a BSAVE header, the
 // width and the height, then the layers.
 void checkLayers(const LumpReport& lump, std::span<const unsigned char> file,
-                 std::vector<Problem>& problems) {
+                 ProblemList& problems) {
     constexpr int sizeOffset = 7;
     constexpr int layerStart = 11;
     if (lump.rule < 6 || lump.rule > 11 || lump.bytesAvailable < layerStart) {
@@ -88,18 +87,17 @@ void checkLayers(const LumpReport& lump, std::span<const unsigned char> file,
     const std::string place = lumpPlace(lump);
     const std::string grid = std::to_string(width) + "x" + std::to_string(height);
     if (width <= 0 || height <= 0) {
-        problems.push_back({"empty-layer", place, "declares an empty " + grid + " layer"});
+        problems.add({"empty-layer", place, "declares an empty " + grid + " layer"});
         return;
     }
     const long long cells = static_cast<long long>(width) * height;
     const long long body = static_cast<long long>(lump.declaredSize) - layerStart;
     const bool tilemap = lump.rule <= 7;
     if (body < cells) {
-        problems.push_back(
-            {"partial-record", place,
-             "holds " + bytes(body) + " of cells, less than one " + grid + " layer"});
+        problems.add({"partial-record", place,
+                      "holds " + bytes(body) + " of cells, less than one " + grid + " layer"});
     } else if (tilemap && body % cells != 0) {
-        problems.push_back(
+        problems.add(
             {"partial-record", place,
              "holds " + bytes(body) + " of cells, not a whole number of " + grid + " layers"});
     }
@@ -114,7 +112,7 @@ std::string lumpPlace(const LumpReport& lump) {
 std::vector<Problem> checkLumps(const std::vector<LumpReport>& lumps,
                                 const std::vector<int>& mapRecordSizes,
                                 std::span<const unsigned char> file) {
-    std::vector<Problem> problems;
+    ProblemList problems;
     std::map<std::string, const LumpReport*> firstByTarget;
     for (std::size_t i = 0; i < lumps.size(); ++i) {
         const LumpReport& lump = lumps[i];
@@ -133,8 +131,8 @@ std::vector<Problem> checkLumps(const std::vector<LumpReport>& lumps,
         std::string message =
             target.empty() ? "has the same name as the lump"
                            : "fills the same data (" + target + ") as \"" + earlier.name + "\"";
-        problems.push_back({"duplicate-lump", lumpPlace(lump),
-                            message + " at offset " + std::to_string(earlier.offset)});
+        problems.add({"duplicate-lump", lumpPlace(lump),
+                      message + " at offset " + std::to_string(earlier.offset)});
     }
-    return problems;
+    return problems.take();
 }

@@ -2,6 +2,7 @@
 
 #include "data/record_uses.hpp"
 #include "data/rpg.hpp"
+#include "problem_list.hpp"
 #include "world/map_exits.hpp"
 
 #include <algorithm>
@@ -39,7 +40,9 @@ class PlayChecker {
                        " is walled in on every side: the party cannot move");
         }
         for (unsigned i = 0; i < rpg.maps.getSize(); ++i) {
-            checkMap(i, *rpg.maps.at(i));
+            if (const Map* map = rpg.maps.at(i)) {
+                checkMap(i, *map);
+            }
         }
         unused("textbox-unused", "text box", rpg.textboxes.size(), uses.shownBoxes, 1,
                "no NPC, jump or next box shows it");
@@ -57,12 +60,12 @@ class PlayChecker {
                               : "it is set or cleared, but no condition tests it");
             }
         }
-        return std::move(warnings);
+        return warnings.take();
     }
 
   private:
     void report(const char* kind, std::string where, std::string message) {
-        warnings.push_back({kind, std::move(where), std::move(message)});
+        warnings.add({kind, std::move(where), std::move(message)});
     }
 
     void unused(const char* kind, const std::string& what, std::size_t count,
@@ -140,11 +143,12 @@ class PlayChecker {
                        "the door leads to itself: stepping on it does nothing");
                 continue;
             }
-            if (link.destMap < 0 || static_cast<unsigned>(link.destMap) >= rpg.maps.getSize() ||
-                link.destDoor < 0 || link.destDoor >= Map::doorCount) {
+            const Map* destinationMap =
+                link.destMap < 0 ? nullptr : rpg.maps.at(static_cast<unsigned>(link.destMap));
+            if (!destinationMap || link.destDoor < 0 || link.destDoor >= Map::doorCount) {
                 continue;
             }
-            const Map& destination = *rpg.maps.at(static_cast<unsigned>(link.destMap));
+            const Map& destination = *destinationMap;
             const DoorLocation& arrival = destination.doors[link.destDoor];
             if (inside(destination, arrival.getX(), arrival.getY()) &&
                 walledIn(destination, arrival.getX(), arrival.getY())) {
@@ -201,7 +205,7 @@ class PlayChecker {
     const RPG& rpg;
     RecordUses uses;
     const Map* start = nullptr;
-    std::vector<Problem> warnings;
+    ProblemList warnings;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "reference_checks.hpp"
 
 #include "data/rpg.hpp"
+#include "problem_list.hpp"
 
 #include <algorithm>
 #include <map>
@@ -44,7 +45,9 @@ class ReferenceChecker {
         checkGeneral();
         checkParty();
         for (unsigned i = 0; i < rpg.maps.getSize(); ++i) {
-            checkMap(i, *rpg.maps.at(i));
+            if (const Map* map = rpg.maps.at(i)) {
+                checkMap(i, *map);
+            }
         }
         for (std::size_t i = 0; i < rpg.formationSets.size(); ++i) {
             checkFormationSet(i, *rpg.formationSets[i]);
@@ -58,12 +61,17 @@ class ReferenceChecker {
         for (std::size_t i = 0; i < rpg.textboxes.size(); ++i) {
             checkTextbox(i, *rpg.textboxes[i]);
         }
-        return std::move(problems);
+        return problems.take();
     }
 
   private:
+    const Map* mapNumbered(long long number) const {
+        return exists(number, rpg.maps.getSize()) ? rpg.maps.at(static_cast<unsigned>(number))
+                                                  : nullptr;
+    }
+
     void report(const char* kind, std::string where, std::string message) {
-        problems.push_back({kind, std::move(where), std::move(message)});
+        problems.add({kind, std::move(where), std::move(message)});
     }
 
     void checkWalkabout(const char* kind, const std::string& where, int picture) {
@@ -96,12 +104,10 @@ class ReferenceChecker {
     void checkGeneral() {
         const GeneralData& general = rpg.general;
         const std::string where = "general data";
-        const Map* start = exists(general.startMap, rpg.maps.getSize())
-                               ? rpg.maps.at(static_cast<unsigned>(general.startMap))
-                               : nullptr;
+        const Map* start = mapNumbered(general.startMap);
         if (!start) {
             report("start-map", where,
-                   missing("start map", general.startMap, rpg.maps.getSize(), "maps"));
+                   missing("start map", general.startMap, rpg.maps.count(), "maps"));
         } else if (!inside(general.startX, general.startY, start->tilemap)) {
             report("start-tile", where,
                    "start tile " + tile(general.startX, general.startY) + " lies outside map " +
@@ -171,12 +177,13 @@ class ReferenceChecker {
     }
 
     void checkDoorLink(const std::string& where, const DoorLink& link) {
-        if (!exists(link.destMap, rpg.maps.getSize())) {
+        const Map* destinationMap = mapNumbered(link.destMap);
+        if (!destinationMap) {
             report("door-map", where,
-                   missing("destination map", link.destMap, rpg.maps.getSize(), "maps"));
+                   missing("destination map", link.destMap, rpg.maps.count(), "maps"));
             return;
         }
-        const Map& destination = *rpg.maps.at(static_cast<unsigned>(link.destMap));
+        const Map& destination = *destinationMap;
         if (!exists(link.destDoor, Map::doorCount)) {
             report("door-door", where,
                    "destination door " + str(link.destDoor) + " of map " + str(link.destMap) +
@@ -285,7 +292,7 @@ class ReferenceChecker {
     }
 
     const RPG& rpg;
-    std::vector<Problem> problems;
+    ProblemList problems;
 };
 
 } // namespace

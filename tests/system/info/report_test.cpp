@@ -100,6 +100,22 @@ TEST(InfoJsonReport, HoldsTheSameContent) {
                                                   {"message", "tileset 3 does not exist"}}));
 }
 
+// The report is written item by item; the text is the one the whole document would give.
+TEST(InfoJsonReport, ItemByItemIsTheWholeDocumentsText) {
+    InfoFixture game;
+    for (bool withProblems : {false, true}) {
+        Inspection inspection = inspectFixture(game);
+        inspection.problems.clear();
+        if (withProblems) {
+            inspection.problems.push_back({"map-tileset", "map 0", "tileset \"3\"\n"});
+            inspection.problems.push_back({"no-font", "archive", "none"});
+        }
+        std::ostringstream out;
+        writeJsonReport(out, inspection);
+        EXPECT_EQ(out.str(), inspectionToJson(inspection).dump(2) + "\n") << withProblems;
+    }
+}
+
 TEST(InfoJsonReport, NamesThatAreNotUtf8StillGiveAValidDocument) {
     ArchiveWriter archive;
     archive.addLump("BAD\xFF\xFE", std::vector<unsigned char>{});
