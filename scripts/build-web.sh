@@ -19,6 +19,7 @@ if [ ! -f build-web/build.ninja ]; then
   fi
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 fi
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 cmake --build build-web -j "${RPGPLAY_JOBS:-$(nproc)}"
 site=build-web/site
 rm -rf "$site"
