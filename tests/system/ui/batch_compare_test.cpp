@@ -3,12 +3,12 @@
 // byte. A scene that differs saves both pictures and their difference as PNG files.
 
 #include "data/rpg.hpp"
+#include "gl_screen.hpp"
 #include "io/lump.hpp"
 #include "reference_opengl.hpp"
 #include "screen_capture.hpp"
 #include "ui/opengl.hpp"
 #include "ui/window.hpp"
-#include "xvfb_display.hpp"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -23,34 +23,8 @@ namespace {
 constexpr int screenWidth = 640;
 constexpr int screenHeight = 400;
 
-class GLScreen : public ::testing::Environment {
-  public:
-    // A display that does not come up fails every test (it does not skip them).
-    void SetUp() override {
-        if (!display.start(&error)) {
-            return;
-        }
-        ready = true;
-        static char name[] = "batch";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(screenWidth, screenHeight);
-        glutCreateWindow("batch");
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 10; ++i) {
-            glutMainLoopEvent();
-        }
-    }
-    // The server is left to end with the process: the GL context lives until then.
-
-    XvfbDisplay display;
-    bool ready = false;
-    std::string error;
-};
-
-auto* screen = static_cast<GLScreen*>(::testing::AddGlobalTestEnvironment(new GLScreen));
+auto* screen = static_cast<GLScreen*>(
+    ::testing::AddGlobalTestEnvironment(new GLScreen("batch", screenWidth, screenHeight)));
 
 // A window that only draws scenes; its own back end is the batched one.
 class SceneWindow : public Window {

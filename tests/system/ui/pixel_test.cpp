@@ -2,8 +2,8 @@
 // the pixels back.
 
 #include "data/rpg.hpp"
+#include "gl_screen.hpp"
 #include "ui/opengl.hpp"
-#include "xvfb_display.hpp"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -20,35 +20,8 @@ namespace {
 constexpr int screenWidth = 640;
 constexpr int screenHeight = 400;
 
-class GLScreen : public ::testing::Environment {
-  public:
-    // A display that does not come up fails every test (it does not skip them).
-    void SetUp() override {
-        if (!display.start(&error)) {
-            return;
-        }
-        ready = true;
-        static char name[] = "pixels";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(screenWidth, screenHeight);
-        glutCreateWindow("pixels");
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 10; ++i) {
-            glutMainLoopEvent();
-        }
-    }
-    // The server is left to end with the process: the GL context lives until then, and
-    // stopping the server under it would make the GL library fail at exit.
-
-    XvfbDisplay display;
-    bool ready = false;
-    std::string error;
-};
-
-auto* screen = static_cast<GLScreen*>(::testing::AddGlobalTestEnvironment(new GLScreen));
+auto* screen = static_cast<GLScreen*>(
+    ::testing::AddGlobalTestEnvironment(new GLScreen("pixels", screenWidth, screenHeight)));
 
 class OnScreen : public ::testing::Test {
   protected:
