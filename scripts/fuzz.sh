@@ -44,11 +44,8 @@ for target in "${targets[@]}"; do
     # One job per worker, each for the whole time; libFuzzer writes fuzz-N.log for each.
     options+=(-jobs="$workers" -workers="$workers")
   fi
-  # The exporter writes and builds sources in a temporary folder for every input: in memory.
-  tmp=${TMPDIR:-/tmp}
-  [ "$short" = export ] && [ -d /dev/shm ] && tmp=/dev/shm
   set +e
-  (cd "$logs" && TMPDIR=$tmp "$root/$target" "${options[@]}" "${args[@]}") > "$logs/main.log" 2>&1
+  (cd "$logs" && "$root/$target" "${options[@]}" "${args[@]}") > "$logs/main.log" 2>&1
   status=$?
   set -e
   cat "$logs"/*.log > "build-fuzz/$name.log"

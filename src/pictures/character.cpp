@@ -1,5 +1,7 @@
 #include "pictures/character.hpp"
 
+#include <bit>
+
 void decodeGlyph(Character& glyph, const unsigned char* columns) {
     for (int x = 0; x < Character::glyphSize; ++x) {
         for (int b = 0; b < 8; ++b) {
@@ -7,11 +9,11 @@ void decodeGlyph(Character& glyph, const unsigned char* columns) {
             glyph.cell(8 - b, x + 1) = (columns[x] >> b) & 1;
         }
     }
-    for (int row = 1; row <= Character::glyphSize; ++row) {
-        for (int column = 1; column <= Character::glyphSize; ++column) {
-            if (glyph.cell(row, column) != Character::GLYPH) {
-                continue;
-            }
+    // Outlines only around the pixels that are set: most glyphs of a font are blank or sparse.
+    for (int x = 0; x < Character::glyphSize; ++x) {
+        for (unsigned bits = columns[x]; bits != 0; bits &= bits - 1) {
+            const int row = 8 - std::countr_zero(bits);
+            const int column = x + 1;
             for (int* neighbour : {&glyph.cell(row - 1, column), &glyph.cell(row + 1, column),
                                    &glyph.cell(row, column - 1), &glyph.cell(row, column + 1)}) {
                 if (*neighbour == Character::EMPTY) {

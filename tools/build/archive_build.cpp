@@ -48,9 +48,17 @@ bool compileGame(const std::string& sourceDir, const std::string& prefix, Archiv
     while (dir.size() > 1 && dir.back() == '/') {
         dir.pop_back();
     }
+    return compileSources(DiskFolder(), dir.empty() ? dir : dir + "/", prefix, archive, error,
+                          options, warnings);
+}
+
+bool compileSources(const SourceFolder& files, const std::string& root, const std::string& prefix,
+                    ArchiveWriter& archive, std::string* error, const BuildOptions& options,
+                    std::vector<std::string>* warnings) {
+    const std::string gameText = root + "game.txt";
     GameBuild game;
     try {
-        readGameSources(std::filesystem::path(dir) / "game.txt", dir + "/game.txt", game);
+        readGameSources(files, gameText, gameText, game);
     } catch (const SourceError& e) {
         *error = e.what();
         return false;
@@ -68,12 +76,12 @@ bool compileGame(const std::string& sourceDir, const std::string& prefix, Archiv
     }
     completeGame(game, prefix);
     if (std::string carriedError = applyCarried(game.rpg, game.carried); !carriedError.empty()) {
-        *error = dir + "/game.txt: " + carriedError;
+        *error = gameText + ": " + carriedError;
         return false;
     }
     addGame(archive, game.rpg, prefix);
     if (std::string patchError = addRawLumps(archive, game.carried, prefix); !patchError.empty()) {
-        *error = dir + "/game.txt: " + patchError;
+        *error = gameText + ": " + patchError;
         return false;
     }
     return true;

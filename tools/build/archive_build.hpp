@@ -25,6 +25,12 @@ bool compileGame(const std::string& sourceDir, const std::string& prefix, Archiv
                  std::string* error, const BuildOptions& options = {},
                  std::vector<std::string>* warnings = nullptr);
 
+// The same for sources in `files`, whose game.txt is `root` + "game.txt" ("" or a folder
+// ending in '/'); errors name files by that path.
+bool compileSources(const SourceFolder& files, const std::string& root, const std::string& prefix,
+                    ArchiveWriter& archive, std::string* error, const BuildOptions& options = {},
+                    std::vector<std::string>* warnings = nullptr);
+
 // Reads SOURCE_DIR/game.txt and everything it includes and writes the archive to `output`.
 // The archive is written whole or not at all: on any mistake the output file is left as it was,
 // and `error` says "file:line: message". What builds but will play wrong goes to `warnings`,

@@ -22,7 +22,8 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
     }
     auto plot = [&](int x, int y, int value) {
         if (x >= 0 && x < art.width && y >= 0 && y < art.height) {
-            art.values[static_cast<std::size_t>(y * art.width + x)] = value;
+            art.values[static_cast<std::size_t>(y * art.width + x)] =
+                static_cast<unsigned char>(value);
         }
     };
     for (int pass = shadow < 0 ? 1 : 0; pass < 2; ++pass) {

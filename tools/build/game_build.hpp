@@ -2,6 +2,7 @@
 
 #include "data/carried_parts.hpp"
 #include "data/rpg.hpp"
+#include "source_folder.hpp"
 #include "symbols.hpp"
 
 #include <array>
@@ -19,6 +20,8 @@ struct GameBuild {
     GameBuild();
 
     RPG rpg;
+    // Where the sources are read from (pictures in PNG files among them).
+    const SourceFolder* files = nullptr;
 
     // How art and other sources name master-palette entries.
     std::array<bool, 256> colorDefined{};
@@ -69,10 +72,10 @@ struct GameBuild {
     }
 };
 
-// Reads the game whose root file is `root` (usually game.txt) with every file it includes,
-// and settles every reference. Throws SourceError on the first mistake.
-void readGameSources(const std::filesystem::path& root, const std::string& rootDisplay,
-                     GameBuild& game);
+// Reads the game whose root file is `root` (usually game.txt) in `files` with every file it
+// includes, and settles every reference. Throws SourceError on the first mistake.
+void readGameSources(const SourceFolder& files, const std::filesystem::path& root,
+                     const std::string& rootDisplay, GameBuild& game);
 
 // The colour that a palette name means; fails at `place` when there is none.
 int colorByName(const GameBuild& game, const std::string& name, const SourcePlace& place);

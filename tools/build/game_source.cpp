@@ -210,18 +210,21 @@ const Keyword<TopLevel> topLevelKeywords[] = {
 
 void GameReader::readFile(const std::filesystem::path& path, const std::string& display,
                           const SourcePlace* includedFrom) {
-    std::error_code error;
-    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-    if (!seen.insert(error ? path : canonical).second) {
+    const SourceFolder& files = *game.files;
+    if (!seen.insert(files.identity(path)).second) {
         includedFrom->fail(display + " is already included");
     }
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (!files.exists(path)) {
         if (includedFrom) {
             includedFrom->fail(display + " does not exist");
         }
         throw SourceError(display, "does not exist");
     }
-    SourceFile file = SourceFile::read(path, display);
+    std::optional<std::string> text = files.read(path);
+    if (!text) {
+        throw SourceError(display, "cannot be read");
+    }
+    SourceFile file = SourceFile::fromText(display, *text);
     SourceCursor cursor(file);
     cursor.setKeywords(isTopLevelKeyword);
     std::filesystem::path folder = path.parent_path();
@@ -277,8 +280,9 @@ bool moreInBlock(SourceCursor& cursor) {
     return cursor.skipBlank() && !isTopLevelKeyword(cursor.peek().word(0));
 }
 
-void readGameSources(const std::filesystem::path& root, const std::string& rootDisplay,
-                     GameBuild& game) {
+void readGameSources(const SourceFolder& files, const std::filesystem::path& root,
+                     const std::string& rootDisplay, GameBuild& game) {
+    game.files = &files;
     GameReader reader(game);
     reader.readFile(root, rootDisplay, nullptr);
     reader.finish(rootDisplay);

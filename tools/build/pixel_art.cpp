@@ -1,11 +1,13 @@
 #include "pixel_art.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 PixelArt PixelArt::mirrored() const {
     PixelArt flipped = *this;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            flipped.values[static_cast<std::size_t>(y * width + x)] = at(width - 1 - x, y);
-        }
+        auto begin = flipped.values.begin() + static_cast<long>(y) * width;
+        std::reverse(begin, begin + width);
     }
     return flipped;
 }
@@ -37,17 +39,17 @@ PixelArt paintArt(const ArtRows& source, const ArtValue& value) {
     art.width = width;
     art.height = height;
     art.values.resize(static_cast<std::size_t>(width * height));
+    SourceLine line;
     for (int r = 0; r < rowCount; ++r) {
-        SourceLine line;
         line.place = {first.file, first.line + r};
+        // One row of pixels from the characters, then its copies for the square's other rows.
+        unsigned char* top = art.values.data() + static_cast<std::size_t>(r * scale * width);
         for (int c = 0; c < columns; ++c) {
             int v = value(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], line);
-            for (int dy = 0; dy < scale; ++dy) {
-                for (int dx = 0; dx < scale; ++dx) {
-                    art.values[static_cast<std::size_t>((r * scale + dy) * width + c * scale +
-                                                        dx)] = v;
-                }
-            }
+            std::memset(top + c * scale, v, static_cast<std::size_t>(scale));
+        }
+        for (int dy = 1; dy < scale; ++dy) {
+            std::memcpy(top + dy * width, top, static_cast<std::size_t>(width));
         }
     }
     return art;
@@ -87,30 +89,27 @@ int artScale(const SourceLine& line, std::size_t at, int size) {
     return scale;
 }
 
+namespace {
+
+// Copies art, top row first, into pixels whose row 0 is the bottom row.
+void copyBottomUp(const PixelArt& art, unsigned char* pixels) {
+    for (int y = 0; y < art.height; ++y) {
+        std::memcpy(pixels + static_cast<std::size_t>((art.height - 1 - y) * art.width), art.row(y),
+                    static_cast<std::size_t>(art.width));
+    }
+}
+
+} // namespace
+
 void toPaletteGraphics(const PixelArt& art, PaletteGraphics& picture) {
     picture = PaletteGraphics(art.width, art.height);
-    for (int y = 0; y < art.height; ++y) {
-        for (int x = 0; x < art.width; ++x) {
-            picture.pixels[static_cast<std::size_t>((art.height - 1 - y) * art.width + x)] =
-                static_cast<unsigned char>(art.at(x, y));
-        }
-    }
+    copyBottomUp(art, picture.pixels.data());
 }
 
 void toMaptile(const PixelArt& art, Maptile& tile) {
-    for (int y = 0; y < Maptile::size; ++y) {
-        for (int x = 0; x < Maptile::size; ++x) {
-            tile.pixels[static_cast<std::size_t>((Maptile::size - 1 - y) * Maptile::size + x)] =
-                static_cast<unsigned char>(art.at(x, y));
-        }
-    }
+    copyBottomUp(art, tile.pixels.data());
 }
 
 void toBackdrop(const PixelArt& art, Backdrop& backdrop) {
-    for (int y = 0; y < Backdrop::height; ++y) {
-        for (int x = 0; x < Backdrop::width; ++x) {
-            backdrop.pixels[static_cast<std::size_t>((Backdrop::height - 1 - y) * Backdrop::width +
-                                                     x)] = static_cast<unsigned char>(art.at(x, y));
-        }
-    }
+    copyBottomUp(art, backdrop.pixels.data());
 }

@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
-// A picture as read from the sources: values row by row from the top row down.
+// A picture as read from the sources: values row by row from the top row down. Every value is
+// a colour index or a sprite pixel, so it fits a byte.
 struct PixelArt {
     int width = 0;
     int height = 0;
-    std::vector<int> values;
+    std::vector<unsigned char> values;
 
     int at(int x, int y) const { return values[static_cast<std::size_t>(y * width + x)]; }
+    const unsigned char* row(int y) const {
+        return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
     PixelArt mirrored() const;
 };
 

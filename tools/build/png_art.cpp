@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,7 +29,11 @@ PixelArt readPngArt(const std::filesystem::path& path, const GameBuild& game, in
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     std::string shown = path.filename().string();
-    if (!png_image_begin_read_from_file(&image, path.string().c_str())) {
+    std::optional<std::string> bytes = game.files->read(path);
+    if (!bytes) {
+        place.fail(shown + ": not a readable PNG picture (cannot be read)");
+    }
+    if (!png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) {
         place.fail(shown + ": not a readable PNG picture (" + image.message + ")");
     }
     if (static_cast<int>(image.width) != width || static_cast<int>(image.height) != height) {
@@ -59,7 +64,7 @@ PixelArt readPngArt(const std::filesystem::path& path, const GameBuild& game, in
                 place.fail(shown + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                            ") has colour " + colour + ", which is not in the palette");
             }
-            art.values[static_cast<std::size_t>(y * width + x)] = index;
+            art.values[static_cast<std::size_t>(y * width + x)] = static_cast<unsigned char>(index);
         }
     }
     return art;

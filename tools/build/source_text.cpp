@@ -1,7 +1,6 @@
 #include "source_text.hpp"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 SourceError::SourceError(const std::string& file, int line, const std::string& message)
@@ -108,16 +107,6 @@ SourceFile SourceFile::fromText(const std::string& display, const std::string& t
         file.lines.push_back(std::move(line));
     }
     return file;
-}
-
-SourceFile SourceFile::read(const std::filesystem::path& path, const std::string& display) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw SourceError(display, "cannot be read");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return fromText(display, text.str());
 }
 
 bool SourceCursor::skipBlank() {

@@ -41,7 +41,6 @@ struct SourceLine {
 // A whole source file, read at once; `display` is how errors name it.
 class SourceFile {
   public:
-    static SourceFile read(const std::filesystem::path& path, const std::string& display);
     static SourceFile fromText(const std::string& display, const std::string& text);
 
     const std::string& name() const { return display; }

@@ -28,6 +28,9 @@ namespace {
 
 using Bytes = RecordPart::Bytes;
 
+// The lump names of the archives the proof builds; any name would do.
+const std::string exportPrefix = "GAME";
+
 // Keeps every lump report.
 class LumpList : public LoadObserver {
   public:
@@ -74,26 +77,10 @@ std::string describedGame(const Inspection& inspection) {
     return summary == std::string::npos ? report : report.substr(summary);
 }
 
-bool writeTree(const SourceTree& tree, const fs::path& dir, std::string* error) {
-    std::error_code code;
-    fs::create_directories(dir, code);
-    for (const auto& [path, text] : tree) {
-        fs::path file = dir / path;
-        fs::create_directories(file.parent_path(), code);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            *error = file.string() + ": cannot be written";
-            return false;
-        }
-    }
-    return true;
-}
-
-// Builds the sources in `dir` into archive bytes.
-bool buildTree(const fs::path& dir, Bytes& archive, std::string* error) {
+// Builds the sources of `tree` into archive bytes, in memory.
+bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error) {
     ArchiveWriter writer;
-    if (!compileGame(dir.string(), "GAME", writer, error)) {
+    if (!compileSources(MemoryFolder(tree), "", exportPrefix, writer, error)) {
         return false;
     }
     archive = writer.bytes();
@@ -188,7 +175,7 @@ class CarriedWriter {
 };
 
 ExportResult refuse(std::string message) {
-    return {false, std::move(message), {}};
+    return {false, std::move(message), {}, {}};
 }
 
 // The lump of `b` that fills what `lump` fills, in the same form; null when there is none.
@@ -229,7 +216,7 @@ bool lumpPatches(std::span<const unsigned char> original, const std::vector<Lump
         if (mine == theirs) {
             continue;
         }
-        text += "\nlump-bytes " + patchKey(other->name, "GAME");
+        text += "\nlump-bytes " + patchKey(other->name, exportPrefix);
         if (mine.size() != theirs.size()) {
             text += " size " + std::to_string(mine.size());
         }
@@ -241,7 +228,23 @@ bool lumpPatches(std::span<const unsigned char> original, const std::vector<Lump
 
 } // namespace
 
-ExportResult exportArchive(std::span<const unsigned char> archive, const fs::path& scratch) {
+bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* error) {
+    std::error_code code;
+    fs::create_directories(dir, code);
+    for (const auto& [path, text] : tree) {
+        fs::path file = dir / path;
+        fs::create_directories(file.parent_path(), code);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            *error = file.string() + ": cannot be written";
+            return false;
+        }
+    }
+    return true;
+}
+
+ExportResult exportArchive(std::span<const unsigned char> archive) {
     Inspection original = inspectBytes(archive, "archive");
     for (const Problem& problem : original.problems) {
         if (structuralProblems.count(problem.kind)) {
@@ -269,7 +272,7 @@ ExportResult exportArchive(std::span<const unsigned char> archive, const fs::pat
     SourceTree tree = writeGameSources(*a.rpg);
     std::string error;
     Bytes first;
-    if (!writeTree(tree, scratch, &error) || !buildTree(scratch, first, &error)) {
+    if (!buildTree(tree, first, &error)) {
         return refuse("the sources written for it do not build: " + error);
     }
     Loaded built = load(first);
@@ -280,7 +283,7 @@ ExportResult exportArchive(std::span<const unsigned char> archive, const fs::pat
     }
 
     Bytes rebuilt;
-    if (!writeTree(tree, scratch, &error) || !buildTree(scratch, rebuilt, &error)) {
+    if (!buildTree(tree, rebuilt, &error)) {
         return refuse("the sources written for it do not build: " + error);
     }
     Loaded b = load(rebuilt);
@@ -291,7 +294,7 @@ ExportResult exportArchive(std::span<const unsigned char> archive, const fs::pat
     if (!patches.empty()) {
         tree["carried.txt"] +=
             "\n# Bytes of lumps that the loader reads past without keeping.\n" + patches;
-        if (!writeTree(tree, scratch, &error) || !buildTree(scratch, rebuilt, &error)) {
+        if (!buildTree(tree, rebuilt, &error)) {
             return refuse("the sources written for it do not build: " + error);
         }
         b = load(rebuilt);
@@ -306,7 +309,7 @@ ExportResult exportArchive(std::span<const unsigned char> archive, const fs::pat
     if (!lumpPatches(archive, a.lumps, rebuilt, b.lumps, more, error) || !more.empty()) {
         return refuse("rebuilt from the sources, its lumps do not hold the same bytes");
     }
-    return {true, {}, std::move(tree)};
+    return {true, {}, std::move(tree), std::move(rebuilt)};
 }
 
 namespace {
@@ -372,14 +375,23 @@ int runExport(int argc, char** argv) {
                      paths[1].c_str());
         return 1;
     }
+    ExportResult result = exportArchive(archive);
+    if (!result.ok) {
+        std::fprintf(stderr, "rpgplay-export: %s cannot be exported: %s\n", paths[0].c_str(),
+                     result.message.c_str());
+        return 1;
+    }
     fs::path scratch = absolute.parent_path() /
                        ("." + absolute.filename().string() + ".export-" + std::to_string(getpid()));
     fs::remove_all(scratch, code);
-    ExportResult result = exportArchive(archive, scratch);
-    if (!result.ok) {
+    // What was proven in memory must be what the folder holds: built again from the disk.
+    ArchiveWriter fromDisk;
+    if (!writeSourceTree(result.tree, scratch, &error) ||
+        !compileGame(scratch.string(), exportPrefix, fromDisk, &error) ||
+        fromDisk.bytes() != result.rebuilt) {
         fs::remove_all(scratch, code);
-        std::fprintf(stderr, "rpgplay-export: %s cannot be exported: %s\n", paths[0].c_str(),
-                     result.message.c_str());
+        std::fprintf(stderr, "rpgplay-export: %s cannot be written: %s\n", paths[1].c_str(),
+                     error.empty() ? "the written sources build another archive" : error.c_str());
         return 1;
     }
     std::error_code moved;

@@ -42,8 +42,10 @@ TEST_P(CarriedSource, MistakesAreReported) {
     addGame(sample, rpg, "SAMPLE");
     auto folder =
         std::filesystem::path(testing::TempDir()) / ("rpgplay-carried-" + std::to_string(getpid()));
-    ExportResult exported = exportArchive(sample.bytes(), folder);
+    ExportResult exported = exportArchive(sample.bytes());
     ASSERT_TRUE(exported.ok) << exported.message;
+    std::string written;
+    ASSERT_TRUE(writeSourceTree(exported.tree, folder, &written)) << written;
     std::ofstream(folder / "carried.txt", std::ios::binary) << GetParam().text;
     ArchiveWriter rebuilt;
     std::string error;

@@ -39,18 +39,19 @@ Bytes readBytes(const std::filesystem::path& path) {
 
 RoundTrip roundTrip(std::span<const unsigned char> archive) {
     RoundTrip result;
-    auto scratch = scratchFolder();
-    ExportResult exported = exportArchive(archive, scratch);
+    ExportResult exported = exportArchive(archive);
     if (!exported.ok) {
-        std::filesystem::remove_all(scratch);
         EXPECT_FALSE(exported.message.empty());
         result.refusal = exported.message;
         return result;
     }
     result.exported = true;
     result.tree = exported.tree;
-    ArchiveWriter writer;
+    // Built from the disk, as an author builds the folder.
+    auto scratch = scratchFolder();
     std::string error;
+    EXPECT_TRUE(writeSourceTree(exported.tree, scratch, &error)) << error;
+    ArchiveWriter writer;
     EXPECT_TRUE(compileGame(scratch.string(), "OTHER", writer, &error)) << error;
     std::filesystem::remove_all(scratch);
     result.rebuilt = writer.bytes();
@@ -61,9 +62,7 @@ RoundTrip roundTrip(std::span<const unsigned char> archive) {
     EXPECT_EQ(described(archive), described(result.rebuilt));
     EXPECT_EQ(original.output, rebuilt.output) << "the unknown lumps differ";
 
-    auto again = scratchFolder();
-    ExportResult second = exportArchive(result.rebuilt, again);
-    std::filesystem::remove_all(again);
+    ExportResult second = exportArchive(result.rebuilt);
     EXPECT_TRUE(second.ok) << second.message;
     EXPECT_TRUE(second.tree == exported.tree) << "the rebuilt archive exports differently";
     return result;
