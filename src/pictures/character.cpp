@@ -2,22 +2,32 @@
 
 #include <bit>
 
+namespace {
+
+constexpr int grid = Character::gridSize;
+
+// Cell (row, column) of the grid, as `cells` holds it.
+constexpr int at(int row, int column) {
+    return row * grid + column;
+}
+
+} // namespace
+
 void decodeGlyph(Character& glyph, const unsigned char* columns) {
+    int* cells = glyph.cells.data();
     for (int x = 0; x < Character::glyphSize; ++x) {
         for (int b = 0; b < 8; ++b) {
             // Bit 0 is the top pixel of the column, which is row 8 of the grid.
-            glyph.cell(8 - b, x + 1) = (columns[x] >> b) & 1;
+            cells[at(8 - b, x + 1)] = (columns[x] >> b) & 1;
         }
     }
     // Outlines only around the pixels that are set: most glyphs of a font are blank or sparse.
     for (int x = 0; x < Character::glyphSize; ++x) {
         for (unsigned bits = columns[x]; bits != 0; bits &= bits - 1) {
-            const int row = 8 - std::countr_zero(bits);
-            const int column = x + 1;
-            for (int* neighbour : {&glyph.cell(row - 1, column), &glyph.cell(row + 1, column),
-                                   &glyph.cell(row, column - 1), &glyph.cell(row, column + 1)}) {
-                if (*neighbour == Character::EMPTY) {
-                    *neighbour = Character::OUTLINE;
+            const int cell = at(8 - std::countr_zero(bits), x + 1);
+            for (int step : {-grid, grid, -1, 1}) {
+                if (cells[cell + step] == Character::EMPTY) {
+                    cells[cell + step] = Character::OUTLINE;
                 }
             }
         }
@@ -37,9 +47,7 @@ Lump& operator<<(Lump& lump, const Character& glyph) {
     for (int r = 1; r <= Character::glyphSize; ++r) {
         unsigned byte = 0;
         for (int k = 0; k < 8; ++k) {
-            if (glyph.cell(r, k + 1) != Character::EMPTY) {
-                byte |= 1u << k;
-            }
+            byte |= static_cast<unsigned>(glyph.cells[at(r, k + 1)] != Character::EMPTY) << k;
         }
         rows[r - 1] = static_cast<char>(byte);
     }
@@ -52,9 +60,7 @@ void writeGlyphColumns(Lump& lump, const Character& glyph) {
     for (int x = 0; x < Character::glyphSize; ++x) {
         unsigned byte = 0;
         for (int b = 0; b < 8; ++b) {
-            if (glyph.cell(8 - b, x + 1) == Character::GLYPH) {
-                byte |= 1u << b;
-            }
+            byte |= static_cast<unsigned>(glyph.cells[at(8 - b, x + 1)] == Character::GLYPH) << b;
         }
         columns[x] = static_cast<char>(byte);
     }

@@ -70,7 +70,8 @@ template <class Context>
 const Keyword<Context>* findKeyword(std::span<const Keyword<Context>> table,
                                     const std::string& word) {
     for (const auto& k : table) {
-        if (word == k.word) {
+        // The first letters differ for most keywords: a whole comparison only where they agree.
+        if (word[0] == k.word[0] && word == k.word) {
             return &k;
         }
     }

@@ -17,7 +17,7 @@ void readColor(GameBuild& game, const SourceLine& line) {
     if (game.colorDefined[static_cast<std::size_t>(index)]) {
         line.fail("colour " + std::to_string(index) + " is already defined");
     }
-    if (game.colorOfName.count(name)) {
+    if (!game.colorOfName.try_emplace(name, index).second) {
         line.fail("colour '" + name + "' is already defined");
     }
     if (glyph.size() != 1) {
@@ -31,7 +31,6 @@ void readColor(GameBuild& game, const SourceLine& line) {
         owner = index;
     }
     game.colorDefined[static_cast<std::size_t>(index)] = true;
-    game.colorOfName[name] = index;
     game.rpg.masterPalette->colors[static_cast<std::size_t>(index)] =
         Color(line.number(4, 0, 63), line.number(5, 0, 63), line.number(6, 0, 63));
 }

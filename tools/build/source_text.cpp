@@ -1,5 +1,6 @@
 #include "source_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -60,22 +61,19 @@ std::vector<std::string> splitWords(const std::string& text, const SourcePlace& 
         if (c == '#') {
             break;
         }
-        std::string word;
         if (c == '"') {
             std::size_t close = text.find('"', i + 1);
             if (close == std::string::npos) {
                 place.fail("a quoted text is not closed");
             }
-            word = text.substr(i + 1, close - i - 1);
-            i = close + 1;
             // An empty quoted text still counts as a word.
-            words.push_back(word);
+            words.push_back(text.substr(i + 1, close - i - 1));
+            i = close + 1;
             continue;
         }
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t') {
-            word += text[i++];
-        }
-        words.push_back(word);
+        std::size_t end = std::min(text.find_first_of(" \t", i), text.size());
+        words.push_back(text.substr(i, end - i));
+        i = end;
     }
     return words;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -69,17 +70,25 @@ inline char spriteChar(int value) {
     return value >= 0 && value < 16 ? digits[value] : '.';
 }
 
-// The largest scale (dividing `side` and the picture) at which the picture is made of
-// squares of one colour.
-template <class Pixel> int pictureScale(int width, int height, int side, Pixel pixel) {
+// The largest scale (dividing `side` and the picture) at which the picture, `height` rows of
+// `width` bytes, is made of squares of one colour. Which way up the rows are stored does not
+// matter: the scale divides the height.
+inline int pictureScale(const unsigned char* pixels, int width, int height, int side) {
     for (int s : {20, 10, 5, 4, 2}) {
         if (side % s != 0 || width % s != 0 || height % s != 0) {
             continue;
         }
         bool blocky = true;
         for (int y = 0; y < height && blocky; ++y) {
-            for (int x = 0; x < width && blocky; ++x) {
-                blocky = pixel(x, y) == pixel(x - x % s, y - y % s);
+            const unsigned char* row = pixels + static_cast<std::ptrdiff_t>(y) * width;
+            if (y % s != 0) {
+                // The same as the first row of its squares.
+                blocky = std::memcmp(row, row - static_cast<std::ptrdiff_t>(y % s) * width,
+                                     static_cast<std::size_t>(width)) == 0;
+                continue;
+            }
+            for (int x = 0; x < width && blocky; x += s) {
+                blocky = std::memcmp(row + x, row + x + 1, static_cast<std::size_t>(s - 1)) == 0;
             }
         }
         if (blocky) {

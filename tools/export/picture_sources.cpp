@@ -66,7 +66,7 @@ std::string GameWriter::backdropsFile() const {
         auto pixel = [&](int x, int y) {
             return picture ? picture->pixels[static_cast<std::size_t>((199 - y) * 320 + x)] : 0;
         };
-        int scale = pictureScale(320, 200, 20, pixel);
+        int scale = picture ? pictureScale(picture->pixels.data(), 320, 200, 20) : 20;
         out += "\nbackdrop " + backdrops[b] + " scale " + number(scale) + "\n" +
                art(320, 200, scale, [&](int x, int y) { return artChar(pixel(x, y)); });
     }
@@ -116,7 +116,7 @@ std::string GameWriter::tilesFile() {
                               0xFF
                         : 0;
         };
-        int scale = pictureScale(Maptile::size, Maptile::size, 20, pixel);
+        int scale = tile ? pictureScale(tile->pixels.data(), Maptile::size, Maptile::size, 20) : 20;
         out += "\ntile " + tileName(t) + " at " + number(t) +
                (scale > 1 ? " scale " + number(scale) : "") + wallWords(tileWalls(t)) + "\n" +
                art(Maptile::size, Maptile::size, scale,
