@@ -1,0 +1,67 @@
+// Export time of whole games: the sources are written, built and compared up to three times, so
+// this is the cost of a proven export, which the exporter's fuzz target pays for every archive
+// it does not turn away.
+#include "data/archive_writer.hpp"
+#include "data/rpg.hpp"
+#include "export_game.hpp"
+#include "sample_game.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void exportEach(benchmark::State& state, const Bytes& archive) {
+    if (archive.empty() || !exportArchive(archive).ok) {
+        state.SkipWithError("the archive does not export");
+        return;
+    }
+    for (auto _ : state) {
+        ExportResult result = exportArchive(archive);
+        benchmark::DoNotOptimize(result.rebuilt.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * archive.size()));
+}
+
+void demo(benchmark::State& state) {
+    std::ifstream in(RPGPLAY_DEMO, std::ios::binary);
+    static const Bytes archive{std::istreambuf_iterator<char>(in), {}};
+    exportEach(state, archive);
+}
+
+void sample(benchmark::State& state) {
+    static const Bytes archive = [] {
+        RPG rpg;
+        buildSampleGame(rpg);
+        ArchiveWriter writer;
+        addGame(writer, rpg, "SAMPLE");
+        return writer.bytes();
+    }();
+    exportEach(state, archive);
+}
+
+// Nothing but the archive's name: the sources still need a palette, a font, a tile, a backdrop,
+// a hero and a map to build, which the carried records then take away again.
+void nameOnly(benchmark::State& state) {
+    static const Bytes archive = [] {
+        // The name, its end, the size (8, high half first) and the two lines of the record.
+        const std::string lump("ARCHINYM.LMP\0\0\0\x08\0game\r\nx\n", 25);
+        Bytes bytes(lump.begin(), lump.end());
+        return bytes;
+    }();
+    exportEach(state, archive);
+}
+
+} // namespace
+
+BENCHMARK(demo)->Unit(benchmark::kMillisecond);
+BENCHMARK(sample)->Unit(benchmark::kMillisecond);
+BENCHMARK(nameOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
