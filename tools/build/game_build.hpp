@@ -8,9 +8,9 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Everything the sources describe, already in the game database the archive is written from,
@@ -26,7 +26,7 @@ struct GameBuild {
     // How art and other sources name master-palette entries.
     std::array<bool, 256> colorDefined{};
     std::array<int, 256> colorOfChar{}; // -1 where a character draws no colour
-    std::map<std::string, int> colorOfName;
+    std::unordered_map<std::string, int> colorOfName;
     bool fontGiven = false;
 
     // The one tileset, and the walls each of its tiles brings to a map cell.

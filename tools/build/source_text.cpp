@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 
 SourceError::SourceError(const std::string& file, int line, const std::string& message)
     : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
@@ -83,11 +82,12 @@ SourceFile SourceFile::fromText(const std::string& display, const std::string& t
     file.display = display;
     // A byte order mark that some editors put at the start is not part of the first line.
     const std::string mark = "\xef\xbb\xbf";
-    std::istringstream in(text.compare(0, mark.size(), mark) == 0 ? text.substr(mark.size())
-                                                                  : text);
-    std::string raw;
+    std::size_t at = text.compare(0, mark.size(), mark) == 0 ? mark.size() : 0;
     int number = 0;
-    while (std::getline(in, raw)) {
+    while (at < text.size()) {
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string raw = text.substr(at, end - at);
+        at = end + 1;
         ++number;
         if (!raw.empty() && raw.back() == '\r') {
             raw.pop_back();
