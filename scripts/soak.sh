@@ -49,7 +49,9 @@ start_xvfb() {
     n=$((200 + RANDOM % 700))
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
   done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >> "$work/xvfb.log" 2>&1 &
+  # -noreset: without it the server resets whenever its last client leaves, between two players,
+  # and a player that connects in that moment finds no display.
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >> "$work/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$n" ] && break
@@ -123,6 +125,28 @@ alive() {
   return 1
 }
 
+# Whether the X server still takes clients. One that ended stays a zombie of this script, which
+# kill -0 still finds, so it is asked.
+x_reachable() {
+  xdotool getdisplaygeometry > /dev/null 2>&1
+}
+
+# A new X server in place of one that ended or refused a player (not the player's doing), and
+# the archive played again; more than three of them fail the soak.
+replay_on_new_x() {
+  local archive=$1 seconds=$2
+  echo "soak: the X server ended or refused the player; starting another" >&2
+  x_restarts=$((x_restarts + 1))
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  start_xvfb
+  if [ "$x_restarts" -le 3 ]; then
+    play "$archive" "$seconds"
+  else
+    fail "$(basename "$archive"): the X server ended $x_restarts times"
+  fi
+}
+
 # Plays one archive for `seconds`; reports what went wrong.
 play() {
   local archive=$1 seconds=$2 name
@@ -138,15 +162,11 @@ play() {
     sleep 0.2
   done
   if [ -z "$window" ]; then
-    if ! kill -0 "$xvfb" 2>/dev/null; then
-      # The X server is gone (not the player's doing): a new one, and this archive again.
-      echo "soak: the X server ended; starting another" >&2
+    if ! x_reachable || grep -q "failed to open display" "$log"; then
       kill "$player_pid" 2>/dev/null || true
       wait "$player_pid" 2>/dev/null || true
       player_pid=
-      x_restarts=$((x_restarts + 1))
-      start_xvfb
-      [ "$x_restarts" -le 3 ] && play "$archive" "$seconds"
+      replay_on_new_x "$archive" "$seconds"
       return
     fi
     fail "$name: the player opened no window"
@@ -157,7 +177,7 @@ play() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   local began=$SECONDS rss_at_minute=0 rss_first rss_last peak=0
   rss_first=$(rss_kb "$player_pid")
-  local ok=1
+  local ok=1 x_lost=0
   while [ $((SECONDS - began)) -lt "$seconds" ] && [ "$SECONDS" -lt "$deadline" ]; do
     local batch=()
     for _ in $(seq 8); do
@@ -168,11 +188,19 @@ play() {
     if ! kill -0 "$player_pid" 2>/dev/null; then
       wait "$player_pid" && status=0 || status=$?
       player_pid=
+      if ! sanitizer_report && ! x_reachable; then
+        x_lost=1
+        break
+      fi
       fail "$name: the player ended (status $status)"
       ok=0
       break
     fi
     if ! alive "$window"; then
+      if ! sanitizer_report && ! x_reachable; then
+        x_lost=1
+        break
+      fi
       fail "$name: no frame within ${hang_seconds}s of an expose"
       ok=0
       break
@@ -198,6 +226,10 @@ play() {
     kill "$player_pid" 2>/dev/null || true
     wait "$player_pid" 2>/dev/null || true
     player_pid=
+  fi
+  if [ "$x_lost" -eq 1 ]; then
+    replay_on_new_x "$archive" "$seconds"
+    return
   fi
   if sanitizer_report; then
     fail "$name: sanitizer report"
