@@ -6,8 +6,9 @@
 // Writes OUTPUT_DIR/SIZExSIZE.png for every SIZE (a multiple of the art's side) and
 // OUTPUT_DIR/scalable.svg.
 
-#include <png.h>
+#include "rgba_image.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -89,33 +90,15 @@ Rgba pixelAt(const Art& art, int x, int y) {
 
 bool writePng(const Art& art, int size, const std::string& path) {
     const int scale = size / art.side();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<unsigned char> row(static_cast<std::size_t>(size) * 4);
+    RgbaImage image(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             Rgba p = pixelAt(art, x / scale, y / scale);
-            std::copy(p.begin(), p.end(), row.begin() + static_cast<std::ptrdiff_t>(x) * 4);
+            std::copy(p.begin(), p.end(), image.at(x, y));
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    std::string error;
+    return writePng(path, image, &error);
 }
 
 bool writeSvg(const Art& art, const std::string& path) {
@@ -161,7 +144,8 @@ int main(int argc, char** argv) {
                       << '\n';
             return 1;
         }
-        std::string path = folder + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
+        std::string path =
+            folder + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
         if (!writePng(art, size, path)) {
             std::cerr << "make_icons: cannot write " << path << '\n';
             return 1;

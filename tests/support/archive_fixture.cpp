@@ -40,6 +40,15 @@ Loaded load(const ArchiveWriter& archive) {
     return load(archive.bytes());
 }
 
+std::unique_ptr<RPG> loadFile(const std::string& path) {
+    auto rpg = std::make_unique<RPG>();
+    Lump lump(path);
+    lump.read();
+    lump >> *rpg;
+    lump.close();
+    return rpg;
+}
+
 Bytes written(const std::function<void(Lump&)>& fill) {
     Lump lump = Lump::inMemory();
     fill(lump);

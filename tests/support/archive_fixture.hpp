@@ -23,6 +23,8 @@ struct Loaded {
 };
 Loaded load(const Bytes& archive);
 Loaded load(const ArchiveWriter& archive);
+// The database of an archive file, read as the player reads it.
+std::unique_ptr<RPG> loadFile(const std::string& path);
 
 // When RPGPLAY_RECORD_ARCHIVES names a folder, keeps a copy of `archive` there (named by its
 // bytes), so that other tests can take every archive these tests generate.

@@ -7,6 +7,7 @@
 #include "glx_current.hpp"
 #include "io/lump.hpp"
 #include "screen_capture.hpp"
+#include "support/archive_fixture.hpp"
 #include "ui/glut_window.hpp"
 #include "ui/offscreen_context.hpp"
 #include "ui/offscreen_window.hpp"
@@ -25,12 +26,7 @@ constexpr int width = 640;
 constexpr int height = 400;
 
 std::unique_ptr<RPG> loadDemo() {
-    auto rpg = std::make_unique<RPG>();
-    Lump lump(RPGPLAY_DEMO);
-    lump.read();
-    lump >> *rpg;
-    lump.close();
-    return rpg;
+    return fixture::loadFile(RPGPLAY_DEMO);
 }
 
 // The real window with the test's clock in place of GLUT's.

@@ -2,8 +2,9 @@
 // again under the replay to exactly the same state.
 
 #include "io/lump.hpp"
-#include "support/program_run.hpp"
 #include "replay_run.hpp"
+#include "support/archive_fixture.hpp"
+#include "support/program_run.hpp"
 #include "ui/offscreen_window.hpp"
 #include "ui/recording_window.hpp"
 #include "ui/ui_fixture.hpp"
@@ -16,12 +17,7 @@
 namespace {
 
 std::unique_ptr<RPG> loadDemo() {
-    auto rpg = std::make_unique<RPG>();
-    Lump lump(RPGPLAY_DEMO);
-    lump.read();
-    lump >> *rpg;
-    lump.close();
-    return rpg;
+    return fixture::loadFile(RPGPLAY_DEMO);
 }
 
 using RecordingTestWindow = Recording<ui_test::TestWindow>;

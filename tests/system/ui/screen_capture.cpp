@@ -1,9 +1,10 @@
 #include "screen_capture.hpp"
 
+#include "rgba_image.hpp"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 int Screenshot::count(const Rgb& colour, int left, int top, int right, int bottom) const {
@@ -17,29 +18,14 @@ int Screenshot::count(const Rgb& colour, int left, int top, int right, int botto
 }
 
 bool Screenshot::savePng(const std::string& path) const {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    RgbaImage image(width, height);
     for (int y = 0; y < height; ++y) {
-        png_write_row(png, &rgb[static_cast<std::size_t>(y) * width * 3]);
+        for (int x = 0; x < width; ++x) {
+            std::copy_n(&rgb[(static_cast<std::size_t>(y) * width + x) * 3], 3, image.at(x, y));
+        }
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return true;
+    std::string error;
+    return writePng(path, image, &error);
 }
 
 Screenshot captureWindow(unsigned long window, int width, int height) {
