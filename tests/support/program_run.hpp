@@ -23,7 +23,8 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::filesystem::path operator/(const std::string& name) const { return folder / name; }
-    // Writes a text file into the folder and gives its path.
+    const std::filesystem::path& path() const { return folder; }
+    // Writes a text file into the folder (and the folders its name needs) and gives its path.
     std::string write(const std::string& name, const std::string& text) const;
 
   private:

@@ -8,23 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-ScratchFolder::ScratchFolder(const std::string& name)
-    : folder(std::filesystem::temp_directory_path() /
-             ("rpgplay-build-" + name + "-" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-void ScratchFolder::write(const std::string& name, const std::string& text) const {
-    std::filesystem::create_directories((folder / name).parent_path());
-    std::ofstream(folder / name, std::ios::binary) << text;
-}
-
 namespace {
 
 std::string quoted(const std::filesystem::path& path) {

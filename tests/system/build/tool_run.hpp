@@ -1,24 +1,12 @@
 #pragma once
 
 #include "data/rpg.hpp"
+#include "support/program_run.hpp"
 
 #include <filesystem>
 #include <string>
 
-// A folder of its own under the system's temporary folder, removed with the object.
-class ScratchFolder {
-  public:
-    explicit ScratchFolder(const std::string& name);
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return folder; }
-    void write(const std::string& name, const std::string& text) const;
-
-  private:
-    std::filesystem::path folder;
-};
+using ScratchFolder = TempFolder;
 
 // What a run of rpgplay-build left behind.
 struct ToolRun {
