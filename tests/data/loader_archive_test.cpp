@@ -645,13 +645,11 @@ TEST(LoaderArchive, ALastOneRecordLumpCutInItsHeaderKeepsTheEarlierRecord) {
 TEST(LoaderArchive, RecordsPastTheirLumpShareAnAllowanceOfHalfTheFile) {
     ArchiveWriter archive;
     constexpr int shortLumps = 40;
-    for (int k = 0; k < shortLumps; ++k) {
-        archive.addLump(std::to_string(k) + ".MXS", Bytes{1});
-    }
+    addShortBackdrops(archive, shortLumps);
     archive.addLump("LAST.MXS", filled(64000, 3));
     archive.addLump("FILLER", filled(70000, 1));
     const auto allowed = static_cast<std::size_t>(
-        overreachAllowance(static_cast<std::int64_t>(archive.bytes().size())) / 63999);
+        overreachAllowance(static_cast<std::int64_t>(archive.bytes().size())) / backdropBytesPast);
     ASSERT_LT(allowed, shortLumps);
     Lump lump = Lump::fromBytes(archive.bytes());
     RPG rpg;

@@ -2,6 +2,7 @@
 
 #include "data/archive_writer.hpp"
 #include "data/loader.hpp"
+#include "support/archive_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -120,13 +121,11 @@ TEST(InfoAmplifierProblems, AKindIsListedAThousandTimesAndCounted) {
 TEST(InfoAmplifierProblems, RecordsTheAllowanceForReadingPastLumpsLeftOut) {
     ArchiveWriter archive;
     constexpr int shortLumps = 40;
-    for (int k = 0; k < shortLumps; ++k) {
-        archive.addLump(std::to_string(k) + ".MXS", Bytes{1});
-    }
+    fixture::addShortBackdrops(archive, shortLumps);
     archive.addLump("FILLER", Bytes(70000, 1));
     const std::int64_t allowance =
         overreachAllowance(static_cast<std::int64_t>(archive.bytes().size()));
-    const auto kept = static_cast<int>(allowance / 63999); // each reads 63999 bytes past
+    const auto kept = static_cast<int>(allowance / fixture::backdropBytesPast);
     const std::vector<std::string> places = placesOf("past-lump-cut", archive);
     ASSERT_EQ(places.size(), static_cast<std::size_t>(shortLumps - kept));
     EXPECT_EQ(places.front().rfind("lump \"" + std::to_string(kept) + ".MXS\"", 0), 0u)
