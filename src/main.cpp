@@ -2,6 +2,7 @@
 #include "data/game_file.hpp"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,22 @@ int main(int argc, char** argv) {
                    "Record the session as a replay script (for "
                    "rpgplay-replay) in SCRIPT")
         ->option_text("SCRIPT");
-    // Further arguments are ignored (options it does not know are not).
     std::vector<std::string> ignored;
     app.add_option("IGNORED", ignored, "Further arguments, ignored");
-    if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
+    // The first argument that is not one of the player's options is the archive, whatever it
+    // starts with; further arguments (launchers add their own) are ignored, named on one line.
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    cli::OwnOptions split = cli::separateOwnOptions(app, arguments);
+    if (!split.free.empty()) {
+        split.options.insert(split.options.end(), {"--", split.free.front()});
+    }
+    if (int status = cli::parse(app, split.options, std::cout, std::cerr); status != cli::proceed) {
         return status;
+    }
+    if (split.free.size() > 1) {
+        std::vector<std::string> further(split.free.begin() + 1, split.free.end());
+        std::fprintf(stderr, "rpgplay: ignoring further arguments: %s\n",
+                     cli::oneLine(further).c_str());
     }
     // An archive that cannot be opened, or holds no map, still leaves a game to run (an empty
     // one); the player says why before it starts.

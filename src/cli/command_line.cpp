@@ -1,5 +1,7 @@
 #include "cli/command_line.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #ifndef RPGPLAY_VERSION
@@ -48,6 +50,76 @@ int parse(CLI::App& app, const std::vector<std::string>& arguments, std::ostream
 int parse(CLI::App& app, int argc, char** argv) {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     return parse(app, arguments, std::cout, std::cerr);
+}
+
+namespace {
+
+// The app's option that `argument` names ("--name", "--name=value" or "-n"), or null.
+const CLI::Option* ownOption(const CLI::App& app, const std::string& argument, bool& valueGiven) {
+    valueGiven = false;
+    if (argument.size() < 2 || argument[0] != '-' || argument == "--") {
+        return nullptr;
+    }
+    const bool isLong = argument[1] == '-';
+    std::string name = argument.substr(isLong ? 2 : 1);
+    if (isLong) {
+        if (auto equals = name.find('='); equals != std::string::npos) {
+            name.resize(equals);
+            valueGiven = true;
+        }
+    }
+    for (const CLI::Option* option : app.get_options()) {
+        const auto& names = isLong ? option->get_lnames() : option->get_snames();
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
+            return option;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+OwnOptions separateOwnOptions(const CLI::App& app, const std::vector<std::string>& arguments) {
+    OwnOptions split;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") {
+            split.free.insert(split.free.end(), arguments.begin() + static_cast<long>(i) + 1,
+                              arguments.end());
+            break;
+        }
+        bool valueGiven = false;
+        const CLI::Option* option = ownOption(app, argument, valueGiven);
+        if (!option) {
+            split.free.push_back(argument);
+            continue;
+        }
+        split.options.push_back(argument);
+        // An option that takes a value takes the next argument, whatever it looks like.
+        if (!valueGiven && option->get_type_size_min() > 0 && i + 1 < arguments.size()) {
+            split.options.push_back(arguments[++i]);
+        }
+    }
+    return split;
+}
+
+std::string oneLine(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty()) {
+            line += ' ';
+        }
+        for (unsigned char c : argument) {
+            if (c < 0x20 || c == 0x7F) {
+                char escaped[5];
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+                line += escaped;
+            } else {
+                line += static_cast<char>(c);
+            }
+        }
+    }
+    return line;
 }
 
 } // namespace cli

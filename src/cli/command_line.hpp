@@ -31,4 +31,16 @@ int parse(CLI::App& app, const std::vector<std::string>& arguments, std::ostream
 // The same for main's own arguments, on standard output and standard error.
 int parse(CLI::App& app, int argc, char** argv);
 
+// A command line read the player's way: the arguments that name one of the app's own options
+// (with the value such an option takes) stay options; every other argument is free, in order, a
+// name that starts with "-" included. After "--" every argument is free.
+struct OwnOptions {
+    std::vector<std::string> options;
+    std::vector<std::string> free;
+};
+OwnOptions separateOwnOptions(const CLI::App& app, const std::vector<std::string>& arguments);
+
+// The arguments joined by spaces on one line, control bytes written as \xHH.
+std::string oneLine(const std::vector<std::string>& arguments);
+
 } // namespace cli

@@ -6,15 +6,7 @@
 
 namespace {
 
-struct LinkArrays {
-    std::array<std::uint32_t, doorLinkSlots> source{};
-    std::array<short, doorLinkSlots> destDoor{};
-    std::array<short, doorLinkSlots> destMap{};
-    std::array<short, doorLinkSlots> extra1{};
-    std::array<short, doorLinkSlots> extra2{};
-};
-
-// One entry of either form: the whole value (unsigned) and its low 16 bits.
+// One entry of either form: the whole value (unsigned), whose low 16 bits are the link's values.
 std::uint32_t readEntry(Lump& lump, DoorLinkForm form) {
     if (form == DoorLinkForm::Short) {
         short value = 0;
@@ -31,13 +23,6 @@ void writeEntry(Lump& lump, DoorLinkForm form, short value) {
         lump << value;
     } else {
         lump << static_cast<int>(value);
-    }
-}
-
-template <std::size_t N>
-void readShorts(Lump& lump, DoorLinkForm form, std::array<short, N>& values) {
-    for (auto& v : values) {
-        v = static_cast<short>(readEntry(lump, form) & 0xFFFF);
     }
 }
 
@@ -71,28 +56,34 @@ int readDoorLocations(Lump& lump, MapList& maps, int size) {
 }
 
 int readDoorLinks(Lump& lump, Map& map, DoorLinkForm form) {
-    const std::int64_t backed = lump.bytesBacked();
+    constexpr int header = 7;
+    constexpr int arrays = 5; // source, destination door, destination map, third, fourth
+    const std::int64_t backed = lump.bytesBackedOf(doorLinksBytes(form));
     lump.readBSAVE();
-    LinkArrays links;
-    for (auto& s : links.source) {
-        s = readEntry(lump, form);
-    }
-    readShorts(lump, form, links.destDoor);
-    readShorts(lump, form, links.destMap);
-    readShorts(lump, form, links.extra1);
-    readShorts(lump, form, links.extra2);
-    // Slot i is backed when its entry of the last array is: the header, 4 arrays, i + 1 entries.
-    const int entryBytes = form == DoorLinkForm::Short ? 2 : 4;
-    const std::int64_t slotsBacked =
-        std::clamp<std::int64_t>((backed - 7) / entryBytes - 4 * doorLinkSlots, 0, doorLinkSlots);
-    int added = 0;
-    for (int i = 0; i < slotsBacked; ++i) {
-        std::uint32_t source = links.source[i];
-        if (source >= static_cast<std::uint32_t>(Map::doorCount)) {
-            continue; // an empty slot
+    std::array<std::array<std::uint32_t, doorLinkSlots>, arrays> entries;
+    for (auto& array : entries) {
+        for (auto& entry : array) {
+            entry = readEntry(lump, form);
         }
-        map.doors[source].links.emplace_back(links.destDoor[i], links.destMap[i], links.extra1[i],
-                                             links.extra2[i]);
+    }
+    // Only the entries the lump backs are kept: one that the end of the file (or the allowance
+    // for reading past the lump) cuts off reads as 0, as a read after the end delivers nothing.
+    // A link needs its source door.
+    const std::int64_t entryBytes = form == DoorLinkForm::Short ? 2 : 4;
+    auto held = [&](int array, int slot) {
+        return header + entryBytes * (array * doorLinkSlots + slot + 1) <= backed;
+    };
+    auto value = [&](int array, int slot) {
+        const auto raw = entries[static_cast<std::size_t>(array)][static_cast<std::size_t>(slot)];
+        return held(array, slot) ? static_cast<short>(raw & 0xFFFF) : short{0};
+    };
+    int added = 0;
+    for (int i = 0; i < doorLinkSlots; ++i) {
+        const std::uint32_t source = entries[0][static_cast<std::size_t>(i)];
+        if (!held(0, i) || source >= static_cast<std::uint32_t>(Map::doorCount)) {
+            continue; // an empty slot, or one the lump does not hold
+        }
+        map.doors[source].links.emplace_back(value(1, i), value(2, i), value(3, i), value(4, i));
         ++added;
     }
     return added;

@@ -13,6 +13,7 @@ struct LumpReport {
     int rule = 0;                    // dispatch rule that took it, 1..40; 0 when unknown
     int records = 0;                 // records, maps or tilesets the lump produced
     int map = -1;                    // map number the name carries, -1 when it carries none
+    bool overreachCut = false;       // the allowance for reading past lump ends withheld records
 };
 
 class LoadObserver {

@@ -7,21 +7,20 @@ namespace {
 
 constexpr int nameBufferSize = 80;
 
-// Bytes that the records of all lumps together may take from beyond their own lump's end: enough
-// for every record that a lump cut a little short leaves reaching into the next lump, while many
-// short lumps whose records would each read the rest of the file build no more than this.
-constexpr std::int64_t overreachAllowance = std::int64_t{1} << 20;
-
 void reportUnknown(const char* name, int declaredSize) {
     std::printf("%s :: %d\n", name, declaredSize);
 }
 
 } // namespace
 
+std::int64_t overreachAllowance(std::int64_t fileBytes) {
+    return std::max<std::int64_t>(fileBytes, 0) / 2 + (std::int64_t{1} << 20);
+}
+
 void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
     char name[nameBufferSize];
     const std::int64_t callersAllowance = lump.overreachAllowance();
-    lump.setOverreachAllowance(overreachAllowance);
+    lump.setOverreachAllowance(overreachAllowance(lump.size()));
     while (!lump.eof()) {
         LumpReport report;
         report.offset = lump.tell();
@@ -48,7 +47,9 @@ void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
             LumpContext context{lump, rpg, size, match.map, match.rule->recordSize};
             report.rule = match.rule->number;
             report.map = match.map;
+            lump.clearOverreachCut();
             report.records = match.rule->handler(context);
+            report.overreachCut = lump.overreachCut();
             const std::int64_t past = std::max<std::int64_t>(lump.tell() - dataEnd, 0);
             lump.setOverreachAllowance(std::max<std::int64_t>(lump.overreachAllowance() - past, 0));
         } else if (!observer || !observer->listsUnknownLumps()) {

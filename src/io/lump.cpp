@@ -101,6 +101,7 @@ Lump& Lump::operator=(Lump&& other) noexcept {
         memoryOnly = other.memoryOnly;
         eofState = other.eofState;
         failState = other.failState;
+        overreachWithheld = other.overreachWithheld;
     }
     return *this;
 }
@@ -203,6 +204,23 @@ std::int64_t Lump::bytesBacked() const {
     std::int64_t inBlock = std::max<std::int64_t>(blockEnd - position, 0);
     std::int64_t backed = overreach > INT64_MAX - inBlock ? INT64_MAX : inBlock + overreach;
     return std::min(bytesLeft(), backed);
+}
+
+std::int64_t Lump::bytesBackedOf(std::int64_t wanted) {
+    wanted = std::max<std::int64_t>(wanted, 0);
+    std::int64_t backed = std::min(wanted, bytesBacked());
+    if (backed < std::min(wanted, bytesLeft())) {
+        overreachWithheld = true;
+    }
+    return backed;
+}
+
+bool Lump::allowsPast(std::int64_t past) {
+    if (past <= overreach) {
+        return true;
+    }
+    overreachWithheld = true;
+    return false;
 }
 
 bool Lump::delivering() const {

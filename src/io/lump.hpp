@@ -81,6 +81,16 @@ class Lump {
     void setOverreachAllowance(std::int64_t bytes) { overreach = bytes; }
     std::int64_t overreachAllowance() const { return overreach; }
     std::int64_t bytesBacked() const;
+    // How many of the `wanted` bytes from the read position a reader may turn into records
+    // (bytesBacked(), at most `wanted`). When the allowance alone withholds bytes that the data
+    // holds, the lump notes it (overreachCut()).
+    std::int64_t bytesBackedOf(std::int64_t wanted);
+    // Whether the allowance covers `past` more bytes read beyond the block; notes the cut when
+    // not. For readers that keep count of the block themselves.
+    bool allowsPast(std::int64_t past);
+    // Whether the allowance withheld anything since the last clearOverreachCut().
+    bool overreachCut() const { return overreachWithheld; }
+    void clearOverreachCut() { overreachWithheld = false; }
     void forward(int n);
     void backward(int n);
 
@@ -124,4 +134,5 @@ class Lump {
     bool memoryOnly = false;
     bool eofState = false;
     bool failState = false;
+    bool overreachWithheld = false;
 };

@@ -122,19 +122,13 @@ void Window::applyProjection() {
 }
 
 void Window::changeMap(int number) {
-    const bool back = number < state.currentMap;
+    // Every number below the map count is a map (an empty one where no lump described it), so
+    // both keys step by one: past the last map the next-map key wraps to map 0, and the
+    // previous-map key stops at 0.
     if (number < 0) {
         number = 0;
-    }
-    // Numbers between maps that hold no map are passed over. Past the last map the next-map key
-    // wraps to the first map, while the previous-map key steps down one number at a time.
-    if (!rpg || !rpg->getMap(static_cast<unsigned>(number))) {
-        auto n = static_cast<unsigned>(number);
-        if (!back) {
-            number = rpg ? static_cast<int>(rpg->maps.existingFrom(n)) : 0;
-        } else if (rpg && n < rpg->maps.getSize()) {
-            number = static_cast<int>(rpg->maps.existingUpTo(n));
-        }
+    } else if (number > state.currentMap && (!rpg || !rpg->getMap(static_cast<unsigned>(number)))) {
+        number = 0;
     }
     state.currentMap = number;
     state.initMap();

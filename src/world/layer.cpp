@@ -45,7 +45,7 @@ Lump& operator>>(Lump& lump, Layer& layer) {
         return lump;
     }
     // Never allocate more rows than the lump (with the stream's allowance) backs.
-    std::int64_t rowsHeld = lump.bytesBacked() / width;
+    std::int64_t rowsHeld = lump.bytesBackedOf(std::int64_t{width} * height) / width;
     auto rows = static_cast<short>(std::min<std::int64_t>(height, rowsHeld));
     layer.resize(width, rows);
     if (!layer.cells.empty()) {

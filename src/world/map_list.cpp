@@ -1,10 +1,5 @@
 #include "world/map_list.hpp"
 
-#include "world/owned_list.hpp"
-
-#include <algorithm>
-#include <climits>
-
 Map* MapList::operator[](unsigned i) {
     if (i >= maps.size()) {
         maps.resize(static_cast<std::size_t>(i) + 1);
@@ -15,45 +10,19 @@ Map* MapList::operator[](unsigned i) {
     }
     return slot.get();
 }
-unsigned MapList::count() const {
-    return static_cast<unsigned>(
-        std::count_if(maps.begin(), maps.end(), [](const auto& map) { return map != nullptr; }));
-}
 
 Map* MapList::at(unsigned i) {
-    return findIn(maps, i);
+    if (i >= maps.size()) {
+        return nullptr;
+    }
+    return maps[i] ? maps[i].get() : &defaultMap;
 }
+
 const Map* MapList::at(unsigned i) const {
-    return findIn(maps, i);
-}
-
-namespace {
-
-// The first existing map numbered `from` or above, or `none`.
-template <class Maps> unsigned firstFrom(const Maps& maps, std::size_t from, unsigned none) {
-    for (std::size_t k = from; k < maps.size(); ++k) {
-        if (maps[k]) {
-            return static_cast<unsigned>(k);
-        }
+    if (i >= maps.size()) {
+        return nullptr;
     }
-    return none;
-}
-
-} // namespace
-
-unsigned MapList::existingFrom(unsigned i) const {
-    const unsigned none = UINT_MAX;
-    unsigned found = firstFrom(maps, i, none);
-    return found != none ? found : firstFrom(maps, 0, 0);
-}
-
-unsigned MapList::existingUpTo(unsigned i) const {
-    for (std::size_t k = std::min<std::size_t>(i + std::size_t{1}, maps.size()); k-- > 0;) {
-        if (maps[k]) {
-            return static_cast<unsigned>(k);
-        }
-    }
-    return firstFrom(maps, 0, 0);
+    return maps[i] ? maps[i].get() : &defaultMap;
 }
 
 Lump& operator<<(Lump& lump, MapList&) {

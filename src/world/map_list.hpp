@@ -6,27 +6,29 @@
 #include <memory>
 #include <vector>
 
-// All maps of the game by number. Only the maps that some lump describes exist: the numbers in
-// between hold no map and cost one pointer each, so a single lump naming a high map number does
-// not build every map below it.
+// All maps of the game by number, from 0 to one below the highest number any lump names. A number
+// that no lump describes is an empty map all the same, but it holds no storage of its own: those
+// numbers share one default map and cost one pointer each, so a single lump naming a high map
+// number does not build every map below it.
 class MapList {
   public:
-    // One past the highest map number that exists (0 without maps): every map number is below it.
+    // One past the highest map number a lump names (0 without maps).
     unsigned getSize() const { return static_cast<unsigned>(maps.size()); }
-    // How many maps exist.
-    unsigned count() const;
-    // Map i, created when it does not exist yet (the numbers below it stay as they are).
+    // Map i, created when no lump described it yet (the numbers below it stay as they are).
     Map* operator[](unsigned i);
-    // Map i, or null when it does not exist; never creates one.
+    // Map i below getSize(), the shared default map when no lump described it; null from
+    // getSize() on. Never creates one. Nothing writes through the default map: it has no
+    // placements for the engine to move.
     Map* at(unsigned i);
     const Map* at(unsigned i) const;
-    // The lowest existing map numbered i or above, else the lowest of all; the highest existing
-    // map numbered i or below, else the lowest of all. Both are 0 without maps.
-    unsigned existingFrom(unsigned i) const;
-    unsigned existingUpTo(unsigned i) const;
+    // Whether a lump described map i (false for the default maps and from getSize() on).
+    bool described(unsigned i) const { return i < maps.size() && maps[i] != nullptr; }
 
-    // Slot i holds map i, or null.
+    // Slot i holds map i, or null for a number no lump described.
     std::vector<std::unique_ptr<Map>> maps;
+
+  private:
+    Map defaultMap;
 };
 
 // Writes nothing: maps are written part by part.

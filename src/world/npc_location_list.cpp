@@ -36,29 +36,33 @@ void writeSlots(Lump& lump, const SlotArray& values) {
 
 } // namespace
 
-// The file holds rows and NPC numbers plus one, so that 0 marks an empty slot. Only the slots
-// whose bytes the lump backs are kept (usually all 300; a slot not kept reads as empty).
+// The file holds rows and NPC numbers plus one, so that 0 marks an empty slot. Only the words
+// the lump backs are kept: a slot exists once its column is backed (usually all 300), and a word
+// that the end of the file (or the allowance for reading past the lump) cuts off reads as 0, as
+// a read after the end delivers nothing.
 Lump& operator>>(Lump& lump, NPCLocationList& list) {
+    constexpr int arrays = 5;
     constexpr auto arrayBytes = static_cast<std::int64_t>(sizeof(SlotArray));
-    const std::int64_t backed = lump.bytesBacked();
-    SlotArray xs = readSlots(lump);
-    SlotArray ys = readSlots(lump);
-    SlotArray ids = readSlots(lump);
-    SlotArray directions = readSlots(lump);
-    SlotArray frames = readSlots(lump);
-    // Slot i is backed when its word of the last array is: 4 arrays and i + 1 words.
-    const std::int64_t slotsBacked =
-        std::clamp<std::int64_t>((backed - 4 * arrayBytes) / 2, 0, NPCLocationList::slotCount);
+    const std::int64_t backed = lump.bytesBackedOf(arrays * arrayBytes);
+    std::array<SlotArray, arrays> values;
+    for (SlotArray& array : values) {
+        array = readSlots(lump);
+    }
+    auto word = [&](int array, unsigned slot) -> short {
+        const std::int64_t end = array * arrayBytes + 2 * (std::int64_t{slot} + 1);
+        return end <= backed ? values[static_cast<std::size_t>(array)][slot] : short{0};
+    };
+    const std::int64_t slots = std::clamp<std::int64_t>(backed / 2, 0, NPCLocationList::slotCount);
     list.locations.clear();
     // Room for every slot at once, so that creating them one by one copies nothing.
-    list.locations.reserve(static_cast<std::size_t>(slotsBacked));
-    for (unsigned i = 0; i < slotsBacked; ++i) {
+    list.locations.reserve(static_cast<std::size_t>(slots));
+    for (unsigned i = 0; i < slots; ++i) {
         NPCLocation& location = *list[i];
-        location.setX(xs[i]);
-        location.setY(static_cast<short>(ys[i] - 1));
-        location.setID(static_cast<short>(ids[i] - 1));
-        location.setDirection(directions[i]);
-        location.setFrame(frames[i]);
+        location.setX(word(0, i));
+        location.setY(static_cast<short>(word(1, i) - 1));
+        location.setID(static_cast<short>(word(2, i) - 1));
+        location.setDirection(word(3, i));
+        location.setFrame(word(4, i));
     }
     return lump;
 }

@@ -36,7 +36,8 @@ Lump& operator>>(Lump& lump, Tilemap& tilemap) {
     std::int64_t layers = (static_cast<std::int64_t>(lump.getBlockSize()) - 4) / cellsPerLayer;
     // Only whole layers the lump (with the stream's allowance) backs, and no more than one
     // block read can deliver.
-    std::int64_t readable = std::min<std::int64_t>(lump.bytesBacked(), INT32_MAX);
+    std::int64_t wanted = std::max<std::int64_t>(layers - 1, 0) * cellsPerLayer;
+    std::int64_t readable = std::min<std::int64_t>(lump.bytesBackedOf(wanted), INT32_MAX);
     std::int64_t wholeLayersHeld = readable / cellsPerLayer;
     std::int64_t upper = std::clamp<std::int64_t>(layers - 1, 0, wholeLayersHeld);
     if (upper == 0) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,18 +46,152 @@ TEST(LoaderArchive, EmptyArchiveGivesEmptyDatabaseAndNoOutput) {
     EXPECT_EQ(game.rpg->getStartPoint(), Point2D(0, 0));
 }
 
-TEST(LoaderArchive, TilemapLumpCreatesOnlyTheMapOfItsNumber) {
-    Loaded game = load(oneLump("GAME.T05", tilemapLump(3, 4, 9)));
-    ASSERT_EQ(game.rpg->maps.getSize(), 6u);
-    EXPECT_EQ(game.rpg->maps.count(), 1u);
-    for (unsigned k = 0; k < 5; ++k) {
-        EXPECT_EQ(game.rpg->getMap(k), nullptr) << k;
+namespace {
+
+// An archive whose last lump the end of the file cuts `kept` bytes into its data.
+Bytes cutLump(const std::string& name, const Bytes& data, std::size_t kept) {
+    Bytes whole = oneLump(name, data);
+    whole.resize(name.size() + 1 + 4 + kept);
+    return whole;
+}
+
+// Five arrays of 300 placement words; slot 0 stands at (22, 8), NPC definition 2, facing left.
+Bytes placementsLump() {
+    Bytes bytes = concat({bsaveHeader(3000), filled(3000)});
+    for (int slot : {0, 299}) {
+        putWord(bytes, 7 + 2 * slot, 22);       // column
+        putWord(bytes, 7 + 600 + 2 * slot, 9);  // row + 1
+        putWord(bytes, 7 + 1200 + 2 * slot, 3); // NPC number + 1
+        putWord(bytes, 7 + 1800 + 2 * slot, 3); // direction
+        putWord(bytes, 7 + 2400 + 2 * slot, 1); // frame
     }
-    ASSERT_NE(game.rpg->getMap(5), nullptr);
-    EXPECT_EQ(game.rpg->getMap(5)->tilemap.getWidth(), 3);
-    EXPECT_EQ(game.rpg->getMap(5)->tilemap.getTile(2, 3, 0), 9);
-    EXPECT_EQ(game.rpg->getMap(6), nullptr);
-    EXPECT_EQ(game.rpg->maps.getSize(), 6u); // the getter never creates maps
+    return bytes;
+}
+
+} // namespace
+
+// Whatever record the file holds the bytes of is there: maps that no lump names between those
+// that lumps name, records that read on into the lumps after theirs, and the fields of a
+// placement or door links lump that the end of the file cuts short.
+TEST(LoaderArchive, EveryRecordTheFileHoldsIsThere) {
+    struct Case {
+        const char* what;
+        Bytes archive;
+        std::function<void(const RPG&)> expect;
+    };
+    ArchiveWriter gaps;
+    for (const char* name : {"0.T", "GAME.T02", "5.T"}) {
+        gaps.addLump(name, tilemapLump(3, 4, 9));
+    }
+    // Each backdrop lump holds one record and 100 bytes: its second record reads 63900 bytes of
+    // the lumps after it.
+    ArchiveWriter backdrops;
+    for (int k = 0; k < 24; ++k) {
+        backdrops.addLump(std::to_string(k) + ".MXS", filled(64100, static_cast<unsigned char>(k)));
+    }
+    backdrops.addLump("FILLER", filled(200 * 1000, 0xEE));
+    // Each placement lump holds a third of its arrays and reads the rest from the lump after it.
+    ArchiveWriter placements;
+    for (int k = 0; k < 700; ++k) {
+        Bytes part = placementsLump();
+        part.resize(1000);
+        placements.addLump(std::to_string(k) + ".L", part);
+        placements.addLump("FILLER", filled(3000, 1));
+    }
+    Bytes doorLinks = concat({bsaveHeader(2000), filled(2000)});
+    putWord(doorLinks, 7, 3);       // link 0: source door 3
+    putWord(doorLinks, 7 + 400, 5); // destination door
+    putWord(doorLinks, 7 + 800, 1); // destination map
+    putWord(doorLinks, 7 + 1200, 8);
+    for (int i = 1; i < 200; ++i) {
+        putWord(doorLinks, 7 + 2 * i, -1); // no link
+    }
+    const Case cases[] = {
+        {"maps 0, 2 and 5 make six maps, the others empty", gaps.bytes(),
+         [](const RPG& rpg) {
+             ASSERT_EQ(rpg.maps.getSize(), 6u);
+             const Map* empty = rpg.getMap(1);
+             ASSERT_NE(empty, nullptr);
+             for (unsigned k : {1u, 3u, 4u}) {
+                 EXPECT_EQ(rpg.getMap(k), empty) << k;
+             }
+             EXPECT_EQ(empty->tilemap.getWidth(), 0);
+             EXPECT_EQ(empty->getTileset(), 0);
+             for (unsigned k : {0u, 2u, 5u}) {
+                 ASSERT_NE(rpg.getMap(k), nullptr) << k;
+                 EXPECT_EQ(rpg.getMap(k)->tilemap.getTile(2, 3, 0), 9) << k;
+             }
+             EXPECT_EQ(rpg.getMap(6), nullptr);
+             EXPECT_EQ(rpg.maps.getSize(), 6u) << "the getter never creates maps";
+         }},
+        {"24 backdrop lumps of a record and 100 bytes give 48 backdrops", backdrops.bytes(),
+         [](const RPG& rpg) {
+             ASSERT_EQ(rpg.backdrops.size(), 48u);
+             // The second record of the last lump: its last 100 bytes, then the filler lump.
+             const Backdrop& last = *rpg.backdrops[47];
+             int own = 0;
+             int filler = 0;
+             for (int i = 0; i < last.getWidth() * last.getHeight(); ++i) {
+                 own += last.getPixel(i) == 23;
+                 filler += last.getPixel(i) == 0xEE;
+             }
+             EXPECT_EQ(own, 100);
+             EXPECT_EQ(filler, 64000 - 100 - 11) << "all but the filler lump's header";
+         }},
+        {"700 placement lumps reading on into the lumps after them", placements.bytes(),
+         [](const RPG& rpg) {
+             ASSERT_EQ(rpg.maps.getSize(), 700u);
+             for (unsigned k : {0u, 523u, 524u, 699u}) {
+                 const NPCLocation* slot = rpg.getMap(k)->npcLocations.at(0);
+                 ASSERT_NE(slot, nullptr) << k;
+                 EXPECT_EQ(slot->x, 22) << k;
+                 EXPECT_EQ(slot->y, 8) << k;
+                 // Words read from the filler lump after it.
+                 EXPECT_EQ(slot->getID(), 0x0101 - 1) << k;
+                 EXPECT_EQ(slot->frame, 0x0101) << k;
+                 EXPECT_EQ(rpg.getMap(k)->npcLocations.size(), 300u) << k;
+             }
+         }},
+        {"placements cut after the column, row and NPC arrays and 100 bytes",
+         cutLump("GAME.L00", placementsLump(), 7 + 1800 + 100),
+         [](const RPG& rpg) {
+             const Map* map = rpg.getMap(0);
+             ASSERT_NE(map, nullptr);
+             ASSERT_EQ(map->npcLocations.size(), 300u);
+             const NPCLocation& first = *map->npcLocations.at(0);
+             EXPECT_EQ(first.x, 22);
+             EXPECT_EQ(first.y, 8);
+             EXPECT_EQ(first.getID(), 2);
+             EXPECT_EQ(first.direction, 3) << "within the 100 bytes of the direction array";
+             EXPECT_EQ(first.frame, 0) << "past the end: nothing";
+             const NPCLocation& last = *map->npcLocations.at(299);
+             EXPECT_EQ(last.getID(), 2);
+             EXPECT_EQ(last.direction, 0);
+         }},
+        {"door links cut after the source, destination door and map arrays",
+         cutLump("GAME.D01", doorLinks, 7 + 1200),
+         [](const RPG& rpg) {
+             const Map* map = rpg.getMap(1);
+             ASSERT_NE(map, nullptr);
+             const auto& links = map->doors[3].links;
+             ASSERT_EQ(links.size(), 1u);
+             EXPECT_EQ(links[0].destDoor, 5);
+             EXPECT_EQ(links[0].destMap, 1);
+             EXPECT_EQ(links[0].extra1, 0) << "past the end: nothing";
+             EXPECT_EQ(map->doors[0].links.size(), 0u) << "no link from slots without a source";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lump lump = Lump::fromBytes(c.archive);
+        RPG rpg;
+        RecordingObserver observer;
+        loadArchive(lump, rpg, &observer);
+        c.expect(rpg);
+        for (const LumpReport& report : observer.reports) {
+            EXPECT_FALSE(report.overreachCut) << report.name;
+        }
+    }
 }
 
 TEST(LoaderArchive, MapNumberFromTheLeadingNumberOfTheName) {
@@ -503,17 +638,26 @@ TEST(LoaderArchive, ALastOneRecordLumpCutInItsHeaderKeepsTheEarlierRecord) {
     }
 }
 
-// A record may still run past its lump into the next one, but all lumps together build at most
-// 1 MiB from bytes past their own ends: after 16 backdrops of 64000 bytes read that way, a
-// one-byte backdrop lump gives nothing, while a whole one still gives its backdrop.
-TEST(LoaderArchive, RecordsPastTheirLumpShareOneBoundedAllowance) {
+// A record may still run past its lump into the next one, but all lumps together read at most
+// half the file and 1 MiB from bytes past their own ends: of many one-byte backdrop lumps whose
+// record each reads 63999 bytes of the file after it, the first ones give their backdrop, the
+// rest give nothing and are reported, while a whole lump still gives its backdrop.
+TEST(LoaderArchive, RecordsPastTheirLumpShareAnAllowanceOfHalfTheFile) {
     ArchiveWriter archive;
-    for (int k = 0; k < 20; ++k) {
-        archive.addLump(std::to_string(k) + ".MXS", Bytes{1});
-    }
+    constexpr int shortLumps = 40;
+    addShortBackdrops(archive, shortLumps);
     archive.addLump("LAST.MXS", filled(64000, 3));
     archive.addLump("FILLER", filled(70000, 1));
-    Loaded game = load(archive);
-    ASSERT_EQ(game.rpg->backdrops.size(), 17u);
-    EXPECT_EQ(game.rpg->backdrops[16]->getPixel(0), 3);
+    const auto allowed = static_cast<std::size_t>(
+        overreachAllowance(static_cast<std::int64_t>(archive.bytes().size())) / backdropBytesPast);
+    ASSERT_LT(allowed, shortLumps);
+    Lump lump = Lump::fromBytes(archive.bytes());
+    RPG rpg;
+    RecordingObserver observer;
+    loadArchive(lump, rpg, &observer);
+    ASSERT_EQ(rpg.backdrops.size(), allowed + 1);
+    EXPECT_EQ(rpg.backdrops[allowed]->getPixel(0), 3);
+    for (std::size_t k = 0; k < observer.reports.size(); ++k) {
+        EXPECT_EQ(observer.reports[k].overreachCut, k >= allowed && k < shortLumps) << k;
+    }
 }

@@ -95,4 +95,10 @@ Bytes oneLump(const std::string& name, const Bytes& data) {
     return archive.bytes();
 }
 
+void addShortBackdrops(ArchiveWriter& archive, int lumps) {
+    for (int k = 0; k < lumps; ++k) {
+        archive.addLump(std::to_string(k) + ".MXS", Bytes{1});
+    }
+}
+
 } // namespace fixture

@@ -46,4 +46,9 @@ void putWord(Bytes& bytes, std::size_t offset, int value);
 // An archive of one lump.
 Bytes oneLump(const std::string& name, const Bytes& data);
 
+// One-byte backdrop lumps "0.MXS", "1.MXS" ...: each one's record reads the 63999 bytes of the
+// file after its byte, as far as the allowance for reading past lumps lets it.
+inline constexpr int backdropBytesPast = 63999;
+void addShortBackdrops(ArchiveWriter& archive, int lumps);
+
 } // namespace fixture

@@ -70,40 +70,35 @@ TEST(Map, NPCAndDoorLookupsAnswerNullOutOfRange) {
     EXPECT_EQ(map.getDoor(-1), nullptr);
 }
 
-TEST(MapList, IndexingCreatesOnlyTheMapNamed) {
+// Every number below the size answers with a map; those no lump described share one default
+// empty map (header words 0, no tiles, placements or doors) instead of a map's storage each.
+TEST(MapList, NumbersBelowTheSizeAreMapsAndTheUndescribedShareOneDefault) {
     MapList list;
     EXPECT_EQ(list.at(0), nullptr);
     Map* five = list[5];
     EXPECT_EQ(list.getSize(), 6u);
-    EXPECT_EQ(list.count(), 1u);
+    const Map* blank = list.at(0);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_NE(blank, five);
     for (unsigned i = 0; i < 5; ++i) {
-        EXPECT_EQ(list.at(i), nullptr) << i; // no lump described these
+        EXPECT_EQ(list.at(i), blank) << i;
+        EXPECT_FALSE(list.described(i)) << i;
+        EXPECT_EQ(list.maps[i], nullptr) << i; // no storage of their own
     }
+    EXPECT_EQ(blank->getTileset(), 0);
+    EXPECT_EQ(blank->tilemap.getWidth(), 0);
+    EXPECT_EQ(blank->npcLocations.size(), 0u);
+    EXPECT_FALSE(blank->doors.filled());
+    EXPECT_TRUE(list.described(5));
     five->tileset = 4;
     list[20];
     EXPECT_EQ(list[5], five); // earlier maps stay where they are
     EXPECT_EQ(five->getTileset(), 4);
+    EXPECT_EQ(std::as_const(list).at(12), blank);
     EXPECT_EQ(list.at(21), nullptr);
+    EXPECT_FALSE(list.described(21));
     EXPECT_EQ(list.getSize(), 21u);
-    EXPECT_EQ(list.count(), 2u);
     EXPECT_TRUE(written(list).empty());
-}
-
-TEST(MapList, ExistingMapsAroundANumber) {
-    MapList list;
-    EXPECT_EQ(list.existingFrom(3), 0u);
-    list[2];
-    list[7];
-    struct Case {
-        unsigned from;
-        unsigned up;   // existingFrom
-        unsigned down; // existingUpTo
-    };
-    for (Case c : {Case{0, 2, 2}, Case{2, 2, 2}, Case{3, 7, 2}, Case{7, 7, 7}, Case{8, 2, 7},
-                   Case{4000000000u, 2, 7}}) {
-        EXPECT_EQ(list.existingFrom(c.from), c.up) << c.from;
-        EXPECT_EQ(list.existingUpTo(c.from), c.down) << c.from;
-    }
 }
 
 TEST(DoorTable, TakesRoomOnlyWhenWritten) {

@@ -115,23 +115,41 @@ TEST(NPCLocationList, WritesMissingSlotsAsEmpty) {
     EXPECT_EQ(back.at(299)->getID(), -1);
 }
 
-TEST(NPCLocationList, KeepsOnlyTheSlotsTheBytesBack) {
-    // Slot i needs its word of all five arrays: 2400 + 2 (i + 1) bytes.
-    for (int words : {3, 1200, 1201, 1205, 1500}) {
+// A slot exists once its column word is there; every word the bytes hold is kept, and the words
+// after their end read as 0 (the row and NPC number, stored plus one, as -1).
+TEST(NPCLocationList, KeepsEveryWordTheBytesHold) {
+    struct Case {
+        int words; // words of 1 that the bytes hold
+        unsigned size;
+        unsigned slot;
+        short x, y, id, direction, frame;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, 0, 0, 0},         {3, 3, 2, 1, -1, -1, 0, 0},
+        {300, 300, 299, 1, -1, -1, 0, 0}, {301, 300, 0, 1, 0, -1, 0, 0},
+        {301, 300, 1, 1, -1, -1, 0, 0},   {601, 300, 0, 1, 0, 0, 0, 0},
+        {601, 300, 1, 1, 0, -1, 0, 0},    {901, 300, 0, 1, 0, 0, 1, 0},
+        {1500, 300, 299, 1, 0, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
         Bytes bytes;
-        for (int w = 0; w < words; ++w) {
+        for (int w = 0; w < c.words; ++w) {
             bytes.insert(bytes.end(), {1, 0});
         }
         Lump lump = Lump::fromBytes(bytes);
         NPCLocationList list;
         list[299];
         lump >> list;
-        unsigned backed = static_cast<unsigned>(std::max(words - 1200, 0));
-        ASSERT_EQ(list.size(), backed) << words;
-        if (backed > 0) {
-            EXPECT_EQ(list.at(backed - 1)->getID(), 0);
+        ASSERT_EQ(list.size(), c.size) << c.words;
+        if (c.size == 0) {
+            continue;
         }
-        EXPECT_EQ(list.at(backed), nullptr); // the earlier slots are gone too
+        const NPCLocation& slot = *list.at(c.slot);
+        EXPECT_EQ(slot.x, c.x) << c.words << " slot " << c.slot;
+        EXPECT_EQ(slot.y, c.y) << c.words << " slot " << c.slot;
+        EXPECT_EQ(slot.getID(), c.id) << c.words << " slot " << c.slot;
+        EXPECT_EQ(slot.direction, c.direction) << c.words << " slot " << c.slot;
+        EXPECT_EQ(slot.frame, c.frame) << c.words << " slot " << c.slot;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "amplifier_checks.hpp"
 
+#include "data/loader.hpp"
 #include "lump_checks.hpp"
 #include "problem_list.hpp"
 
@@ -52,7 +53,7 @@ void checkMapNumber(const LumpReport& lump, const TopTwo& top, ProblemList& prob
                                    : "the highest other map is " + std::to_string(other);
     problems.add({"far-map-number", lumpPlace(lump),
                   "names map " + std::to_string(lump.map) + ", far beyond the others (" + others +
-                      "): the numbers between hold no map"});
+                      "): the maps between are empty"});
 }
 
 // Tilemap (rules 6, 7), passability (8, 9) and battle-zone (10, 11) lumps.
@@ -80,6 +81,18 @@ void checkLayerSize(const LumpReport& lump, std::span<const unsigned char> file,
                       " bytes): only the rows its bytes back are read"});
 }
 
+void checkOverreach(const LumpReport& lump, std::size_t fileBytes, ProblemList& problems) {
+    if (!lump.overreachCut) {
+        return;
+    }
+    problems.add({"past-lump-cut", lumpPlace(lump),
+                  "records that read on past the lump's end were cut: all lumps together may "
+                  "read " +
+                      std::to_string(overreachAllowance(static_cast<std::int64_t>(fileBytes))) +
+                      " bytes beyond their ends in this file (half its size and 1 MiB), and the "
+                      "lumps before this one used them up"});
+}
+
 } // namespace
 
 std::vector<Problem> checkAmplifiers(const std::vector<LumpReport>& lumps,
@@ -92,6 +105,7 @@ std::vector<Problem> checkAmplifiers(const std::vector<LumpReport>& lumps,
     for (const LumpReport& lump : lumps) {
         checkMapNumber(lump, top, problems);
         checkLayerSize(lump, file, problems);
+        checkOverreach(lump, file.size(), problems);
     }
     return problems.take();
 }

@@ -7,7 +7,7 @@
 DatabaseSummary summarizeDatabase(const RPG& rpg) {
     DatabaseSummary summary;
     summary.counts = {
-        {"maps", "maps", rpg.maps.count()},
+        {"maps", "maps", rpg.maps.getSize()},
         {"tilesets", "tilesets", rpg.tilesets.size()},
         {"heroes", "heroes", rpg.heroes.size()},
         {"enemies", "enemies", rpg.enemies.size()},
@@ -36,13 +36,19 @@ DatabaseSummary summarizeDatabase(const RPG& rpg) {
 std::vector<MapSummary> summarizeMaps(const RPG& rpg) {
     std::vector<MapSummary> maps;
     for (unsigned i = 0; i < rpg.maps.getSize(); ++i) {
-        const Map* held = rpg.maps.at(i);
-        if (!held) {
-            continue; // no lump described a map of this number
-        }
-        const Map& map = *held;
         MapSummary summary;
         summary.number = i;
+        if (!rpg.maps.described(i)) {
+            // One line for a run of default maps, so that a lone high map number lists short.
+            if (!maps.empty() && maps.back().defaultMaps > 0) {
+                ++maps.back().defaultMaps;
+                continue;
+            }
+            summary.defaultMaps = 1;
+            maps.push_back(std::move(summary));
+            continue;
+        }
+        const Map& map = *rpg.maps.at(i);
         summary.name.assign(map.name, strnlen(map.name, Map::nameSize));
         summary.width = map.tilemap.getWidth();
         summary.height = map.tilemap.getHeight();

@@ -31,6 +31,9 @@ struct DatabaseSummary {
 
 struct MapSummary {
     std::size_t number = 0;
+    // Above 0: the line stands for this many maps from `number` on that no lump describes (each
+    // the default empty map); the fields below are then left at their defaults.
+    std::size_t defaultMaps = 0;
     std::string name;
     int width = 0;
     int height = 0;

@@ -37,6 +37,9 @@ json summaryToJson(const DatabaseSummary& summary) {
 }
 
 json mapToJson(const MapSummary& map) {
+    if (map.defaultMaps > 0) {
+        return {{"number", map.number}, {"defaultMaps", map.defaultMaps}};
+    }
     return {
         {"number", map.number},
         {"name", map.name},

@@ -107,7 +107,7 @@ class ReferenceChecker {
         const Map* start = mapNumbered(general.startMap);
         if (!start) {
             report("start-map", where,
-                   missing("start map", general.startMap, rpg.maps.count(), "maps"));
+                   missing("start map", general.startMap, rpg.maps.getSize(), "maps"));
         } else if (!inside(general.startX, general.startY, start->tilemap)) {
             report("start-tile", where,
                    "start tile " + tile(general.startX, general.startY) + " lies outside map " +
@@ -180,7 +180,7 @@ class ReferenceChecker {
         const Map* destinationMap = mapNumbered(link.destMap);
         if (!destinationMap) {
             report("door-map", where,
-                   missing("destination map", link.destMap, rpg.maps.count(), "maps"));
+                   missing("destination map", link.destMap, rpg.maps.getSize(), "maps"));
             return;
         }
         const Map& destination = *destinationMap;

@@ -2,6 +2,7 @@
 
 #include "lump_rules.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -56,8 +57,21 @@ void writeSummary(std::ostream& out, const DatabaseSummary& summary) {
 }
 
 void writeMaps(std::ostream& out, const std::vector<MapSummary>& maps) {
-    out << "Maps: " << maps.size() << "\n";
+    std::size_t count = 0;
     for (const MapSummary& map : maps) {
+        count += std::max<std::size_t>(map.defaultMaps, 1);
+    }
+    out << "Maps: " << count << "\n";
+    for (const MapSummary& map : maps) {
+        if (map.defaultMaps == 1) {
+            out << "  map " << map.number << ": empty (no lump describes it)\n";
+            continue;
+        }
+        if (map.defaultMaps > 1) {
+            out << "  maps " << map.number << " to " << map.number + map.defaultMaps - 1
+                << ": empty (no lump describes them)\n";
+            continue;
+        }
         out << "  map " << map.number << " \"" << printable(map.name) << "\": size " << map.width
             << "x" << map.height << ", tileset " << map.tileset << ", edge mode " << map.edgeMode
             << ", layers " << map.layers << ", NPC definitions " << map.npcDefinitions

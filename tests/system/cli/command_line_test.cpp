@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Program {
@@ -38,8 +41,12 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
     }
 }
 
+// The tools refuse what they do not know; the player plays its first free argument instead.
 TEST(CommandLine, UnknownOptionsAreRefusedAlikeWithStatusTwo) {
     for (const Program& program : programs) {
+        if (program.path == std::string(RPGPLAY_PLAYER)) {
+            continue;
+        }
         ProgramRun run = runProgram(program.path, {"--no-such-option", "a", "b", "-o", "c"});
         EXPECT_EQ(run.exitCode, 2) << program.name;
         EXPECT_EQ(run.out, "") << program.name;
@@ -48,6 +55,47 @@ TEST(CommandLine, UnknownOptionsAreRefusedAlikeWithStatusTwo) {
         EXPECT_NE(run.err.find(std::string("\nUsage: ") + program.name), std::string::npos)
             << run.err;
         EXPECT_NE(run.err.find("Run with --help for more information."), std::string::npos);
+    }
+}
+
+// The player's archive is the first argument that is not one of its own options, whatever it
+// starts with; "--" ends its options; further arguments are named on one line and ignored. Run
+// without a display, the player says which archive it read before the window fails to open.
+TEST(CommandLine, ThePlayerPlaysItsFirstFreeArgumentAndIgnoresTheRest) {
+    TempFolder folder("player-arguments");
+    folder.write("-x.rpg", "");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string archiveLine;
+        std::string ignoredLine; // empty: no such line
+    };
+    const Case cases[] = {
+        {{"-x.rpg"}, "rpgplay: -x.rpg: the archive holds no map\n", ""},
+        {{"game.rpg", "-z"},
+         "rpgplay: cannot open game.rpg: No such file or directory\n",
+         "rpgplay: ignoring further arguments: -z\n"},
+        {{"--record", "session.txt", "-x.rpg", "--fullscreen", "more"},
+         "rpgplay: -x.rpg: the archive holds no map\n",
+         "rpgplay: ignoring further arguments: --fullscreen more\n"},
+        {{"--", "--record", "-x.rpg"},
+         "rpgplay: cannot open --record: No such file or directory\n",
+         "rpgplay: ignoring further arguments: -x.rpg\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> command = {
+            "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-C", folder.path().string(), RPGPLAY_PLAYER};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        ProgramRun run = runProgram("env", command);
+        const std::string& first = c.arguments.front();
+        EXPECT_NE(run.exitCode, 2) << first << ": " << run.err;
+        EXPECT_NE(run.err.find(c.archiveLine), std::string::npos) << run.err;
+        const std::size_t ignored = run.err.find("ignoring");
+        if (c.ignoredLine.empty()) {
+            EXPECT_EQ(ignored, std::string::npos) << run.err;
+        } else {
+            EXPECT_NE(run.err.find(c.ignoredLine), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("ignoring", ignored + 1), std::string::npos) << run.err;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "inspect_archive.hpp"
 
 #include "data/archive_writer.hpp"
+#include "data/loader.hpp"
+#include "support/archive_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +114,27 @@ TEST(InfoAmplifierProblems, AKindIsListedAThousandTimesAndCounted) {
     EXPECT_EQ(duplicates.back()->where, "archive");
     EXPECT_EQ(duplicates.back()->message, "499 more of this kind are not listed");
     EXPECT_EQ(inspection.lumps.size(), 1500u);
+}
+
+// Records that read past their lump are cut once all lumps together have read half the file and
+// 1 MiB past their ends; each lump that lost records that way is named.
+TEST(InfoAmplifierProblems, RecordsTheAllowanceForReadingPastLumpsLeftOut) {
+    ArchiveWriter archive;
+    constexpr int shortLumps = 40;
+    fixture::addShortBackdrops(archive, shortLumps);
+    archive.addLump("FILLER", Bytes(70000, 1));
+    const std::int64_t allowance =
+        overreachAllowance(static_cast<std::int64_t>(archive.bytes().size()));
+    const auto kept = static_cast<int>(allowance / fixture::backdropBytesPast);
+    const std::vector<std::string> places = placesOf("past-lump-cut", archive);
+    ASSERT_EQ(places.size(), static_cast<std::size_t>(shortLumps - kept));
+    EXPECT_EQ(places.front().rfind("lump \"" + std::to_string(kept) + ".MXS\"", 0), 0u)
+        << places.front();
+    const Inspection inspection = inspectBytes(archive.bytes(), "game.rpg");
+    for (const Problem& problem : inspection.problems) {
+        if (problem.kind == "past-lump-cut") {
+            EXPECT_NE(problem.message.find(std::to_string(allowance) + " bytes"), std::string::npos)
+                << problem.message;
+        }
+    }
 }

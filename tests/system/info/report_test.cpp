@@ -64,6 +64,28 @@ TEST(InfoTextReport, WritesUnprintableBytesOfNamesAsEscapes) {
     EXPECT_NE(text.find("  TWO\\x0ALINES\\x5C\\xFF\n"), std::string::npos) << text;
 }
 
+// Every map number below the highest is a map: a run of numbers that no lump describes is one
+// line (one item in JSON), and the count holds them all.
+TEST(InfoTextReport, CountsAndListsTheMapsNoLumpDescribes) {
+    ArchiveWriter archive;
+    for (const char* name : {"0.T", "2.T", "6.T"}) {
+        archive.addLump(name, fixture::concat({fixture::bsaveHeader(), fixture::words({2, 2}),
+                                               fixture::filled(4)}));
+    }
+    Inspection inspection = inspectBytes(archive.bytes(), "game.rpg");
+    std::string text = textOf(inspection);
+    EXPECT_TRUE(hasLine(text, "  maps                     7")) << text;
+    EXPECT_TRUE(hasLine(text, "Maps: 7")) << text;
+    EXPECT_TRUE(hasLine(text, "  map 1: empty (no lump describes it)")) << text;
+    EXPECT_TRUE(hasLine(text, "  maps 3 to 5: empty (no lump describes them)")) << text;
+    EXPECT_NE(text.find("\n  map 6 \"\": size 2x2"), std::string::npos) << text;
+    const nlohmann::json maps = inspectionToJson(inspection)["maps"];
+    ASSERT_EQ(maps.size(), 5u);
+    EXPECT_EQ(maps[1], (nlohmann::json{{"number", 1}, {"defaultMaps", 1}}));
+    EXPECT_EQ(maps[3], (nlohmann::json{{"number", 3}, {"defaultMaps", 3}}));
+    EXPECT_EQ(maps[4]["width"], 2);
+}
+
 TEST(InfoJsonReport, HoldsTheSameContent) {
     InfoFixture game;
     Inspection inspection = inspectFixture(game);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -68,16 +69,17 @@ Bytes recordsPastTheEnd() {
     return archive.bytes();
 }
 
-// Every map of the file has 300 placements, 200 door links and NPC definitions that name
-// nothing, read from the bytes after lumps that hold none of them.
-Bytes mapPartsPastTheEnd() {
+// Every map of the file has parts of these kinds (300 placements, 200 door links, NPC
+// definitions) that name nothing, read from the bytes after lumps that hold none of them. The
+// allowance for reading past lumps grows with the file, so a large filler lets more of them in.
+Bytes mapPartsPastTheEnd(int maps, std::initializer_list<const char*> kinds, std::size_t filler) {
     ArchiveWriter archive;
-    for (int k = 0; k < 3000; ++k) {
-        for (const char* kind : {".L", ".D", ".N"}) {
+    for (int k = 0; k < maps; ++k) {
+        for (const char* kind : kinds) {
             archive.addLump(std::to_string(k) + kind, Bytes{});
         }
     }
-    addFiller(archive, 64 * 1024);
+    addFiller(archive, filler);
     return archive.bytes();
 }
 
@@ -125,7 +127,10 @@ std::vector<Amplifier> amplifiers() {
                        everyMapNumber(kind, 2000, layerHeader(32767, 32767), 1 << 20)});
     }
     out.push_back({"recordsPastTheEnd", recordsPastTheEnd()});
-    out.push_back({"mapPartsPastTheEnd", mapPartsPastTheEnd()});
+    out.push_back({"mapPartsPastTheEnd", mapPartsPastTheEnd(3000, {".L", ".D", ".N"}, 64 * 1024)});
+    // Placements build the most from the bytes they read: four bytes and more a byte.
+    out.push_back({"placementsPastBigFile",
+                   mapPartsPastTheEnd(highestMap + 1, {".L"}, std::size_t{4} << 20)});
     out.push_back({"manyTinyLumps", manyTinyLumps()});
     out.push_back({"manyProblems", manyProblems()});
     return out;

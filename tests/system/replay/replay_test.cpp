@@ -2,10 +2,14 @@
 // walkthrough.
 
 #include "replay_script.hpp"
+#include "support/archive_fixture.hpp"
 #include "support/program_run.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -162,6 +166,39 @@ TEST_F(ReplayTool, ABadLineStopsTheScriptBeforeItRuns) {
     EXPECT_EQ(run.out, "") << "nothing was played";
     EXPECT_EQ(run.err, (folder / "script.txt").string() +
                            ":3: no command hop (press, walk, wait, shot or expect)\n");
+}
+
+// The demo's maps 0 to 2 and a map 4 that one tilemap lump adds: map 3 is an empty map that N
+// and P step through like any other, and the title, the walking scene and the keys cope with it.
+TEST_F(ReplayTool, NextAndPreviousMapStepByOneAcrossAMapNoLumpDescribes) {
+    std::ifstream in(RPGPLAY_DEMO, std::ios::binary);
+    fixture::Bytes archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(archive.empty());
+    const fixture::Bytes tilemap = fixture::concat(
+        {fixture::bsaveHeader(), fixture::words({20, 12}), fixture::filled(20 * 12 * 3, 1)});
+    const fixture::Bytes extra = fixture::oneLump("4.T", tilemap);
+    archive.insert(archive.end(), extra.begin(), extra.end());
+    const std::filesystem::path path = folder / "gap.rpg";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()),
+               static_cast<std::streamsize>(archive.size()));
+    const std::string script = "press action\n"
+                               "press next-map\nexpect map 1\n"
+                               "press next-map\nexpect map 2\n"
+                               "press next-map\nexpect map 3\nexpect mode map\nwait 4\n"
+                               "shot empty\n"
+                               "press next-map\nexpect map 4\n"
+                               "press next-map\nexpect map 0\n"
+                               "press previous-map\nexpect map 0\n"
+                               "press next-map\npress next-map\npress next-map\npress next-map\n"
+                               "expect map 4\n"
+                               "press previous-map\nexpect map 3\n"
+                               "press previous-map\nexpect map 2\n";
+    ProgramRun run = runProgram(RPGPLAY_REPLAY, {path.string(), folder.write("gap.txt", script),
+                                                 "--shots", (folder / "shots").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(std::filesystem::exists(folder / "shots/empty.png"));
 }
 
 TEST_F(ReplayTool, ShotsAreWrittenIntoTheirFolder) {
