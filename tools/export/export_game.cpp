@@ -89,7 +89,10 @@ class CarriedWriter {
                 continue;
             }
             for (unsigned m = 0; m < wanted.maps.getSize(); ++m) {
-                carryPart(part, static_cast<int>(m));
+                // Numbers without a map in either are empty in both; asking would make them.
+                if (wanted.maps.at(m) || built.maps.at(m)) {
+                    carryPart(part, static_cast<int>(m));
+                }
             }
         }
         return text;
