@@ -112,10 +112,11 @@ class CarriedWriter {
 
     void carryPart(const RecordPart& part, int map) {
         std::size_t count = part.count(wanted, map);
-        if (part.count(built, map) != count) {
-            text += "\ncount " + std::string(part.name) +
-                    (part.perMap ? " " + std::to_string(map) : "") + " " + std::to_string(count) +
-                    "\n";
+        if (std::size_t said = part.count(built, map); said != count) {
+            text += "\n# The other sources make " + std::to_string(said) +
+                    " of these; the archive " + "holds " + std::to_string(count) + ".\ncount " +
+                    std::string(part.name) + (part.perMap ? " " + std::to_string(map) : "") + " " +
+                    std::to_string(count) + "\n";
             part.resize(built, map, count);
         }
         for (std::size_t i = 0; i < count; ++i) {
@@ -126,7 +127,10 @@ class CarriedWriter {
                 continue;
             }
             CarriedRecord record{&part, map, i, {}, {}};
-            std::string line = "\ncarry " + address(part, map, i);
+            std::string line = "\n# " + address(part, map, i) +
+                               (whole ? ": given whole, as the archive holds it.\ncarry "
+                                      : ": the bytes the other sources do not give.\ncarry ") +
+                               address(part, map, i);
             if (want.size() != have.size() || whole) {
                 record.size = want.size();
                 line += " size " + std::to_string(want.size());
