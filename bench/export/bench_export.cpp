@@ -2,6 +2,7 @@
 // this is the cost of a proven export, which the exporter's fuzz target pays for every archive
 // it does not turn away.
 #include "data/archive_writer.hpp"
+#include "data/loader.hpp"
 #include "data/rpg.hpp"
 #include "export_game.hpp"
 #include "sample_game.hpp"
@@ -47,6 +48,41 @@ void sample(benchmark::State& state) {
     exportEach(state, archive);
 }
 
+// A game of about 20 MB: the sample game with 320 backdrops of its own. Its load time is measured
+// beside it: a proven export should take at most three times as long.
+const Bytes& largeGame() {
+    static const Bytes archive = [] {
+        RPG rpg;
+        buildSampleGame(rpg);
+        while (rpg.backdrops.size() < 320) {
+            auto backdrop = std::make_unique<Backdrop>();
+            for (std::size_t i = 0; i < backdrop->pixels.size(); ++i) {
+                backdrop->pixels[i] =
+                    static_cast<unsigned char>((i * 7 + rpg.backdrops.size()) % 251);
+            }
+            rpg.backdrops.push_back(std::move(backdrop));
+        }
+        ArchiveWriter writer;
+        addGame(writer, rpg, "LARGE");
+        return writer.bytes();
+    }();
+    return archive;
+}
+
+void large(benchmark::State& state) {
+    exportEach(state, largeGame());
+}
+
+void largeLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        RPG rpg;
+        Lump lump = Lump::fromBytes(largeGame());
+        lump >> rpg;
+        benchmark::DoNotOptimize(rpg.backdrops.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * largeGame().size()));
+}
+
 // Nothing but the archive's name: the sources still need a palette, a font, a tile, a backdrop,
 // a hero and a map to build, which the carried records then take away again.
 void nameOnly(benchmark::State& state) {
@@ -64,4 +100,6 @@ void nameOnly(benchmark::State& state) {
 BENCHMARK(demo)->Unit(benchmark::kMillisecond);
 BENCHMARK(sample)->Unit(benchmark::kMillisecond);
 BENCHMARK(nameOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(large)->Unit(benchmark::kMillisecond);
+BENCHMARK(largeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

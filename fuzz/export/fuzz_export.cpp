@@ -1,9 +1,11 @@
-// Any bytes at all, as an archive to export: the exporter either refuses them or writes sources
-// that build back into the same database, without crashing, looping or reading outside a buffer.
+// Any bytes at all, as an archive to export: the exporter writes sources that build back into the
+// very same file (unknown lumps, cut lumps, duplicates and tails carried as bytes), without
+// crashing, looping or reading outside a buffer; a refusal must say why.
 #include "data/loader.hpp"
 #include "data/record_parts.hpp"
 #include "export_game.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExportResult result = exportArchive(archive);
     if (result.ok) {
         // The exporter proved its sources by building them; what they built is checked here
-        // on its own, so a fault in that proof cannot hide a lost record.
+        // on its own, so a fault in that proof cannot hide a lost byte.
+        if (!std::equal(archive.begin(), archive.end(), result.rebuilt.begin(),
+                        result.rebuilt.end())) {
+            std::fprintf(stderr, "exported sources build another file\n");
+            std::abort();
+        }
         auto again = load(result.rebuilt);
         if (std::string d = firstDifference(*original, *again); !d.empty()) {
             std::fprintf(stderr, "exported sources build another game: %s\n", d.c_str());

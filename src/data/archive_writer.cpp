@@ -29,6 +29,10 @@ void ArchiveWriter::addLump(const std::string& name, const std::function<void(Lu
     addLump(name, lump.bytes());
 }
 
+void ArchiveWriter::addBytes(std::span<const unsigned char> bytes) {
+    archive.insert(archive.end(), bytes.begin(), bytes.end());
+}
+
 bool ArchiveWriter::writeFile(const std::string& path, std::string* error) const {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
@@ -77,13 +81,14 @@ std::string mapLumpName(const std::string& prefix, char kind, int map) {
     return std::to_string(map) + "." + kind;
 }
 
-void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
+std::vector<GameLump> gameLumps(const RPG& rpg, const std::string& prefix) {
     // The kinds in the table's write order; the per-map kinds are written map by map, all of
     // one map's lumps together, where the first of them stands in that order.
+    std::vector<GameLump> lumps;
     bool mapsWritten = false;
     for (const LumpKind* kind : writtenKinds()) {
         if (!isPerMap(*kind)) {
-            kind->write(archive, rpg, writtenLumpName(*kind, prefix), -1);
+            lumps.push_back({kind, writtenLumpName(*kind, prefix), -1});
             continue;
         }
         if (mapsWritten) {
@@ -97,9 +102,16 @@ void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
             }
             for (const LumpKind* perMap : writtenKinds()) {
                 if (isPerMap(*perMap)) {
-                    perMap->write(archive, rpg, mapLumpName(prefix, perMap->text[0], map), map);
+                    lumps.push_back({perMap, mapLumpName(prefix, perMap->text[0], map), map});
                 }
             }
         }
+    }
+    return lumps;
+}
+
+void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix) {
+    for (const GameLump& lump : gameLumps(rpg, prefix)) {
+        lump.kind->write(archive, rpg, lump.name, lump.map);
     }
 }

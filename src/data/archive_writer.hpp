@@ -3,6 +3,7 @@
 #include "io/lump.hpp"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class ArchiveWriter {
         });
     }
 
+    // Bytes after the last lump, as they are.
+    void addBytes(std::span<const unsigned char> bytes);
+
     const std::vector<unsigned char>& bytes() const { return archive; }
     // Writes the archive to `path`; false with a reason in `error` when it cannot.
     bool writeFile(const std::string& path, std::string* error = nullptr) const;
@@ -52,3 +56,13 @@ std::string mapLumpName(const std::string& prefix, char kind, int map);
 // table's record size; a table entry below 40 cannot keep them apart, so such a table does not
 // read back the same headers.
 void addGame(ArchiveWriter& archive, RPG& rpg, const std::string& prefix);
+
+struct LumpKind;
+// One lump addGame would write: its kind, its name and its map (-1 for a kind not per map).
+struct GameLump {
+    const LumpKind* kind;
+    std::string name;
+    int map;
+};
+// The lumps addGame considers, in its order (a kind's codec may still write nothing for them).
+std::vector<GameLump> gameLumps(const RPG& rpg, const std::string& prefix);

@@ -1,9 +1,11 @@
 #include "data/carried_parts.hpp"
 
 #include "data/archive_writer.hpp"
+#include "data/dispatch.hpp"
 #include "data/rpg.hpp"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -75,51 +77,133 @@ std::string patchKey(const std::string& name, const std::string& prefix) {
     return name;
 }
 
-std::string addRawLumps(ArchiveWriter& archive, const CarriedParts& carried,
-                        const std::string& prefix) {
-    for (const RawLump& lump : carried.lumps) {
-        archive.addLump(lump.name, lump.data);
+std::string applyLumpPatch(RecordPart::Bytes& data, const LumpPatch& patch) {
+    if (patch.size) {
+        data.resize(std::min(*patch.size, maxCarriedImage), 0);
     }
-    if (carried.patches.empty()) {
+    for (const auto& [offset, bytes] : patch.runs) {
+        if (offset + bytes.size() > data.size()) {
+            return "lump-bytes " + patch.lump + ": bytes at " + std::to_string(offset) +
+                   " run past its " + std::to_string(data.size()) + " bytes";
+        }
+        std::copy(bytes.begin(), bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    return {};
+}
+
+namespace {
+
+// The lump of `name` that the codec of its kind writes for `map`: its data, or nothing when the
+// database holds nothing of it.
+std::optional<RecordPart::Bytes> codecData(const LumpKind& kind, RPG& rpg, const std::string& name,
+                                           int map) {
+    ArchiveWriter one;
+    kind.write(one, rpg, name, map);
+    const std::size_t header = name.size() + 1 + 4;
+    if (one.bytes().size() < header) {
+        return std::nullopt;
+    }
+    return RecordPart::Bytes(one.bytes().begin() + static_cast<std::ptrdiff_t>(header),
+                             one.bytes().end());
+}
+
+class CarriedArchive {
+  public:
+    CarriedArchive(ArchiveWriter& archive, RPG& rpg, const CarriedParts& carried,
+                   const std::string& prefix)
+        : archive(archive), rpg(rpg), carried(carried), prefix(prefix),
+          used(carried.patches.size(), false) {}
+
+    std::string run() {
+        if (carried.layout) {
+            for (const LayoutRow& row : *carried.layout) {
+                if (std::string error = row.raw ? addRaw(*row.raw) : addKey(row.key);
+                    !error.empty()) {
+                    return error;
+                }
+            }
+        } else {
+            for (const GameLump& lump : gameLumps(rpg, prefix)) {
+                if (auto data = codecData(*lump.kind, rpg, lump.name, lump.map)) {
+                    if (std::string error = addWritten(lump.name, std::move(*data));
+                        !error.empty()) {
+                        return error;
+                    }
+                }
+            }
+            for (const RawLump& lump : carried.lumps) {
+                addRawLump(lump);
+            }
+        }
+        for (std::size_t k = 0; k < used.size(); ++k) {
+            if (!used[k]) {
+                return "lump-bytes " + carried.patches[k].lump + ": the build writes no such lump";
+            }
+        }
+        archive.addBytes(carried.tail);
         return {};
     }
-    // The archive again, lump by lump, with the patched lumps changed.
-    Lump stream = Lump::fromBytes(archive.bytes());
-    ArchiveWriter patched;
-    std::vector<bool> used(carried.patches.size(), false);
-    while (stream.bytesLeft() > 0) {
-        char name[80];
-        stream.setDelim('\0', true);
-        stream >> name;
-        int size = 0;
-        stream >> size;
-        auto span = stream.readBlock(std::max(size, 0));
-        RecordPart::Bytes data(span.begin(), span.end());
+
+  private:
+    void addRawLump(const RawLump& lump) {
+        archive.addLump(lump.name, lump.data,
+                        lump.declaredSize.value_or(static_cast<int>(lump.data.size())));
+    }
+
+    std::string addRaw(std::size_t n) {
+        if (n >= carried.lumps.size()) {
+            return "layout: raw " + std::to_string(n) + ": there are only " +
+                   std::to_string(carried.lumps.size()) + " carried lumps";
+        }
+        addRawLump(carried.lumps[n]);
+        return {};
+    }
+
+    // A layout row's lump, written from the database by the codec of the kind its name has,
+    // empty when the database holds nothing of it.
+    std::string addKey(const std::string& key) {
+        const std::string name = key.starts_with("*") ? prefix + key.substr(1) : key;
+        RuleMatch match = findRule(name);
+        const LumpKind* kind = match.rule ? writtenKind(match.rule->part) : nullptr;
+        if (!kind) {
+            return "layout: " + key + ": no lump the build writes has this name";
+        }
+        if (match.map >= 0 && !rpg.maps.at(static_cast<unsigned>(match.map))) {
+            return "layout: " + key + ": map " + std::to_string(match.map) + " does not exist";
+        }
+        if (!keys.insert(name).second) {
+            return "layout: " + key + ": the lump is written once";
+        }
+        auto data = codecData(*kind, rpg, name, match.map);
+        return addWritten(name, data ? std::move(*data) : RecordPart::Bytes());
+    }
+
+    std::string addWritten(const std::string& name, RecordPart::Bytes data) {
+        const std::string key = patchKey(name, prefix);
         for (std::size_t k = 0; k < carried.patches.size(); ++k) {
-            const LumpPatch& patch = carried.patches[k];
-            if (patch.lump != patchKey(name, prefix)) {
+            if (carried.patches[k].lump != key) {
                 continue;
             }
             used[k] = true;
-            if (patch.size) {
-                data.resize(std::min(*patch.size, maxCarriedImage), 0);
-            }
-            for (const auto& [offset, bytes] : patch.runs) {
-                if (offset + bytes.size() > data.size()) {
-                    return "lump-bytes " + patch.lump + ": bytes at " + std::to_string(offset) +
-                           " run past its " + std::to_string(data.size()) + " bytes";
-                }
-                std::copy(bytes.begin(), bytes.end(),
-                          data.begin() + static_cast<std::ptrdiff_t>(offset));
+            if (std::string error = applyLumpPatch(data, carried.patches[k]); !error.empty()) {
+                return error;
             }
         }
-        patched.addLump(name, std::move(data));
+        archive.addLump(name, std::move(data));
+        return {};
     }
-    for (std::size_t k = 0; k < used.size(); ++k) {
-        if (!used[k]) {
-            return "lump-bytes " + carried.patches[k].lump + ": the build writes no such lump";
-        }
-    }
-    archive = std::move(patched);
-    return {};
+
+    ArchiveWriter& archive;
+    RPG& rpg;
+    const CarriedParts& carried;
+    const std::string& prefix;
+    std::vector<bool> used;
+    std::set<std::string> keys;
+};
+
+} // namespace
+
+std::string addCarriedGame(ArchiveWriter& archive, RPG& rpg, const CarriedParts& carried,
+                           const std::string& prefix) {
+    return CarriedArchive(archive, rpg, carried, prefix).run();
 }

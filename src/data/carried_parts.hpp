@@ -32,6 +32,16 @@ struct CarriedRecord {
 struct RawLump {
     std::string name;
     RecordPart::Bytes data;
+    // What the lump's header states when it is not the data's length: a negative size, or a
+    // lump that the end of the file cuts short.
+    std::optional<int> declaredSize;
+};
+
+// One lump of the archive's order: a lump the build writes from the sources, named by its key
+// (the prefix written "*"), or carried lump `raw` (the `lump` blocks counted from 0).
+struct LayoutRow {
+    std::string key;
+    std::optional<std::size_t> raw;
 };
 
 // Bytes of a written lump that no reader keeps (headers the loader skips, padding, a tail past
@@ -51,6 +61,11 @@ struct CarriedParts {
     std::vector<CarriedRecord> records;
     std::vector<RawLump> lumps;
     std::vector<LumpPatch> patches;
+    // The archive's lumps in order, when the build's own order does not give it back; then it
+    // writes exactly these lumps.
+    std::optional<std::vector<LayoutRow>> layout;
+    // Bytes after the last lump.
+    RecordPart::Bytes tail;
 };
 
 // How a lump patch names the lump `name` of an archive whose prefix is `prefix`.
@@ -68,7 +83,12 @@ std::string applyCarried(RPG& rpg, const CarriedParts& carried);
 // Applies one record's runs; the same as applyCarried does for it.
 std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record);
 
-// The raw lumps, in order, after the ones already written; then the lump patches, each on the
-// lumps it names. Empty on success, else the patch that names no lump or runs past its size.
-std::string addRawLumps(ArchiveWriter& archive, const CarriedParts& carried,
-                        const std::string& prefix);
+// The patch's size and runs applied to the data of one lump. Empty on success, else the run that
+// lies past its size.
+std::string applyLumpPatch(RecordPart::Bytes& data, const LumpPatch& patch);
+
+// The whole archive of `rpg` with what `carried` adds: without a layout the lumps of addGame,
+// then the raw lumps in order; with one, its rows in order. Each written lump gets the patches
+// that name it; the tail comes last. Empty on success, else what names no lump or does not fit.
+std::string addCarriedGame(ArchiveWriter& archive, RPG& rpg, const CarriedParts& carried,
+                           const std::string& prefix);

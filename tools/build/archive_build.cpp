@@ -74,13 +74,14 @@ bool compileSources(const SourceFolder& files, const std::string& root, const st
     if (!error->empty()) {
         return false;
     }
-    completeGame(game, prefix);
+    const std::string& lumpNames = game.lumpPrefix.empty() ? prefix : game.lumpPrefix;
+    completeGame(game, lumpNames);
     if (std::string carriedError = applyCarried(game.rpg, game.carried); !carriedError.empty()) {
         *error = gameText + ": " + carriedError;
         return false;
     }
-    addGame(archive, game.rpg, prefix);
-    if (std::string patchError = addRawLumps(archive, game.carried, prefix); !patchError.empty()) {
+    if (std::string patchError = addCarriedGame(archive, game.rpg, game.carried, lumpNames);
+        !patchError.empty()) {
         *error = gameText + ": " + patchError;
         return false;
     }

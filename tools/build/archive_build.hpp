@@ -19,7 +19,7 @@ struct BuildOptions {
 };
 
 // Reads SOURCE_DIR/game.txt and everything it includes into `archive`, its lump names starting
-// with `prefix`. False with "file:line: message" in `error` on any mistake; warnings as for
+// with the sources' `lump-prefix`, or with `prefix` when they give none. False with "file:line: message" in `error` on any mistake; warnings as for
 // buildArchive (dropped when `warnings` is null).
 bool compileGame(const std::string& sourceDir, const std::string& prefix, ArchiveWriter& archive,
                  std::string* error, const BuildOptions& options = {},

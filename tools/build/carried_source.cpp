@@ -5,6 +5,8 @@
 #include "source_parsers.hpp"
 
 #include <cctype>
+#include <climits>
+#include <optional>
 
 namespace {
 
@@ -56,25 +58,79 @@ const RecordPart& partNamed(const SourceLine& line) {
     return *part;
 }
 
+// The rows of a carried lump or the tail: its bytes from the first on, each row going on where
+// the one before it stopped, so that the data is never larger than its rows.
+RecordPart::Bytes rawBytes(SourceCursor& cursor) {
+    RecordPart::Bytes data;
+    while (moreInBlock(cursor)) {
+        const SourceLine& row = cursor.take();
+        checkWordCount(row, "OFFSET HEX", 2, 2, nullptr);
+        auto offset = static_cast<std::size_t>(row.number(0, 0, INT32_MAX));
+        if (offset != data.size()) {
+            row.fail("the bytes go on at " + std::to_string(data.size()) + ", not at " +
+                     row.word(0));
+        }
+        RecordPart::Bytes bytes = hexBytes(row, row.word(1));
+        data.insert(data.end(), bytes.begin(), bytes.end());
+    }
+    return data;
+}
+
+// "size N" at word `at` of the line, when the line is longer.
+std::optional<int> sizeWords(const SourceLine& line, std::size_t at, const char* usage, int low,
+                             int high) {
+    if (line.words.size() <= at) {
+        return std::nullopt;
+    }
+    checkWordCount(line, usage, at + 2, at + 2, nullptr);
+    if (line.word(at) != "size") {
+        line.fail("expected 'size N', not '" + line.word(at) + "'");
+    }
+    return line.number(at + 1, low, high);
+}
+
+void readLayout(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+    if (game.carried.layout) {
+        line.fail("the archive has one layout");
+    }
+    std::vector<LayoutRow>& rows = game.carried.layout.emplace();
+    while (moreInBlock(cursor)) {
+        const SourceLine& row = cursor.take();
+        if (row.words.size() == 2 && row.word(0) == "raw") {
+            rows.push_back({{}, static_cast<std::size_t>(row.number(1, 0, INT32_MAX))});
+            continue;
+        }
+        checkWordCount(row, "KEY, or raw N", 1, 1, nullptr);
+        rows.push_back({row.word(0), std::nullopt});
+    }
+}
+
 } // namespace
 
 void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
     const std::string& key = line.word(0);
-    if (key == "lump") {
-        RawLump lump{line.word(1), {}};
-        if (lump.name.empty() || lump.name.size() > 79) {
-            line.fail("a lump name has 1 to 79 characters");
+    if (key == "lump" || key == "lump-hex") {
+        RawLump lump{line.word(1), {}, {}};
+        if (key == "lump-hex") {
+            RecordPart::Bytes name = hexBytes(line, lump.name);
+            lump.name.assign(name.begin(), name.end());
         }
-        for (auto& [offset, bytes] : readRuns(cursor)) {
-            if (offset + bytes.size() > maxCarriedImage) {
-                line.fail("the lump is too large");
-            }
-            if (lump.data.size() < offset + bytes.size()) {
-                lump.data.resize(offset + bytes.size(), 0);
-            }
-            std::copy(bytes.begin(), bytes.end(), lump.data.begin() + static_cast<long>(offset));
+        if (lump.name.size() > 79 || lump.name.find('\0') != std::string::npos) {
+            line.fail("a lump name has at most 79 characters, none of them NUL");
         }
+        const char* usage = key == "lump" ? "lump \"NAME\" [size N]" : "lump-hex HEX [size N]";
+        lump.declaredSize = sizeWords(line, 2, usage, INT32_MIN, INT32_MAX);
+        lump.data = rawBytes(cursor);
         game.carried.lumps.push_back(std::move(lump));
+        return;
+    }
+    if (key == "tail") {
+        RecordPart::Bytes bytes = rawBytes(cursor);
+        game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    if (key == "layout") {
+        readLayout(game, cursor, line);
         return;
     }
     if (key == "archive-name") {

@@ -13,6 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+// The longest lump prefix: with a full stop and a kind's ending it is still a lump name.
+inline constexpr std::size_t maxLumpPrefix = 75;
+
 // Everything the sources describe, already in the game database the archive is written from,
 // with what the sources need to name its parts. Numbers that refer to other records are filled
 // in when every source has been read.
@@ -39,6 +42,9 @@ struct GameBuild {
     SourcePlace startPlace;
     bool titleGiven = false;
     std::vector<std::string> mapIds;
+
+    // The first part of the lump names, when the sources say it (else the output file's name).
+    std::string lumpPrefix;
 
     Symbols symbols;
     // What the carried blocks add once everything else is built (carried_source.hpp).

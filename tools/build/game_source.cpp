@@ -159,6 +159,15 @@ void readTag(TopLevel& t, const SourceLine& line) {
     game.rpg.tags.push_back(std::move(tag));
 }
 
+// The start of the archive's lump names, instead of the one made from the output file's name.
+void readLumpPrefix(TopLevel& t, const SourceLine& line) {
+    const std::string& prefix = line.word(1);
+    if (prefix.empty() || prefix.size() > maxLumpPrefix) {
+        line.fail("a lump prefix has 1 to " + std::to_string(maxLumpPrefix) + " characters");
+    }
+    t.game.lumpPrefix = prefix;
+}
+
 void readCarriedLine(TopLevel& t, const SourceLine& line) {
     readCarried(t.game, t.cursor, line);
 }
@@ -200,12 +209,16 @@ const Keyword<TopLevel> topLevelKeywords[] = {
      2, 2},
     {"map", [](TopLevel& t, const SourceLine& l) { readMap(t.game, t.cursor, l); },
      "map ID \"NAME\"", 3, 3},
+    {"lump-prefix", readLumpPrefix, "lump-prefix PREFIX", 2, 2, true},
     // What the other keywords cannot say, as rpgplay-export writes it (carried_source.hpp).
     {"archive-name", readCarriedLine, "archive-name \"FIRST\" \"SECOND\"", 3, 3, true},
     {"count", readCarriedLine, "count PART [MAP] N", 3, 4},
     {"carry", readCarriedLine, "carry PART [MAP] [INDEX] [size N]", 2, 6},
-    {"lump", readCarriedLine, "lump \"NAME\"", 2, 2},
+    {"lump", readCarriedLine, "lump \"NAME\" [size N]", 2, 4},
+    {"lump-hex", readCarriedLine, "lump-hex HEX [size N]", 2, 4},
     {"lump-bytes", readCarriedLine, "lump-bytes KEY [size N]", 2, 4},
+    {"tail", readCarriedLine, "tail", 1, 1},
+    {"layout", readCarriedLine, "layout", 1, 1, true},
 };
 
 void GameReader::readFile(const std::filesystem::path& path, const std::string& display,

@@ -3,6 +3,7 @@
 #include "cli/command_line.hpp"
 
 #include "archive_build.hpp"
+#include "archive_lumps.hpp"
 #include "data/carried_parts.hpp"
 #include "data/loader.hpp"
 #include "data/record_parts.hpp"
@@ -14,9 +15,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -27,9 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = RecordPart::Bytes;
-
-// The lump names of the archives the proof builds; any name would do.
-const std::string exportPrefix = "GAME";
 
 // Keeps every lump report.
 class LumpList : public LoadObserver {
@@ -53,21 +53,6 @@ Loaded load(std::span<const unsigned char> bytes) {
     return loaded;
 }
 
-Bytes lumpData(std::span<const unsigned char> file, const LumpReport& lump) {
-    auto begin = static_cast<std::size_t>(lump.dataOffset);
-    auto end =
-        std::min(file.size(), begin + static_cast<std::size_t>(std::max(lump.declaredSize, 0)));
-    return begin < end ? Bytes(file.begin() + static_cast<long>(begin),
-                               file.begin() + static_cast<long>(end))
-                       : Bytes();
-}
-
-// Problems of the archive's own structure: a rebuilt archive is sound, so it could not report
-// them again.
-const std::set<std::string> structuralProblems = {
-    "cut-short",      "bad-size",       "partial-record", "empty-layer",
-    "duplicate-lump", "trailing-bytes", "layer-past-lump"};
-
 // The inspector's report without its lump listing: what the game is, not how it is laid out.
 std::string describedGame(const Inspection& inspection) {
     std::ostringstream text;
@@ -80,7 +65,8 @@ std::string describedGame(const Inspection& inspection) {
 // Builds the sources of `tree` into archive bytes, in memory.
 bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error) {
     ArchiveWriter writer;
-    if (!compileSources(MemoryFolder(tree), "", exportPrefix, writer, error)) {
+    // The sources say their lump prefix: the name given here is never used.
+    if (!compileSources(MemoryFolder(tree), "", "GAME", writer, error)) {
         return false;
     }
     archive = writer.bytes();
@@ -95,25 +81,21 @@ class CarriedWriter {
     CarriedWriter(RPG& wanted, RPG& built, bool nameSaid)
         : wanted(wanted), built(built), nameSaid(nameSaid) {}
 
-    std::string run(const std::vector<RawLump>& unknown) {
+    // The count and carry blocks, in the order of the parts.
+    std::string run() {
         for (const RecordPart& part : recordParts()) {
             if (!part.perMap) {
                 carryPart(part, 0);
                 continue;
             }
             for (unsigned m = 0; m < wanted.maps.getSize(); ++m) {
-                carryPart(part, static_cast<int>(m));
+                // Numbers without a map in either are empty in both; asking would make them.
+                if (wanted.maps.at(m) || built.maps.at(m)) {
+                    carryPart(part, static_cast<int>(m));
+                }
             }
         }
-        for (const RawLump& lump : unknown) {
-            text += "\nlump " + quotedText(lump.name) + "\n" + hexRows(lump.data, {}, true, "  ");
-        }
-        if (text.empty()) {
-            return "# Nothing to carry: the other sources say everything the game holds.\n";
-        }
-        return "# What the other sources have no words for, as bytes of the records they fill\n"
-               "# (see FORMAT.md, \"Carried records\"). rpgplay-build applies it last.\n" +
-               text;
+        return text;
     }
 
   private:
@@ -130,10 +112,11 @@ class CarriedWriter {
 
     void carryPart(const RecordPart& part, int map) {
         std::size_t count = part.count(wanted, map);
-        if (part.count(built, map) != count) {
-            text += "\ncount " + std::string(part.name) +
-                    (part.perMap ? " " + std::to_string(map) : "") + " " + std::to_string(count) +
-                    "\n";
+        if (std::size_t said = part.count(built, map); said != count) {
+            text += "\n# The other sources make " + std::to_string(said) +
+                    " of these; the archive " + "holds " + std::to_string(count) + ".\ncount " +
+                    std::string(part.name) + (part.perMap ? " " + std::to_string(map) : "") + " " +
+                    std::to_string(count) + "\n";
             part.resize(built, map, count);
         }
         for (std::size_t i = 0; i < count; ++i) {
@@ -144,7 +127,10 @@ class CarriedWriter {
                 continue;
             }
             CarriedRecord record{&part, map, i, {}, {}};
-            std::string line = "\ncarry " + address(part, map, i);
+            std::string line = "\n# " + address(part, map, i) +
+                               (whole ? ": given whole, as the archive holds it.\ncarry "
+                                      : ": the bytes the other sources do not give.\ncarry ") +
+                               address(part, map, i);
             if (want.size() != have.size() || whole) {
                 record.size = want.size();
                 line += " size " + std::to_string(want.size());
@@ -175,55 +161,158 @@ class CarriedWriter {
 };
 
 ExportResult refuse(std::string message) {
-    return {false, std::move(message), {}, {}};
+    ExportResult result;
+    result.message = std::move(message);
+    return result;
 }
 
-// The lump of `b` that fills what `lump` fills, in the same form; null when there is none.
-const LumpReport* counterpart(const LumpReport& lump, const std::vector<LumpReport>& b) {
-    std::string target = lumpTarget(lump);
-    for (const LumpReport& other : b) {
-        if (lumpTarget(other) == target) {
-            // The two forms of door links hold the same links in entries of different widths.
-            bool sameForm = other.rule == lump.rule || (lump.rule != 12 && lump.rule != 13);
-            return sameForm ? &other : nullptr;
+// The data of each lump of `rebuilt`, which the build wrote by the layout of `archive`: empty
+// when its lumps are not those of the archive, by name and in order.
+std::optional<std::vector<std::span<const unsigned char>>>
+rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive) {
+    std::vector<std::span<const unsigned char>> data;
+    std::size_t at = 0;
+    for (const ArchiveLump& lump : archive.lumps) {
+        const std::string& name = lump.report.name;
+        const std::size_t header = name.size() + 1 + 4;
+        if (rebuilt.size() - at < header ||
+            std::memcmp(name.data(), rebuilt.data() + at, name.size()) != 0 ||
+            rebuilt[at + name.size()] != 0) {
+            return std::nullopt;
         }
+        const unsigned char* size = rebuilt.data() + at + name.size() + 1;
+        const auto declared =
+            static_cast<std::int32_t>(std::uint32_t{size[2]} | std::uint32_t{size[3]} << 8 |
+                                      std::uint32_t{size[0]} << 16 | std::uint32_t{size[1]} << 24);
+        std::size_t length = lump.carried ? lump.data.size() : static_cast<std::size_t>(declared);
+        if (declared < 0 && !lump.carried) {
+            return std::nullopt;
+        }
+        at += header;
+        if (rebuilt.size() - at < length) {
+            return std::nullopt;
+        }
+        data.push_back(rebuilt.subspan(at, length));
+        at += length;
     }
-    return nullptr;
+    if (rebuilt.size() - at != archive.tail.size()) {
+        return std::nullopt; // lumps the archive does not have
+    }
+    return data;
 }
 
-// Lump patches for the bytes of `original` that a rule reads but no record keeps (headers the
-// loader skips, padding, tails), so that the rebuilt lumps hold them again. Fails when such
-// bytes belong to a lump the rebuilt archive does not have.
-bool lumpPatches(std::span<const unsigned char> original, const std::vector<LumpReport>& a,
-                 std::span<const unsigned char> rebuilt, const std::vector<LumpReport>& b,
-                 std::string& text, std::string& error) {
-    for (const LumpReport& lump : a) {
-        if (lump.rule == 0 || lump.declaredSize <= 0) {
+// Patches that give each written lump of `rebuilt` the bytes it has in the archive (headers the
+// loader skips, padding, tails of records, the size of a lump whose last record is cut).
+std::optional<std::string> lumpPatches(std::span<const unsigned char> rebuilt,
+                                       const ArchiveLumps& archive, const std::string& prefix) {
+    auto data = rebuiltLumps(rebuilt, archive);
+    if (!data) {
+        return std::nullopt;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < archive.lumps.size(); ++i) {
+        const ArchiveLump& lump = archive.lumps[i];
+        std::span<const unsigned char> theirs = (*data)[i];
+        if (lump.carried ||
+            std::equal(lump.data.begin(), lump.data.end(), theirs.begin(), theirs.end())) {
             continue;
         }
-        Bytes mine = lumpData(original, lump);
-        const LumpReport* other = counterpart(lump, b);
-        if (!other) {
-            bool kept = lump.rule == 13 || std::all_of(mine.begin(), mine.end(),
-                                                       [](unsigned char c) { return c == 0; });
-            if (!kept) {
-                error = "lump \"" + lump.name + "\" holds bytes that no record keeps";
-                return false;
+        text += "\n# The bytes of " + lump.report.name + " (at byte " +
+                std::to_string(lump.report.offset) + ") that no record keeps.\n" + "lump-bytes " +
+                sourceWord(patchKey(lump.report.name, prefix));
+        if (lump.data.size() != theirs.size()) {
+            text += " size " + std::to_string(lump.data.size());
+        }
+        Bytes base(theirs.begin(), theirs.end());
+        base.resize(lump.data.size(), 0);
+        text += "\n" + hexRows(lump.data, base, false, "  ");
+    }
+    return text;
+}
+
+std::vector<std::string> gameOrder(const RPG& rpg, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const GameLump& lump : gameLumps(rpg, prefix)) {
+        names.push_back(lump.name);
+    }
+    return names;
+}
+
+const char* const carriedHeader =
+    "# What the other sources have no words for, as bytes (see FORMAT.md, \"Carried records\"):\n"
+    "# counts and bytes of records, lumps carried whole, and where each lump stands.\n"
+    "# rpgplay-build applies it last.\n";
+
+// The sources of `archive` with the lumps that `lumps` marks carried kept as bytes, proven: they
+// build the very same file. A message instead when they do not.
+ExportResult exportWith(std::span<const unsigned char> archive, const ArchiveLumps& lumps,
+                        const Loaded& full) {
+    const std::string prefix = archivePrefix(lumps);
+    Loaded sound = load(writtenLumps(lumps));
+    SourceTree tree = writeGameSources(*sound.rpg);
+    std::string& game = tree["game.txt"];
+    game.insert(game.find('\n') + 1, "lump-prefix " + sourceWord(prefix) + "\n");
+    std::string error;
+    Bytes first;
+    if (!buildTree(tree, first, &error)) {
+        return refuse("the sources written for it do not build: " + error);
+    }
+    Loaded built = load(first);
+    bool nameSaid = game.find("\narchive-name ") != std::string::npos;
+    const std::string records = CarriedWriter(*sound.rpg, *built.rpg, nameSaid).run();
+    if (std::string d = firstDifference(*sound.rpg, *built.rpg); !d.empty()) {
+        return refuse("its " + d + " cannot be carried into the sources");
+    }
+    std::vector<bool> layouts = {true};
+    if (inBuildOrder(lumps, gameOrder(*built.rpg, prefix))) {
+        layouts.insert(layouts.begin(), false);
+    }
+    for (bool layout : layouts) {
+        std::string carried = records + structureBlocks(lumps, prefix, layout);
+        tree["carried.txt"] = carried;
+        Bytes rebuilt;
+        if (!buildTree(tree, rebuilt, &error)) {
+            return refuse("the sources written for it do not build: " + error);
+        }
+        std::optional<std::string> patches = lumpPatches(rebuilt, lumps, prefix);
+        if (!patches) {
+            continue; // the build's own order is not the archive's
+        }
+        if (!patches->empty()) {
+            carried += *patches;
+            tree["carried.txt"] = carried;
+            if (!buildTree(tree, rebuilt, &error)) {
+                return refuse("the sources written for it do not build: " + error);
             }
-            continue;
         }
-        Bytes theirs = lumpData(rebuilt, *other);
-        if (mine == theirs) {
-            continue;
+        if (!std::equal(archive.begin(), archive.end(), rebuilt.begin(), rebuilt.end())) {
+            return refuse("rebuilt from the sources, it is not the same file");
         }
-        text += "\nlump-bytes " + patchKey(other->name, exportPrefix);
-        if (mine.size() != theirs.size()) {
-            text += " size " + std::to_string(mine.size());
+        tree["carried.txt"] =
+            carried.empty() ? "# Nothing to carry: the other sources say everything the archive "
+                              "holds.\n"
+                            : carriedHeader + carried;
+        // A second check, on what the player and the inspector make of the two.
+        Loaded again = load(rebuilt);
+        if (std::string d = firstDifference(*full.rpg, *again.rpg); !d.empty()) {
+            return refuse("rebuilt from the sources, its " + d);
         }
-        theirs.resize(mine.size(), 0);
-        text += "\n" + hexRows(mine, theirs, false, "  ");
+        if (describedGame(inspectBytes(archive, "archive")) !=
+            describedGame(inspectBytes(rebuilt, "archive"))) {
+            return refuse("rebuilt from the sources, the inspector describes it differently");
+        }
+        ExportResult result;
+        result.ok = true;
+        result.tree = std::move(tree);
+        result.rebuilt = std::move(rebuilt);
+        for (const ArchiveLump& lump : lumps.lumps) {
+            result.carriedLumps += lump.carried ? 1 : 0;
+        }
+        result.lumps = lumps.lumps.size();
+        result.tailBytes = lumps.tail.size();
+        return result;
     }
-    return true;
+    return refuse("rebuilt from the sources, its lumps are not the archive's");
 }
 
 } // namespace
@@ -245,71 +334,36 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
 }
 
 ExportResult exportArchive(std::span<const unsigned char> archive) {
-    Inspection original = inspectBytes(archive, "archive");
-    for (const Problem& problem : original.problems) {
-        if (structuralProblems.count(problem.kind)) {
-            return refuse("[" + problem.kind + "] " + problem.where + ": " + problem.message +
-                          "; rebuilt from sources the archive would not have this problem");
+    Loaded full = load(archive);
+    ArchiveLumps lumps = walkArchive(archive, full.lumps);
+    markCarriedLumps(lumps);
+    ExportResult result = exportWith(archive, lumps, full);
+    if (result.ok) {
+        return result;
+    }
+    // What the words could not give back is carried whole: every lump as its bytes.
+    for (ArchiveLump& lump : lumps.lumps) {
+        if (!lump.carried) {
+            lump.carried = true;
+            lump.why = "the sources could not give the archive back with it in words";
         }
     }
-    Loaded a = load(archive);
-    std::vector<RawLump> unknown;
-    for (const LumpReport& lump : a.lumps) {
-        if (lump.rule != 0) {
-            continue;
-        }
-        bool sayable = !lump.name.empty();
-        for (unsigned char c : lump.name) {
-            sayable = sayable && c >= 0x20 && c != 0x7F && c != '"';
-        }
-        if (!sayable) {
-            return refuse("the name of the unknown lump at offset " + std::to_string(lump.offset) +
-                          " cannot be written in the sources");
-        }
-        unknown.push_back({lump.name, lumpData(archive, lump)});
+    ExportResult whole = exportWith(archive, lumps, full);
+    if (!whole.ok) {
+        whole.message = result.message + "; carried whole, " + whole.message;
     }
+    return whole;
+}
 
-    SourceTree tree = writeGameSources(*a.rpg);
-    std::string error;
-    Bytes first;
-    if (!buildTree(tree, first, &error)) {
-        return refuse("the sources written for it do not build: " + error);
+std::string provenLine(const std::string& archive, std::size_t bytes, const ExportResult& result) {
+    std::string line = "rpgplay-export: " + archive + ": rpgplay-build gives back all " +
+                       std::to_string(bytes) + " bytes of it, byte for byte (" +
+                       std::to_string(result.lumps) + " lumps, " +
+                       std::to_string(result.carriedLumps) + " of them carried whole";
+    if (result.tailBytes > 0) {
+        line += ", " + std::to_string(result.tailBytes) + " bytes after the last lump";
     }
-    Loaded built = load(first);
-    bool nameSaid = tree["game.txt"].find("\narchive-name ") != std::string::npos;
-    tree["carried.txt"] = CarriedWriter(*a.rpg, *built.rpg, nameSaid).run(unknown);
-    if (std::string d = firstDifference(*a.rpg, *built.rpg); !d.empty()) {
-        return refuse("its " + d + " cannot be carried into the sources");
-    }
-
-    Bytes rebuilt;
-    if (!buildTree(tree, rebuilt, &error)) {
-        return refuse("the sources written for it do not build: " + error);
-    }
-    Loaded b = load(rebuilt);
-    std::string patches;
-    if (!lumpPatches(archive, a.lumps, rebuilt, b.lumps, patches, error)) {
-        return refuse(error + ", and the sources would lose them");
-    }
-    if (!patches.empty()) {
-        tree["carried.txt"] +=
-            "\n# Bytes of lumps that the loader reads past without keeping.\n" + patches;
-        if (!buildTree(tree, rebuilt, &error)) {
-            return refuse("the sources written for it do not build: " + error);
-        }
-        b = load(rebuilt);
-    }
-    if (std::string d = firstDifference(*a.rpg, *b.rpg); !d.empty()) {
-        return refuse("rebuilt from the sources, its " + d);
-    }
-    if (describedGame(original) != describedGame(inspectBytes(rebuilt, "archive"))) {
-        return refuse("rebuilt from the sources, the inspector describes it differently");
-    }
-    std::string more;
-    if (!lumpPatches(archive, a.lumps, rebuilt, b.lumps, more, error) || !more.empty()) {
-        return refuse("rebuilt from the sources, its lumps do not hold the same bytes");
-    }
-    return {true, {}, std::move(tree), std::move(rebuilt)};
+    return line + ")";
 }
 
 namespace {
@@ -330,9 +384,9 @@ int runExport(int argc, char** argv) {
     bool force = false;
     CLI::App app{"Writes a game archive back as sources that rpgplay-build compiles.",
                  "rpgplay-export"};
-    cli::describe(app, {"0  the sources were written",
-                        "1  the archive cannot be exported, or the sources cannot be written",
-                        "2  wrong command line, or the archive cannot be read"});
+    cli::describe(app, {"0  the sources were written; they build the archive byte for byte",
+                        "1  the sources cannot be written",
+                        "2  wrong command line, or the archive cannot be read or exported"});
     app.add_option("ARCHIVE", paths[0], "The game archive (.rpg)")->required();
     app.add_option("SOURCE_DIR", paths[1], "The folder to write; empty or missing unless --force")
         ->required();
@@ -379,7 +433,7 @@ int runExport(int argc, char** argv) {
     if (!result.ok) {
         std::fprintf(stderr, "rpgplay-export: %s cannot be exported: %s\n", paths[0].c_str(),
                      result.message.c_str());
-        return 1;
+        return 2;
     }
     fs::path scratch = absolute.parent_path() /
                        ("." + absolute.filename().string() + ".export-" + std::to_string(getpid()));
@@ -387,8 +441,7 @@ int runExport(int argc, char** argv) {
     // What was proven in memory must be what the folder holds: built again from the disk.
     ArchiveWriter fromDisk;
     if (!writeSourceTree(result.tree, scratch, &error) ||
-        !compileGame(scratch.string(), exportPrefix, fromDisk, &error) ||
-        fromDisk.bytes() != result.rebuilt) {
+        !compileGame(scratch.string(), "GAME", fromDisk, &error) || fromDisk.bytes() != archive) {
         fs::remove_all(scratch, code);
         std::fprintf(stderr, "rpgplay-export: %s cannot be written: %s\n", paths[1].c_str(),
                      error.empty() ? "the written sources build another archive" : error.c_str());
@@ -407,5 +460,6 @@ int runExport(int argc, char** argv) {
                      moved.message().c_str());
         return 1;
     }
+    std::printf("%s\n", provenLine(paths[0], archive.size(), result).c_str());
     return 0;
 }

@@ -14,18 +14,24 @@ struct ExportResult {
     std::string message; // the refusal, when not ok
     SourceTree tree;
     std::vector<unsigned char> rebuilt; // the archive the tree builds, when ok
+    std::size_t carriedLumps = 0;       // lumps carried whole as bytes
+    std::size_t lumps = 0;              // lumps of the archive
+    std::size_t tailBytes = 0;          // bytes after the last lump
 };
 
-// Turns archive bytes into game sources and proves them: the sources are built (in memory) and
-// loaded again, and must give the same database, the same report from the inspector and the
-// same bytes in every lump a loader rule reads. Archives whose structure the sources cannot
-// reproduce (lumps cut short, partial records, duplicate lumps, bytes after the last lump, bytes
-// no rule keeps) are refused.
+// Turns archive bytes into game sources and proves them: the sources are built (in memory) into
+// the very same file, byte for byte, and the database loaded from it is compared as well. What
+// the words cannot say (lumps cut short, duplicate lumps, bytes after the last lump, unknown
+// lumps, bytes no record keeps) is carried as bytes; a message only if even that fails.
 ExportResult exportArchive(std::span<const unsigned char> archive);
+
+// The line that tells what the export proved: the sources build the archive byte for byte.
+std::string provenLine(const std::string& archive, std::size_t bytes, const ExportResult& result);
 
 // Writes the files of `tree` under `dir`, creating the folders they need.
 bool writeSourceTree(const SourceTree& tree, const std::filesystem::path& dir, std::string* error);
 
-// rpgplay-export ARCHIVE SOURCE_DIR [--force]: 0 when written, 1 when the archive was refused or
-// the folder could not be written, 2 for a wrong command line or an archive that cannot be read.
+// rpgplay-export ARCHIVE SOURCE_DIR [--force]: 0 when written (with the proven line on standard
+// output), 1 when the folder could not be written, 2 for a wrong command line or an archive
+// that cannot be read or exported.
 int runExport(int argc, char** argv);

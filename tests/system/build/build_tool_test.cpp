@@ -72,7 +72,8 @@ const BrokenSource brokenSources[] = {
      "unknown keyword 'titel-backdrop'; use include, title, about, title-backdrop, start, hero, "
      "tag, item, shop, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, "
      "formation, "
-     "formation-set, box, map, archive-name, count, carry, lump or lump-bytes"},
+     "formation-set, box, map, lump-prefix, archive-name, count, carry, lump, lump-hex, "
+     "lump-bytes, tail or layout"},
     {"unknown map setting", "edge wrap", "egde wrap", "egde",
      "unknown map setting 'egde'; use size, edge, foot-offset, npcs, legend, ground, middle, "
      "overhead, zones, zone, door or npc"},

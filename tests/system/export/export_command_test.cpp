@@ -71,17 +71,27 @@ TEST_F(ExportCommand, WritesIntoAMissingOrEmptyFolderAndReplacesOnlyWithForce) {
     EXPECT_EQ(runExportTool(demo + " " + at("empty"), folder).exitCode, 0);
 }
 
-TEST_F(ExportCommand, ARefusedArchiveLeavesNothingBehind) {
+// Half an archive still comes back: the exporter says in one line that the sources rebuild it
+// byte for byte, and they do, whatever the output file is named.
+TEST_F(ExportCommand, ACutArchiveExportsAndIsRebuiltByteForByte) {
     Bytes demo = readBytes(RPGPLAY_DEMO_ARCHIVE);
     demo.resize(demo.size() / 2);
     std::ofstream(folder / "cut.rpg", std::ios::binary)
         .write(reinterpret_cast<const char*>(demo.data()),
                static_cast<std::streamsize>(demo.size()));
-    ToolRun run = runExportTool(at("cut.rpg") + " " + at("out"), folder);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find("cannot be exported: [cut-short]"), std::string::npos) << run.errors;
-    EXPECT_FALSE(fs::exists(folder / "out"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    ToolRun run = runExportTool(at("cut.rpg") + " " + at("out") + " > " + at("said.txt"), folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    std::ifstream said(folder / "said.txt");
+    std::string line;
+    std::getline(said, line);
+    EXPECT_NE(line.find("cut.rpg: rpgplay-build gives back all " + std::to_string(demo.size()) +
+                        " bytes of it, byte for byte"),
+              std::string::npos)
+        << line;
+    std::string build =
+        std::string("'") + RPGPLAY_BUILD_PROGRAM + "' " + at("out") + " " + at("other.rpg");
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    EXPECT_EQ(readBytes(folder / "other.rpg"), demo);
 }
 
 TEST_F(ExportCommand, BadCommandLinesAndUnreadableArchives) {

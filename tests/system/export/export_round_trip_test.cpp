@@ -240,38 +240,94 @@ TEST(ExportRoundTrip, LumpsNoRuleReadsComeBackAsTheyWere) {
               std::string::npos);
 }
 
-// What sources cannot give back is refused, naming the reason, and never half exported.
-TEST(ExportRoundTrip, RefusesArchivesWhoseBytesTheSourcesWouldLose) {
-    Bytes game = sampleArchive();
-    Bytes cut(game.begin(), game.end() - 100);
-    Bytes trailing = fixture::concat({game, {1, 2, 3}});
+// Archives with problems the player reads through come back byte for byte: what the words
+// cannot say is carried as bytes, and carried.txt says which lump and why.
+struct Troubled {
+    const char* what;
+    Bytes archive;
+    const char* carried; // a piece of carried.txt
+};
 
+void PrintTo(const Troubled& t, std::ostream* out) {
+    *out << t.what;
+}
+
+Bytes header(const std::string& name, int size) {
+    return fixture::concat({Bytes(name.begin(), name.end()), {0}, fixture::written([&](Lump& lump) {
+                                lump << size;
+                            })});
+}
+
+std::vector<Troubled> troubledArchives() {
     RPG rpg;
     buildSampleGame(rpg);
-    ArchiveWriter duplicate;
-    addGame(duplicate, rpg, "SAMPLE");
-    duplicate.addRecords("MORE.DT0", rpg.heroes);
-
-    ArchiveWriter padded;
-    addGame(padded, rpg, "SAMPLE");
-    Bytes general = fixture::written([&](Lump& lump) { lump << rpg.general; });
-    general.push_back(0x42);
-    padded.addLump("PADDED.GEN", general);
-
-    struct Case {
-        Bytes archive;
-        const char* reason;
-    } cases[] = {
-        {cut, "cut-short"},
-        {trailing, "trailing-bytes"},
-        {duplicate.bytes(), "duplicate-lump"},
-        {padded.bytes(), "duplicate-lump"},
+    const Bytes game = sampleArchive();
+    auto with = [&](const std::function<void(ArchiveWriter&)>& more) {
+        ArchiveWriter archive;
+        addGame(archive, rpg, "SAMPLE");
+        more(archive);
+        return archive.bytes();
     };
-    for (const Case& c : cases) {
-        RoundTrip trip = roundTrip(c.archive);
-        EXPECT_FALSE(trip.exported) << c.reason;
-        EXPECT_NE(trip.refusal.find(c.reason), std::string::npos) << trip.refusal;
-    }
+    Bytes general = fixture::written([&](Lump& lump) { lump << rpg.general; });
+    Bytes heroes = fixture::written([&](Lump& lump) { lump << *rpg.heroes[0]; });
+    heroes.push_back(7); // one byte of a second hero
+    return {
+        {"cut short", Bytes(game.begin(), game.end() - 100), "its header gives more bytes"},
+        {"bytes after the last lump", fixture::concat({game, {1, 2, 3}}),
+         "The 3 bytes after the last lump"},
+        {"a header cut by the end", fixture::concat({game, {'X', '.', 'T', 0, 0}}), "tail\n"},
+        {"a name too long to read", fixture::concat({game, Bytes(90, 'A')}), "tail\n"},
+        {"a duplicate lump", with([&](ArchiveWriter& a) { a.addRecords("MORE.DT0", rpg.heroes); }),
+         "an earlier lump fills the same part"},
+        {"a padded second general data", with([&](ArchiveWriter& a) {
+             Bytes padded = general;
+             padded.push_back(0x42);
+             a.addLump("PADDED.GEN", padded);
+         }),
+         "lump \"PADDED.GEN\""},
+        {"a header-only NPC lump",
+         with([&](ArchiveWriter& a) { a.addLump("SAMPLE.N09", fixture::bsaveHeader()); }),
+         "lump-bytes *.N09 size 7"},
+        {"both forms of door links",
+         with([&](ArchiveWriter& a) { a.addLump("0.D", fixture::filled(2007, 1)); }),
+         "lump \"0.D\""},
+        {"a negative size", fixture::concat({header("SAMPLE.ITM", -5), game}),
+         "lump \"SAMPLE.ITM\" size -5"},
+        {"an oversized size", fixture::concat({game, header("SAMPLE.SAY", 1 << 30), {1, 2}}),
+         "size 1073741824"},
+        {"a partial record", fixture::oneLump("GAME.DT0", heroes), "lump-bytes *.DT0 size 637\n"},
+        {"unknown lumps with any bytes in their names", with([&](ArchiveWriter& a) {
+             a.addLump(std::string("\x01\"q\xff"), Bytes{1});
+             a.addLump("", Bytes{2});
+             a.addLump("*.GEN", Bytes{});
+         }),
+         "lump-hex 0122"},
+        {"lumps out of the build's order",
+         fixture::concat({fixture::oneLump("README", {'h', 'i'}), game}), "layout\n  raw 0\n"},
+        {"an empty file", Bytes(), ""},
+    };
+}
+
+class TroubledArchive : public testing::TestWithParam<Troubled> {};
+
+TEST_P(TroubledArchive, ComesBackByteForByte) {
+    RoundTrip trip = roundTrip(GetParam().archive);
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    EXPECT_NE(trip.tree.at("carried.txt").find(GetParam().carried), std::string::npos)
+        << trip.tree.at("carried.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, TroubledArchive, testing::ValuesIn(troubledArchives()));
+
+TEST(ExportRoundTrip, TheSourcesSayTheArchivesLumpPrefix) {
+    ArchiveWriter archive;
+    RPG rpg;
+    buildSampleGame(rpg);
+    addGame(archive, rpg, "QUEST");
+    RoundTrip trip = roundTrip(archive.bytes());
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    EXPECT_NE(trip.tree.at("game.txt").find("\nlump-prefix QUEST\n"), std::string::npos);
+    EXPECT_EQ(trip.tree.at("carried.txt").find("layout"), std::string::npos);
 }
 
 // Bytes the loader reads past without keeping them (a tail after the record, headers it skips)

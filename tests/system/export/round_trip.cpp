@@ -55,6 +55,10 @@ RoundTrip roundTrip(std::span<const unsigned char> archive) {
     EXPECT_TRUE(compileGame(scratch.string(), "OTHER", writer, &error)) << error;
     std::filesystem::remove_all(scratch);
     result.rebuilt = writer.bytes();
+    // Under another output name: the sources say the lump prefix themselves.
+    EXPECT_TRUE(
+        std::equal(archive.begin(), archive.end(), result.rebuilt.begin(), result.rebuilt.end()))
+        << "the rebuilt archive is not the same file";
 
     auto original = fixture::load(Bytes(archive.begin(), archive.end()));
     auto rebuilt = fixture::load(result.rebuilt);

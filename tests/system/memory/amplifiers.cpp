@@ -111,6 +111,25 @@ Bytes manyProblems() {
     return archive.bytes();
 }
 
+// Bytes that are no archive at all: a lump or two of noise, the rest a tail the exporter carries
+// as text that the build reads back.
+Bytes noise() {
+    Bytes bytes(std::size_t{8} << 20);
+    std::uint32_t state = 12345;
+    for (unsigned char& b : bytes) {
+        state = state * 1103515245 + 12345;
+        b = static_cast<unsigned char>(state >> 24);
+    }
+    return bytes;
+}
+
+// One unknown lump of 8 MB: carried whole.
+Bytes oneBigUnknownLump() {
+    ArchiveWriter archive;
+    archive.addLump("BIG.BIN", Bytes(std::size_t{8} << 20, 0x5A));
+    return archive.bytes();
+}
+
 } // namespace
 
 std::vector<Amplifier> amplifiers() {
@@ -133,5 +152,7 @@ std::vector<Amplifier> amplifiers() {
                    mapPartsPastTheEnd(highestMap + 1, {".L"}, std::size_t{4} << 20)});
     out.push_back({"manyTinyLumps", manyTinyLumps()});
     out.push_back({"manyProblems", manyProblems()});
+    out.push_back({"noise", noise()});
+    out.push_back({"oneBigUnknownLump", oneBigUnknownLump()});
     return out;
 }

@@ -1,13 +1,15 @@
 // Loads one archive as a part of the system does and prints the peak resident set of this
 // process before and after, in kilobytes, and the seconds the work took:
 //
-//     memory_probe load|inspect|play ARCHIVE      ->  "START_KB PEAK_KB SECONDS"
+//     memory_probe load|inspect|play|export ARCHIVE      ->  "START_KB PEAK_KB SECONDS"
 //
 // load: the loader into a database; inspect: rpgplay-info's inspection and both of its reports;
-// play: the player's database, then the engine entering every map of it in turn.
+// play: the player's database, then the engine entering every map of it in turn; export:
+// rpgplay-export's proven export in memory (its sources, built and compared).
 #include "data/loader.hpp"
 #include "data/rpg.hpp"
 #include "engine/state.hpp"
+#include "export_game.hpp"
 #include "inspect_archive.hpp"
 #include "json_report.hpp"
 #include "text_report.hpp"
@@ -51,7 +53,7 @@ void play(RPG& rpg) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: memory_probe load|inspect|play ARCHIVE\n");
+        std::fprintf(stderr, "usage: memory_probe load|inspect|play|export ARCHIVE\n");
         return 2;
     }
     // The loader's lines for unknown lumps are not wanted here.
@@ -62,7 +64,14 @@ int main(int argc, char** argv) {
     auto begun = std::chrono::steady_clock::now();
     Lump lump(argv[2]);
     lump.read();
-    if (std::strcmp(argv[1], "inspect") == 0) {
+    if (std::strcmp(argv[1], "export") == 0) {
+        std::vector<unsigned char> bytes = lump.bytes();
+        lump.close();
+        lump = Lump();
+        if (!exportArchive(bytes).ok) {
+            return 1;
+        }
+    } else if (std::strcmp(argv[1], "inspect") == 0) {
         Inspection inspection = inspectArchive(lump, argv[2]);
         NullBuffer nothing;
         std::ostream out(&nothing);
