@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RPG;
@@ -33,6 +34,8 @@ class ArchiveWriter {
     void addBytes(std::span<const unsigned char> bytes);
 
     const std::vector<unsigned char>& bytes() const { return archive; }
+    // The archive, handed over; the writer is empty after it.
+    std::vector<unsigned char> takeBytes() { return std::move(archive); }
     // Writes the archive to `path`; false with a reason in `error` when it cannot.
     bool writeFile(const std::string& path, std::string* error = nullptr) const;
 

@@ -146,6 +146,10 @@ class CarriedArchive {
 
   private:
     void addRawLump(const RawLump& lump) {
+        if (lump.headers) {
+            archive.addBytes(lump.data);
+            return;
+        }
         archive.addLump(lump.name, lump.data,
                         lump.declaredSize.value_or(static_cast<int>(lump.data.size())));
     }

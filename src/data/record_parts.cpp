@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -249,22 +250,38 @@ struct Placements {
     }
 };
 
+// Reads into a copy of the map's doors and keeps it only when it holds a door: a table that
+// was never written to takes no room, and most maps a lump merely names have no doors.
+template <class Read> void readDoors(RPG& rpg, int map, Read read) {
+    DoorTable& table = mapOf(rpg, map).doors;
+    DoorTable::Doors doors;
+    std::copy(std::as_const(table).begin(), std::as_const(table).end(), doors.begin());
+    read(doors);
+    const bool none =
+        std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d == DoorLocation(); });
+    if (table.filled() || !none) {
+        std::copy(doors.begin(), doors.end(), table.begin());
+    }
+}
+
 // Column, row and enabled flag of the 100 doors, as the door locations lump holds them.
 struct DoorPlaces {
     static constexpr bool perMap = true;
     static void write(Lump& lump, RPG& rpg, int map) {
-        for (const auto& door : mapOf(rpg, map).doors) {
+        for (const auto& door : std::as_const(mapOf(rpg, map).doors)) {
             lump << door.getX() << door.getY() << static_cast<short>(door.isEnabled());
         }
     }
     static void read(Lump& lump, RPG& rpg, int map) {
-        for (auto& door : mapOf(rpg, map).doors) {
-            short x = 0, y = 0, enabled = 0;
-            lump >> x >> y >> enabled;
-            door.setX(x);
-            door.setY(y);
-            door.setEnabled(enabled != 0);
-        }
+        readDoors(rpg, map, [&](DoorTable::Doors& doors) {
+            for (auto& door : doors) {
+                short x = 0, y = 0, enabled = 0;
+                lump >> x >> y >> enabled;
+                door.setX(x);
+                door.setY(y);
+                door.setEnabled(enabled != 0);
+            }
+        });
     }
 };
 
@@ -272,7 +289,7 @@ struct DoorPlaces {
 struct DoorLinks {
     static constexpr bool perMap = true;
     static void write(Lump& lump, RPG& rpg, int map) {
-        for (const auto& door : mapOf(rpg, map).doors) {
+        for (const auto& door : std::as_const(mapOf(rpg, map).doors)) {
             lump << static_cast<short>(door.links.size());
             for (const auto& link : door.links) {
                 lump << link.destDoor << link.destMap << link.extra1 << link.extra2;
@@ -280,16 +297,18 @@ struct DoorLinks {
         }
     }
     static void read(Lump& lump, RPG& rpg, int map) {
-        for (auto& door : mapOf(rpg, map).doors) {
-            door.links.clear();
-            short count = 0;
-            lump >> count;
-            for (short k = 0; k < count && lump.bytesLeft() > 0; ++k) {
-                DoorLink link;
-                lump >> link.destDoor >> link.destMap >> link.extra1 >> link.extra2;
-                door.links.push_back(link);
+        readDoors(rpg, map, [&](DoorTable::Doors& doors) {
+            for (auto& door : doors) {
+                door.links.clear();
+                short count = 0;
+                lump >> count;
+                for (short k = 0; k < count && lump.bytesLeft() > 0; ++k) {
+                    DoorLink link;
+                    lump >> link.destDoor >> link.destMap >> link.extra1 >> link.extra2;
+                    door.links.push_back(link);
+                }
             }
-        }
+        });
     }
 };
 

@@ -217,6 +217,7 @@ const Keyword<TopLevel> topLevelKeywords[] = {
     {"lump", readCarriedLine, "lump \"NAME\" [size N]", 2, 4},
     {"lump-hex", readCarriedLine, "lump-hex HEX [size N]", 2, 4},
     {"lump-bytes", readCarriedLine, "lump-bytes KEY [size N]", 2, 4},
+    {"lumps", readCarriedLine, "lumps", 1, 1},
     {"tail", readCarriedLine, "tail", 1, 1},
     {"layout", readCarriedLine, "layout", 1, 1, true},
 };
@@ -233,11 +234,11 @@ void GameReader::readFile(const std::filesystem::path& path, const std::string& 
         }
         throw SourceError(display, "does not exist");
     }
-    std::optional<std::string> text = files.read(path);
+    std::shared_ptr<const std::string> text = files.share(path);
     if (!text) {
         throw SourceError(display, "cannot be read");
     }
-    SourceFile file = SourceFile::fromText(display, *text);
+    SourceFile file = SourceFile::fromText(display, std::move(text));
     SourceCursor cursor(file);
     cursor.setKeywords(isTopLevelKeyword);
     std::filesystem::path folder = path.parent_path();

@@ -3,6 +3,12 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
+
+std::shared_ptr<const std::string> SourceFolder::share(const std::filesystem::path& path) const {
+    std::optional<std::string> text = read(path);
+    return text ? std::make_shared<const std::string>(std::move(*text)) : nullptr;
+}
 
 bool DiskFolder::exists(const std::filesystem::path& path) const {
     std::error_code error;
@@ -43,6 +49,12 @@ bool MemoryFolder::exists(const std::filesystem::path& path) const {
 std::optional<std::string> MemoryFolder::read(const std::filesystem::path& path) const {
     const std::string* text = find(path);
     return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+std::shared_ptr<const std::string> MemoryFolder::share(const std::filesystem::path& path) const {
+    const std::string* text = find(path);
+    // Owns nothing: the files outlive the build that reads them.
+    return text ? std::shared_ptr<const std::string>(std::shared_ptr<void>(), text) : nullptr;
 }
 
 std::filesystem::path MemoryFolder::identity(const std::filesystem::path& path) const {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@ class SourceFolder {
     virtual bool exists(const std::filesystem::path& path) const = 0;
     // The file's bytes; nothing when it cannot be read.
     virtual std::optional<std::string> read(const std::filesystem::path& path) const = 0;
+    // The same bytes, shared: a folder that holds its files in memory lends them instead of
+    // copying them. Null when the file cannot be read.
+    virtual std::shared_ptr<const std::string> share(const std::filesystem::path& path) const;
     // One path for every way of naming the same file, so that a second include is found.
     virtual std::filesystem::path identity(const std::filesystem::path& path) const = 0;
 };
@@ -34,6 +38,8 @@ class MemoryFolder : public SourceFolder {
     explicit MemoryFolder(const std::map<std::string, std::string>& files) : files(files) {}
     bool exists(const std::filesystem::path& path) const override;
     std::optional<std::string> read(const std::filesystem::path& path) const override;
+    // The file itself, valid as long as the files given to the folder are.
+    std::shared_ptr<const std::string> share(const std::filesystem::path& path) const override;
     std::filesystem::path identity(const std::filesystem::path& path) const override;
 
   private:

@@ -48,7 +48,7 @@ std::string SourceLine::rest(std::size_t i) const {
     return joined;
 }
 
-std::vector<std::string> splitWords(const std::string& text, const SourcePlace& place) {
+std::vector<std::string> splitWords(std::string_view text, const SourcePlace& place) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -66,31 +66,34 @@ std::vector<std::string> splitWords(const std::string& text, const SourcePlace& 
                 place.fail("a quoted text is not closed");
             }
             // An empty quoted text still counts as a word.
-            words.push_back(text.substr(i + 1, close - i - 1));
+            words.emplace_back(text.substr(i + 1, close - i - 1));
             i = close + 1;
             continue;
         }
         std::size_t end = std::min(text.find_first_of(" \t", i), text.size());
-        words.push_back(text.substr(i, end - i));
+        words.emplace_back(text.substr(i, end - i));
         i = end;
     }
     return words;
 }
 
-SourceFile SourceFile::fromText(const std::string& display, const std::string& text) {
+SourceFile SourceFile::fromText(const std::string& display,
+                                std::shared_ptr<const std::string> content) {
     SourceFile file;
     file.display = display;
+    file.content = std::move(content);
+    const std::string_view text = *file.content;
     // A byte order mark that some editors put at the start is not part of the first line.
-    const std::string mark = "\xef\xbb\xbf";
-    std::size_t at = text.compare(0, mark.size(), mark) == 0 ? mark.size() : 0;
+    const std::string_view mark = "\xef\xbb\xbf";
+    std::size_t at = text.starts_with(mark) ? mark.size() : 0;
     int number = 0;
     while (at < text.size()) {
         std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string raw = text.substr(at, end - at);
+        std::string_view raw = text.substr(at, end - at);
         at = end + 1;
         ++number;
         if (!raw.empty() && raw.back() == '\r') {
-            raw.pop_back();
+            raw.remove_suffix(1);
         }
         SourceLine line;
         line.place = {display, number};
@@ -128,19 +131,19 @@ std::vector<std::string> SourceCursor::takeRows(int count, int width, const std:
                         ", but " + needs + " " + std::to_string(count));
         }
         const SourceLine& line = take();
-        std::string row = line.text;
+        std::string_view row = line.text;
         // Leading spaces indent the picture; trailing ones are editor noise.
         std::size_t first = row.find_first_not_of(" \t");
-        row = first == std::string::npos ? std::string() : row.substr(first);
+        row = first == std::string_view::npos ? std::string_view() : row.substr(first);
         while (!row.empty() && (row.back() == ' ' || row.back() == '\t')) {
-            row.pop_back();
+            row.remove_suffix(1);
         }
         if (static_cast<int>(row.size()) != width) {
             line.fail(what + ": row " + std::to_string(r + 1) + " has " +
                       std::to_string(row.size()) + " characters, expected " +
                       std::to_string(width));
         }
-        rows.push_back(row);
+        rows.emplace_back(row);
     }
     return rows;
 }

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A mistake in the game sources: where it is and what is wrong, shown as "file:line: message".
@@ -26,7 +28,7 @@ struct SourcePlace {
 // One line of a source file, split into words. A word in double quotes may hold spaces.
 struct SourceLine {
     SourcePlace place;
-    std::string text;               // the line as written, without its line end
+    std::string_view text;          // the line as written, without its line end (in its file)
     std::vector<std::string> words; // empty for blank and comment lines
 
     bool isBlank() const { return words.empty(); }
@@ -38,10 +40,14 @@ struct SourceLine {
     [[noreturn]] void fail(const std::string& message) const { place.fail(message); }
 };
 
-// A whole source file, read at once; `display` is how errors name it.
+// A whole source file, read at once; `display` is how errors name it. Its lines are views of
+// `text`, which the file keeps.
 class SourceFile {
   public:
-    static SourceFile fromText(const std::string& display, const std::string& text);
+    static SourceFile fromText(const std::string& display, std::shared_ptr<const std::string> text);
+    static SourceFile fromText(const std::string& display, const std::string& text) {
+        return fromText(display, std::make_shared<const std::string>(text));
+    }
 
     const std::string& name() const { return display; }
     std::size_t lineCount() const { return lines.size(); }
@@ -49,6 +55,7 @@ class SourceFile {
 
   private:
     std::string display;
+    std::shared_ptr<const std::string> content;
     std::vector<SourceLine> lines;
 };
 
@@ -98,4 +105,4 @@ class BlockKeywords {
 
 // Splits a line into words: spaces separate, "double quotes" keep spaces, and a word starting
 // with # begins a comment that runs to the end of the line.
-std::vector<std::string> splitWords(const std::string& text, const SourcePlace& place);
+std::vector<std::string> splitWords(std::string_view text, const SourcePlace& place);

@@ -31,26 +31,23 @@ namespace {
 
 using Bytes = RecordPart::Bytes;
 
-// Keeps every lump report.
-class LumpList : public LoadObserver {
+// Takes no note of the lumps, and keeps the loader from listing unknown ones on standard output.
+class Quiet : public LoadObserver {
   public:
-    void lumpLoaded(const LumpReport& report) override { lumps.push_back(report); }
+    void lumpLoaded(const LumpReport&) override {}
     bool listsUnknownLumps() const override { return true; }
-    std::vector<LumpReport> lumps;
 };
 
-struct Loaded {
-    std::unique_ptr<RPG> rpg = std::make_unique<RPG>();
-    std::vector<LumpReport> lumps;
-};
+std::unique_ptr<RPG> load(Bytes bytes, LoadObserver* observer = nullptr) {
+    auto rpg = std::make_unique<RPG>();
+    Lump lump = Lump::fromBytes(std::move(bytes));
+    Quiet quiet;
+    loadArchive(lump, *rpg, observer ? observer : &quiet);
+    return rpg;
+}
 
-Loaded load(std::span<const unsigned char> bytes) {
-    Loaded loaded;
-    Lump lump = Lump::fromBytes(bytes);
-    LumpList list;
-    loadArchive(lump, *loaded.rpg, &list);
-    loaded.lumps = std::move(list.lumps);
-    return loaded;
+std::unique_ptr<RPG> load(std::span<const unsigned char> bytes, LoadObserver* observer = nullptr) {
+    return load(Bytes(bytes.begin(), bytes.end()), observer);
 }
 
 // The inspector's report without its lump listing: what the game is, not how it is laid out.
@@ -69,7 +66,7 @@ bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error) {
     if (!compileSources(MemoryFolder(tree), "", "GAME", writer, error)) {
         return false;
     }
-    archive = writer.bytes();
+    archive = writer.takeBytes();
     return true;
 }
 
@@ -78,11 +75,11 @@ bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error) {
 class CarriedWriter {
   public:
     // `nameSaid`: game.txt gives the archive name, so that part is carried only if it differs.
-    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid)
-        : wanted(wanted), built(built), nameSaid(nameSaid) {}
+    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid, std::string& text)
+        : wanted(wanted), built(built), nameSaid(nameSaid), text(text) {}
 
     // The count and carry blocks, in the order of the parts.
-    std::string run() {
+    void run() {
         for (const RecordPart& part : recordParts()) {
             if (!part.perMap) {
                 carryPart(part, 0);
@@ -95,7 +92,6 @@ class CarriedWriter {
                 }
             }
         }
-        return text;
     }
 
   private:
@@ -127,28 +123,27 @@ class CarriedWriter {
                 continue;
             }
             CarriedRecord record{&part, map, i, {}, {}};
-            std::string line = "\n# " + address(part, map, i) +
-                               (whole ? ": given whole, as the archive holds it.\ncarry "
-                                      : ": the bytes the other sources do not give.\ncarry ") +
-                               address(part, map, i);
-            if (want.size() != have.size() || whole) {
-                record.size = want.size();
-                line += " size " + std::to_string(want.size());
-            }
+            const bool resized = want.size() != have.size();
             have.resize(want.size(), 0);
-            std::string rows = hexRows(want, have, whole, "  ");
-            text += line + "\n" + rows;
-            // The same rows, read back as the build reads them.
-            std::istringstream in(rows);
-            std::size_t offset = 0;
-            std::string hex;
-            while (in >> offset >> hex) {
-                Bytes run;
-                for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
-                    run.push_back(
-                        static_cast<unsigned char>(std::stoi(hex.substr(k, 2), nullptr, 16)));
-                }
-                record.runs.emplace_back(offset, std::move(run));
+            const std::vector<ByteRun> runs = carriedRuns(want, have, whole);
+            const bool all = !whole && runs.size() > 1 && runs.front().offset == 0 &&
+                             runs.back().offset + runs.back().length == want.size();
+            text += "\n# " + address(part, map, i) +
+                    (whole ? ": given whole, as the archive holds it.\ncarry "
+                     : all ? ": all of its bytes, as the archive holds them (most are not what "
+                             "the other sources give).\ncarry "
+                           : ": the bytes the other sources do not give.\ncarry ") +
+                    address(part, map, i);
+            if (resized || whole) {
+                record.size = want.size();
+                text += " size " + std::to_string(want.size());
+            }
+            text += "\n" + hexRows(want, runs, "  ");
+            // The same bytes as the build reads them from the rows.
+            for (const ByteRun& run : runs) {
+                auto from = want.begin() + static_cast<std::ptrdiff_t>(run.offset);
+                record.runs.emplace_back(
+                    run.offset, Bytes(from, from + static_cast<std::ptrdiff_t>(run.length)));
             }
             applyCarriedRecord(built, record);
         }
@@ -157,7 +152,7 @@ class CarriedWriter {
     RPG& wanted;
     RPG& built;
     bool nameSaid;
-    std::string text;
+    std::string& text;
 };
 
 ExportResult refuse(std::string message) {
@@ -166,14 +161,23 @@ ExportResult refuse(std::string message) {
     return result;
 }
 
-// The data of each lump of `rebuilt`, which the build wrote by the layout of `archive`: empty
-// when its lumps are not those of the archive, by name and in order.
+// The data of each written lump of `rebuilt`, which the build wrote by the layout of `archive`
+// (a carried one stands for itself): empty when its lumps are not those of the archive, by name
+// and in order.
 std::optional<std::vector<std::span<const unsigned char>>>
 rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive) {
     std::vector<std::span<const unsigned char>> data;
     std::size_t at = 0;
     for (const ArchiveLump& lump : archive.lumps) {
-        const std::string& name = lump.report.name;
+        if (lump.carried()) {
+            if (rebuilt.size() - at < lump.bytes.size()) {
+                return std::nullopt;
+            }
+            data.push_back(rebuilt.subspan(at, lump.bytes.size()));
+            at += lump.bytes.size();
+            continue;
+        }
+        const std::string_view name = lump.name;
         const std::size_t header = name.size() + 1 + 4;
         if (rebuilt.size() - at < header ||
             std::memcmp(name.data(), rebuilt.data() + at, name.size()) != 0 ||
@@ -184,11 +188,11 @@ rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive
         const auto declared =
             static_cast<std::int32_t>(std::uint32_t{size[2]} | std::uint32_t{size[3]} << 8 |
                                       std::uint32_t{size[0]} << 16 | std::uint32_t{size[1]} << 24);
-        std::size_t length = lump.carried ? lump.data.size() : static_cast<std::size_t>(declared);
-        if (declared < 0 && !lump.carried) {
+        if (declared < 0) {
             return std::nullopt;
         }
         at += header;
+        const auto length = static_cast<std::size_t>(declared);
         if (rebuilt.size() - at < length) {
             return std::nullopt;
         }
@@ -202,40 +206,73 @@ rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive
 }
 
 // Patches that give each written lump of `rebuilt` the bytes it has in the archive (headers the
-// loader skips, padding, tails of records, the size of a lump whose last record is cut).
-std::optional<std::string> lumpPatches(std::span<const unsigned char> rebuilt,
-                                       const ArchiveLumps& archive, const std::string& prefix) {
+// loader skips, padding, tails of records, the size of a lump whose last record is cut), added to
+// `text`; false when the lumps of `rebuilt` are not the archive's.
+bool addLumpPatches(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive,
+                    const std::string& prefix, std::string& text) {
     auto data = rebuiltLumps(rebuilt, archive);
     if (!data) {
-        return std::nullopt;
+        return false;
     }
-    std::string text;
     for (std::size_t i = 0; i < archive.lumps.size(); ++i) {
         const ArchiveLump& lump = archive.lumps[i];
         std::span<const unsigned char> theirs = (*data)[i];
-        if (lump.carried ||
+        if (lump.carried() ||
             std::equal(lump.data.begin(), lump.data.end(), theirs.begin(), theirs.end())) {
             continue;
         }
-        text += "\n# The bytes of " + lump.report.name + " (at byte " +
-                std::to_string(lump.report.offset) + ") that no record keeps.\n" + "lump-bytes " +
-                sourceWord(patchKey(lump.report.name, prefix));
+        text += "\n# The bytes of " + std::string(lump.name) + " (at byte " +
+                std::to_string(lump.offset) + ") that no record keeps.\n" + "lump-bytes " +
+                sourceWord(patchKey(std::string(lump.name), prefix));
         if (lump.data.size() != theirs.size()) {
             text += " size " + std::to_string(lump.data.size());
         }
         Bytes base(theirs.begin(), theirs.end());
         base.resize(lump.data.size(), 0);
-        text += "\n" + hexRows(lump.data, base, false, "  ");
+        text += "\n" + hexRows(lump.data, carriedRuns(lump.data, base, false), "  ");
     }
-    return text;
+    return true;
 }
 
-std::vector<std::string> gameOrder(const RPG& rpg, const std::string& prefix) {
-    std::vector<std::string> names;
-    for (const GameLump& lump : gameLumps(rpg, prefix)) {
-        names.push_back(lump.name);
+// Whether the build, without a layout, would write the archive's written lumps and no other:
+// they stand in its order, the carried ones after them, and every lump it would add is one its
+// codec writes nothing for.
+bool buildOrderFits(RPG& built, const ArchiveLumps& archive, const std::string& prefix) {
+    std::vector<GameLump> candidates = gameLumps(built, prefix);
+    std::vector<std::string> order;
+    order.reserve(candidates.size());
+    for (const GameLump& lump : candidates) {
+        order.push_back(lump.name);
     }
-    return names;
+    if (!inBuildOrder(archive, order)) {
+        return false;
+    }
+    std::set<std::string_view> present;
+    for (const ArchiveLump& lump : archive.lumps) {
+        if (!lump.carried()) {
+            present.insert(lump.name);
+        }
+    }
+    for (const GameLump& lump : candidates) {
+        if (present.count(lump.name)) {
+            continue;
+        }
+        // The tables of every map number (headers, names, door places) are written whenever
+        // there are maps: said without writing them, which for high map numbers is megabytes.
+        const RecordPart* part = findRecordPart(lump.kind->part);
+        if (lump.map < 0 && part && part->perMap) {
+            if (!built.maps.maps.empty()) {
+                return false;
+            }
+            continue;
+        }
+        ArchiveWriter one;
+        lump.kind->write(one, built, lump.name, lump.map);
+        if (!one.bytes().empty()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 const char* const carriedHeader =
@@ -246,73 +283,91 @@ const char* const carriedHeader =
 // The sources of `archive` with the lumps that `lumps` marks carried kept as bytes, proven: they
 // build the very same file. A message instead when they do not.
 ExportResult exportWith(std::span<const unsigned char> archive, const ArchiveLumps& lumps,
-                        const Loaded& full) {
+                        RPG& full) {
     const std::string prefix = archivePrefix(lumps);
-    Loaded sound = load(writtenLumps(lumps));
-    SourceTree tree = writeGameSources(*sound.rpg);
+    // The words describe the written lumps: the whole archive when nothing else is carried.
+    std::unique_ptr<RPG> own;
+    RPG* sound = &full;
+    if (!lumps.tail.empty() ||
+        std::any_of(lumps.lumps.begin(), lumps.lumps.end(),
+                    [](const ArchiveLump& lump) { return lump.carried(); })) {
+        own = load(writtenLumps(lumps));
+        sound = own.get();
+    }
+    SourceTree tree = writeGameSources(*sound);
     std::string& game = tree["game.txt"];
     game.insert(game.find('\n') + 1, "lump-prefix " + sourceWord(prefix) + "\n");
+    const bool nameSaid = game.find("\narchive-name ") != std::string::npos;
     std::string error;
-    Bytes first;
-    if (!buildTree(tree, first, &error)) {
-        return refuse("the sources written for it do not build: " + error);
+    std::unique_ptr<RPG> built;
+    {
+        Bytes first;
+        if (!buildTree(tree, first, &error)) {
+            return refuse("the sources written for it do not build: " + error);
+        }
+        built = load(std::move(first));
     }
-    Loaded built = load(first);
-    bool nameSaid = game.find("\narchive-name ") != std::string::npos;
-    const std::string records = CarriedWriter(*sound.rpg, *built.rpg, nameSaid).run();
-    if (std::string d = firstDifference(*sound.rpg, *built.rpg); !d.empty()) {
+    std::string& carried = tree["carried.txt"];
+    carried = carriedHeader;
+    CarriedWriter(*sound, *built, nameSaid, carried).run();
+    if (std::string d = firstDifference(*sound, *built); !d.empty()) {
         return refuse("its " + d + " cannot be carried into the sources");
     }
-    std::vector<bool> layouts = {true};
-    if (inBuildOrder(lumps, gameOrder(*built.rpg, prefix))) {
-        layouts.insert(layouts.begin(), false);
-    }
-    for (bool layout : layouts) {
-        std::string carried = records + structureBlocks(lumps, prefix, layout);
-        tree["carried.txt"] = carried;
-        Bytes rebuilt;
+    own.reset();
+    // Without a layout when the build's own order gives the archive's.
+    const bool ownOrder = buildOrderFits(*built, lumps, prefix);
+    built.reset();
+    addStructureBlocks(carried, lumps);
+    carried.shrink_to_fit(); // it is held through every build: no room beyond its bytes
+    Bytes rebuilt;
+    bool placed = false;
+    for (bool layout : {false, true}) {
+        if (!layout && !ownOrder) {
+            continue;
+        }
+        if (layout) {
+            addLayoutBlock(carried, lumps, prefix);
+        }
         if (!buildTree(tree, rebuilt, &error)) {
             return refuse("the sources written for it do not build: " + error);
         }
-        std::optional<std::string> patches = lumpPatches(rebuilt, lumps, prefix);
-        if (!patches) {
+        const std::size_t unpatched = carried.size();
+        if (!addLumpPatches(rebuilt, lumps, prefix, carried)) {
             continue; // the build's own order is not the archive's
         }
-        if (!patches->empty()) {
-            carried += *patches;
-            tree["carried.txt"] = carried;
-            if (!buildTree(tree, rebuilt, &error)) {
-                return refuse("the sources written for it do not build: " + error);
-            }
+        placed = true;
+        if (carried.size() != unpatched && !buildTree(tree, rebuilt, &error)) {
+            return refuse("the sources written for it do not build: " + error);
         }
-        if (!std::equal(archive.begin(), archive.end(), rebuilt.begin(), rebuilt.end())) {
-            return refuse("rebuilt from the sources, it is not the same file");
-        }
-        tree["carried.txt"] =
-            carried.empty() ? "# Nothing to carry: the other sources say everything the archive "
-                              "holds.\n"
-                            : carriedHeader + carried;
-        // A second check, on what the player and the inspector make of the two.
-        Loaded again = load(rebuilt);
-        if (std::string d = firstDifference(*full.rpg, *again.rpg); !d.empty()) {
-            return refuse("rebuilt from the sources, its " + d);
-        }
-        if (describedGame(inspectBytes(archive, "archive")) !=
-            describedGame(inspectBytes(rebuilt, "archive"))) {
-            return refuse("rebuilt from the sources, the inspector describes it differently");
-        }
-        ExportResult result;
-        result.ok = true;
-        result.tree = std::move(tree);
-        result.rebuilt = std::move(rebuilt);
-        for (const ArchiveLump& lump : lumps.lumps) {
-            result.carriedLumps += lump.carried ? 1 : 0;
-        }
-        result.lumps = lumps.lumps.size();
-        result.tailBytes = lumps.tail.size();
-        return result;
+        break;
     }
-    return refuse("rebuilt from the sources, its lumps are not the archive's");
+    if (!placed) {
+        return refuse("rebuilt from the sources, its lumps are not the archive's");
+    }
+    if (!std::equal(archive.begin(), archive.end(), rebuilt.begin(), rebuilt.end())) {
+        return refuse("rebuilt from the sources, it is not the same file");
+    }
+    if (carried == carriedHeader) {
+        carried = "# Nothing to carry: the other sources say everything the archive holds.\n";
+    }
+    // A second check, on what the player and the inspector make of the two.
+    if (std::string d = firstDifference(full, *load(rebuilt)); !d.empty()) {
+        return refuse("rebuilt from the sources, its " + d);
+    }
+    if (describedGame(inspectBytes(archive, "archive")) !=
+        describedGame(inspectBytes(rebuilt, "archive"))) {
+        return refuse("rebuilt from the sources, the inspector describes it differently");
+    }
+    ExportResult result;
+    result.ok = true;
+    result.tree = std::move(tree);
+    result.rebuilt = std::move(rebuilt);
+    for (const ArchiveLump& lump : lumps.lumps) {
+        result.carriedLumps += lump.carried() ? lump.count : 0;
+        result.lumps += lump.count;
+    }
+    result.tailBytes = lumps.tail.size();
+    return result;
 }
 
 } // namespace
@@ -334,25 +389,27 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
 }
 
 ExportResult exportArchive(std::span<const unsigned char> archive) {
-    Loaded full = load(archive);
-    ArchiveLumps lumps = walkArchive(archive, full.lumps);
-    markCarriedLumps(lumps);
-    ExportResult result = exportWith(archive, lumps, full);
+    ArchiveWalk walk(archive);
+    std::unique_ptr<RPG> full = load(archive, &walk);
+    ArchiveLumps lumps = walk.finish();
+    ExportResult result = exportWith(archive, lumps, *full);
     if (result.ok) {
         return result;
     }
     // What the words could not give back is carried whole: every lump as its bytes.
-    for (ArchiveLump& lump : lumps.lumps) {
-        if (!lump.carried) {
-            lump.carried = true;
-            lump.why = "the sources could not give the archive back with it in words";
-        }
+    ArchiveLumps whole;
+    whole.tail = lumps.tail;
+    whole.prefixUses = lumps.prefixUses;
+    for (ArchiveLump lump : lumps.lumps) {
+        lump.why |= notInWords;
+        appendLump(whole, lump);
     }
-    ExportResult whole = exportWith(archive, lumps, full);
-    if (!whole.ok) {
-        whole.message = result.message + "; carried whole, " + whole.message;
+    lumps = ArchiveLumps();
+    ExportResult carried = exportWith(archive, whole, *full);
+    if (!carried.ok) {
+        carried.message = result.message + "; carried whole, " + carried.message;
     }
-    return whole;
+    return carried;
 }
 
 std::string provenLine(const std::string& archive, std::size_t bytes, const ExportResult& result) {

@@ -24,7 +24,15 @@ SourceTree GameWriter::run() {
 }
 
 int GameWriter::sourceMaps() const {
-    return std::max(1, std::min<int>(maxSourceMaps, static_cast<int>(rpg.maps.getSize())));
+    // Up to the last map a lump describes: the numbers after it are empty maps, and a map named
+    // far beyond the sources' maps comes from carried.txt.
+    int maps = 1;
+    for (int m = 0; m < maxSourceMaps; ++m) {
+        if (rpg.maps.described(static_cast<unsigned>(m))) {
+            maps = m + 1;
+        }
+    }
+    return maps;
 }
 
 std::vector<std::string> GameWriter::numbered(std::size_t count, const std::string& kind) {

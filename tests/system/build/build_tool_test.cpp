@@ -73,7 +73,7 @@ const BrokenSource brokenSources[] = {
      "tag, item, shop, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, "
      "formation, "
      "formation-set, box, map, lump-prefix, archive-name, count, carry, lump, lump-hex, "
-     "lump-bytes, tail or layout"},
+     "lump-bytes, lumps, tail or layout"},
     {"unknown map setting", "edge wrap", "egde wrap", "egde",
      "unknown map setting 'egde'; use size, edge, foot-offset, npcs, legend, ground, middle, "
      "overhead, zones, zone, door or npc"},
