@@ -490,3 +490,57 @@ std::string firstDifference(RPG& a, RPG& b) {
     }
     return {};
 }
+
+namespace {
+
+// FNV-1a, 64 bits.
+class PrintHash {
+  public:
+    void add(std::span<const unsigned char> bytes) {
+        for (unsigned char b : bytes) {
+            value = (value ^ b) * 0x100000001b3ULL;
+        }
+    }
+    template <class T> void addNumber(T number) {
+        add({reinterpret_cast<const unsigned char*>(&number), sizeof number});
+    }
+    std::uint64_t value = 0xcbf29ce484222325ULL;
+};
+
+std::uint64_t partPrint(const RecordPart& part, RPG& rpg, int map) {
+    PrintHash hash;
+    const std::size_t count = part.count(rpg, map);
+    hash.addNumber(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Bytes bytes = part.encode(rpg, map, i);
+        hash.addNumber(bytes.size());
+        hash.add(bytes);
+    }
+    return hash.value;
+}
+
+} // namespace
+
+std::vector<std::uint64_t> databasePrint(RPG& rpg) {
+    std::vector<std::uint64_t> print;
+    for (const RecordPart& part : parts()) {
+        if (!part.perMap) {
+            print.push_back(partPrint(part, rpg, 0));
+            continue;
+        }
+        for (unsigned m = 0; m < rpg.maps.getSize(); ++m) {
+            // Asking a number without a map would make one.
+            print.push_back(rpg.maps.described(m) ? partPrint(part, rpg, static_cast<int>(m)) : 0);
+        }
+    }
+    for (const auto& node : rpg.tilesets.nodes) {
+        PrintHash hash;
+        for (const TileAnimationPattern& pattern : node->animations) {
+            hash.addNumber(pattern.currentTile);
+            hash.addNumber(pattern.step);
+            hash.addNumber(pattern.wait);
+        }
+        print.push_back(hash.value);
+    }
+    return print;
+}

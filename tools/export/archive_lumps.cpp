@@ -57,6 +57,43 @@ void addByteRows(std::string& out, std::span<const unsigned char> bytes) {
     appendHexRows(out, bytes, wholeRows(bytes.size()), "  ");
 }
 
+// Adds `lump` after the others, joining it to the run of carried lumps before it when that run
+// is long enough to be carried as one block.
+void appendLump(ArchiveLumps& archive, const ArchiveLump& lump) {
+    std::vector<ArchiveLump>& lumps = archive.lumps;
+    if (!lump.carried()) {
+        lumps.push_back(lump);
+        return;
+    }
+    if (!lumps.empty() && lumps.back().count > 1) {
+        ArchiveLump& run = lumps.back();
+        run.bytes = {run.bytes.data(), run.bytes.size() + lump.bytes.size()};
+        run.why |= lump.why;
+        run.count += lump.count;
+        return;
+    }
+    lumps.push_back(lump);
+    // The carried lumps at the end, once there are too many of them for a block each, become
+    // one run.
+    std::size_t carried = 0;
+    while (carried < lumps.size() && lumps[lumps.size() - 1 - carried].carried() &&
+           lumps[lumps.size() - 1 - carried].count == 1) {
+        ++carried;
+    }
+    if (carried > longestCarriedRow) {
+        ArchiveLump run = lumps[lumps.size() - carried];
+        for (std::size_t k = lumps.size() - carried + 1; k < lumps.size(); ++k) {
+            run.bytes = {run.bytes.data(), run.bytes.size() + lumps[k].bytes.size()};
+            run.why |= lumps[k].why;
+        }
+        run.count = carried;
+        run.name = {};
+        run.data = {};
+        lumps.resize(lumps.size() - carried);
+        lumps.push_back(run);
+    }
+}
+
 } // namespace
 
 std::string carryReasons(unsigned why) {
@@ -77,7 +114,8 @@ std::string carryReasons(unsigned why) {
     return out;
 }
 
-ArchiveWalk::ArchiveWalk(std::span<const unsigned char> file) : file(file) {}
+ArchiveWalk::ArchiveWalk(std::span<const unsigned char> file, bool carryAll)
+    : file(file), carryAll(carryAll) {}
 
 void ArchiveWalk::lumpLoaded(const LumpReport& r) {
     const auto at = static_cast<std::size_t>(r.offset);
@@ -112,6 +150,9 @@ void ArchiveWalk::lumpLoaded(const LumpReport& r) {
     if (!lump.carried()) {
         countPrefix(archive, lump);
     }
+    if (carryAll) {
+        lump.why |= notInWords;
+    }
     appendLump(archive, lump);
     end = at + header + size;
 }
@@ -119,41 +160,6 @@ void ArchiveWalk::lumpLoaded(const LumpReport& r) {
 ArchiveLumps ArchiveWalk::finish() {
     archive.tail = file.subspan(end);
     return std::move(archive);
-}
-
-void appendLump(ArchiveLumps& archive, const ArchiveLump& lump) {
-    std::vector<ArchiveLump>& lumps = archive.lumps;
-    if (!lump.carried()) {
-        lumps.push_back(lump);
-        return;
-    }
-    if (!lumps.empty() && lumps.back().count > 1) {
-        ArchiveLump& run = lumps.back();
-        run.bytes = {run.bytes.data(), run.bytes.size() + lump.bytes.size()};
-        run.why |= lump.why;
-        run.count += lump.count;
-        return;
-    }
-    lumps.push_back(lump);
-    // The carried lumps at the end, once there are too many of them for a block each, become
-    // one run.
-    std::size_t carried = 0;
-    while (carried < lumps.size() && lumps[lumps.size() - 1 - carried].carried() &&
-           lumps[lumps.size() - 1 - carried].count == 1) {
-        ++carried;
-    }
-    if (carried > longestCarriedRow) {
-        ArchiveLump run = lumps[lumps.size() - carried];
-        for (std::size_t k = lumps.size() - carried + 1; k < lumps.size(); ++k) {
-            run.bytes = {run.bytes.data(), run.bytes.size() + lumps[k].bytes.size()};
-            run.why |= lumps[k].why;
-        }
-        run.count = carried;
-        run.name = {};
-        run.data = {};
-        lumps.resize(lumps.size() - carried);
-        lumps.push_back(run);
-    }
 }
 
 std::string nameWord(std::string_view name) {

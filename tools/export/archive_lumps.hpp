@@ -55,7 +55,8 @@ struct ArchiveLumps {
 // target is written from the sources. The bytes after the last whole lump are the tail.
 class ArchiveWalk : public LoadObserver {
   public:
-    explicit ArchiveWalk(std::span<const unsigned char> file);
+    // `carryAll`: every lump is carried whole, for when the sources cannot say them in words.
+    ArchiveWalk(std::span<const unsigned char> file, bool carryAll);
     void lumpLoaded(const LumpReport& report) override;
     bool listsUnknownLumps() const override { return true; }
     // The lumps walked; the walk is over.
@@ -63,15 +64,12 @@ class ArchiveWalk : public LoadObserver {
 
   private:
     std::span<const unsigned char> file;
+    bool carryAll;
     std::size_t end = 0;
     bool stopped = false;
     std::set<std::pair<const char*, int>> filled; // targets: what a rule fills, and the map
     ArchiveLumps archive;
 };
-
-// Adds `lump` after the others, joining it to the run of carried lumps before it when that run
-// is long enough to be carried as one block.
-void appendLump(ArchiveLumps& archive, const ArchiveLump& lump);
 
 // The archive without its carried lumps and its tail: the lumps the sources write.
 std::vector<unsigned char> writtenLumps(const ArchiveLumps& archive);

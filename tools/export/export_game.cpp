@@ -50,13 +50,28 @@ std::unique_ptr<RPG> load(std::span<const unsigned char> bytes, LoadObserver* ob
     return load(Bytes(bytes.begin(), bytes.end()), observer);
 }
 
-// The inspector's report without its lump listing: what the game is, not how it is laid out.
-std::string describedGame(const Inspection& inspection) {
+// What the proof compares the rebuilt archive with, taken from the archive first: the hash and
+// length of what the inspector says of the game, and the print of the loader's database. Only
+// one database or inspection is held at a time.
+struct Expected {
+    std::pair<std::size_t, std::size_t> description;
+    std::vector<std::uint64_t> print;
+};
+
+// The inspector's report without its lump listing (what the game is, not how it is laid out), as
+// its hash and length.
+std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char> archive) {
+    Inspection inspection = inspectBytes(archive, "archive");
+    inspection.lumps = {}; // an archive of many lumps lists megabytes of them
     std::ostringstream text;
     writeTextReport(text, inspection);
-    std::string report = text.str();
-    std::size_t summary = report.find("\nSummary\n");
-    return summary == std::string::npos ? report : report.substr(summary);
+    inspection = Inspection();
+    const std::string report = std::move(text).str();
+    std::string_view described = report;
+    if (std::size_t summary = report.find("\nSummary\n"); summary != std::string::npos) {
+        described.remove_prefix(summary);
+    }
+    return {std::hash<std::string_view>()(described), described.size()};
 }
 
 // Builds the sources of `tree` into archive bytes, in memory.
@@ -78,23 +93,48 @@ class CarriedWriter {
     CarriedWriter(RPG& wanted, RPG& built, bool nameSaid, std::string& text)
         : wanted(wanted), built(built), nameSaid(nameSaid), text(text) {}
 
-    // The count and carry blocks, in the order of the parts.
+    // The count and carry blocks, in the order of the parts, for the maps of the sources; then
+    // those of each map beyond them, map by map. A map beyond the sources is let go of in both
+    // databases once it is carried: a game of thousands of maps is not held twice.
     void run() {
+        const unsigned sourceMaps = built.maps.getSize();
         for (const RecordPart& part : recordParts()) {
             if (!part.perMap) {
                 carryPart(part, 0);
                 continue;
             }
-            for (unsigned m = 0; m < wanted.maps.getSize(); ++m) {
-                // Numbers without a map in either are empty in both; asking would make them.
-                if (wanted.maps.described(m) || built.maps.described(m)) {
-                    carryPart(part, static_cast<int>(m));
+            for (unsigned m = 0; m < sourceMaps && m < wanted.maps.getSize(); ++m) {
+                carryMap(part, m);
+            }
+        }
+        for (unsigned m = sourceMaps; m < wanted.maps.getSize(); ++m) {
+            if (!wanted.maps.described(m) && !built.maps.described(m)) {
+                continue;
+            }
+            for (const RecordPart& part : recordParts()) {
+                if (part.perMap) {
+                    carryMap(part, m);
                 }
             }
+            wanted.maps.maps[m].reset();
+            if (m < built.maps.maps.size()) {
+                built.maps.maps[m].reset();
+            }
+            mapsLetGo = true;
         }
     }
 
+    // Whether maps beyond the sources were let go of: the databases no longer hold them.
+    bool letGoOfMaps() const { return mapsLetGo; }
+
   private:
+    void carryMap(const RecordPart& part, unsigned m) {
+        // Numbers without a map in either are empty in both; asking would make them.
+        if (wanted.maps.described(m) || built.maps.described(m)) {
+            carryPart(part, static_cast<int>(m));
+        }
+    }
+
     std::string address(const RecordPart& part, int map, std::size_t index) const {
         std::string out(part.name);
         if (part.perMap) {
@@ -153,6 +193,7 @@ class CarriedWriter {
     RPG& built;
     bool nameSaid;
     std::string& text;
+    bool mapsLetGo = false;
 };
 
 ExportResult refuse(std::string message) {
@@ -282,18 +323,11 @@ const char* const carriedHeader =
 
 // The sources of `archive` with the lumps that `lumps` marks carried kept as bytes, proven: they
 // build the very same file. A message instead when they do not.
-ExportResult exportWith(std::span<const unsigned char> archive, const ArchiveLumps& lumps,
-                        RPG& full) {
+ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lumps,
+                        const Expected& expected) {
     const std::string prefix = archivePrefix(lumps);
-    // The words describe the written lumps: the whole archive when nothing else is carried.
-    std::unique_ptr<RPG> own;
-    RPG* sound = &full;
-    if (!lumps.tail.empty() ||
-        std::any_of(lumps.lumps.begin(), lumps.lumps.end(),
-                    [](const ArchiveLump& lump) { return lump.carried(); })) {
-        own = load(writtenLumps(lumps));
-        sound = own.get();
-    }
+    // The words describe the written lumps.
+    std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
     SourceTree tree = writeGameSources(*sound);
     std::string& game = tree["game.txt"];
     game.insert(game.find('\n') + 1, "lump-prefix " + sourceWord(prefix) + "\n");
@@ -309,13 +343,15 @@ ExportResult exportWith(std::span<const unsigned char> archive, const ArchiveLum
     }
     std::string& carried = tree["carried.txt"];
     carried = carriedHeader;
-    CarriedWriter(*sound, *built, nameSaid, carried).run();
+    CarriedWriter records(*sound, *built, nameSaid, carried);
+    records.run();
     if (std::string d = firstDifference(*sound, *built); !d.empty()) {
         return refuse("its " + d + " cannot be carried into the sources");
     }
-    own.reset();
-    // Without a layout when the build's own order gives the archive's.
-    const bool ownOrder = buildOrderFits(*built, lumps, prefix);
+    sound.reset();
+    // Without a layout when the build's own order gives the archive's; maps beyond the sources
+    // come from no order of the build's.
+    const bool ownOrder = !records.letGoOfMaps() && buildOrderFits(*built, lumps, prefix);
     built.reset();
     addStructureBlocks(carried, lumps);
     carried.shrink_to_fit(); // it is held through every build: no room beyond its bytes
@@ -350,24 +386,41 @@ ExportResult exportWith(std::span<const unsigned char> archive, const ArchiveLum
     if (carried == carriedHeader) {
         carried = "# Nothing to carry: the other sources say everything the archive holds.\n";
     }
-    // A second check, on what the player and the inspector make of the two.
-    if (std::string d = firstDifference(full, *load(rebuilt)); !d.empty()) {
-        return refuse("rebuilt from the sources, its " + d);
-    }
-    if (describedGame(inspectBytes(archive, "archive")) !=
-        describedGame(inspectBytes(rebuilt, "archive"))) {
-        return refuse("rebuilt from the sources, the inspector describes it differently");
-    }
     ExportResult result;
-    result.ok = true;
-    result.tree = std::move(tree);
-    result.rebuilt = std::move(rebuilt);
     for (const ArchiveLump& lump : lumps.lumps) {
         result.carriedLumps += lump.carried() ? lump.count : 0;
         result.lumps += lump.count;
     }
     result.tailBytes = lumps.tail.size();
+    lumps = ArchiveLumps();
+    // A second check, on what the player and the inspector make of the two.
+    {
+        std::unique_ptr<RPG> again = load(rebuilt);
+        if (databasePrint(*again) != expected.print) {
+            if (std::string d = firstDifference(*load(archive), *again); !d.empty()) {
+                return refuse("rebuilt from the sources, its " + d);
+            }
+        }
+    }
+    if (describedGame(rebuilt) != expected.description) {
+        return refuse("rebuilt from the sources, the inspector describes it differently");
+    }
+    result.ok = true;
+    result.tree = std::move(tree);
+    result.rebuilt = std::move(rebuilt);
     return result;
+}
+
+// The lumps of `archive`, walked as the loader reads them; all of them carried whole when
+// `carryAll`.
+ArchiveLumps walked(std::span<const unsigned char> archive, bool carryAll,
+                    std::vector<std::uint64_t>* print) {
+    ArchiveWalk walk(archive, carryAll);
+    std::unique_ptr<RPG> rpg = load(archive, &walk);
+    if (print) {
+        *print = databasePrint(*rpg);
+    }
+    return walk.finish();
 }
 
 } // namespace
@@ -389,27 +442,18 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
 }
 
 ExportResult exportArchive(std::span<const unsigned char> archive) {
-    ArchiveWalk walk(archive);
-    std::unique_ptr<RPG> full = load(archive, &walk);
-    ArchiveLumps lumps = walk.finish();
-    ExportResult result = exportWith(archive, lumps, *full);
+    Expected expected;
+    expected.description = describedGame(archive);
+    ExportResult result = exportWith(archive, walked(archive, false, &expected.print), expected);
     if (result.ok) {
         return result;
     }
     // What the words could not give back is carried whole: every lump as its bytes.
-    ArchiveLumps whole;
-    whole.tail = lumps.tail;
-    whole.prefixUses = lumps.prefixUses;
-    for (ArchiveLump lump : lumps.lumps) {
-        lump.why |= notInWords;
-        appendLump(whole, lump);
+    ExportResult whole = exportWith(archive, walked(archive, true, nullptr), expected);
+    if (!whole.ok) {
+        whole.message = result.message + "; carried whole, " + whole.message;
     }
-    lumps = ArchiveLumps();
-    ExportResult carried = exportWith(archive, whole, *full);
-    if (!carried.ok) {
-        carried.message = result.message + "; carried whole, " + carried.message;
-    }
-    return carried;
+    return whole;
 }
 
 std::string provenLine(const std::string& archive, std::size_t bytes, const ExportResult& result) {
