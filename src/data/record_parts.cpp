@@ -526,12 +526,19 @@ std::vector<std::uint64_t> databasePrint(RPG& rpg) {
     for (const RecordPart& part : parts()) {
         if (!part.perMap) {
             print.push_back(partPrint(part, rpg, 0));
-            continue;
         }
-        for (unsigned m = 0; m < rpg.maps.getSize(); ++m) {
-            // Asking a number without a map would make one.
-            print.push_back(rpg.maps.described(m) ? partPrint(part, rpg, static_cast<int>(m)) : 0);
+    }
+    // One hash a map, of all of its parts: a game may have tens of thousands of maps.
+    print.reserve(print.size() + rpg.maps.getSize() + rpg.tilesets.nodes.size());
+    for (unsigned m = 0; m < rpg.maps.getSize(); ++m) {
+        PrintHash hash;
+        // Asking a number without a map would make one.
+        for (const RecordPart& part : parts()) {
+            if (part.perMap && rpg.maps.described(m)) {
+                hash.addNumber(partPrint(part, rpg, static_cast<int>(m)));
+            }
         }
+        print.push_back(hash.value);
     }
     for (const auto& node : rpg.tilesets.nodes) {
         PrintHash hash;

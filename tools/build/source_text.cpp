@@ -86,6 +86,8 @@ SourceFile SourceFile::fromText(const std::string& display,
     // A byte order mark that some editors put at the start is not part of the first line.
     const std::string_view mark = "\xef\xbb\xbf";
     std::size_t at = text.starts_with(mark) ? mark.size() : 0;
+    // Room for every line at once: a file of carried bytes may have a great many.
+    file.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     int number = 0;
     while (at < text.size()) {
         std::size_t end = std::min(text.find('\n', at), text.size());

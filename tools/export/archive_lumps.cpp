@@ -159,6 +159,7 @@ void ArchiveWalk::lumpLoaded(const LumpReport& r) {
 
 ArchiveLumps ArchiveWalk::finish() {
     archive.tail = file.subspan(end);
+    archive.lumps.shrink_to_fit();
     return std::move(archive);
 }
 

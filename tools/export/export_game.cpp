@@ -18,10 +18,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -58,24 +58,68 @@ struct Expected {
     std::vector<std::uint64_t> print;
 };
 
+// Hashes what is written from the first "\nSummary\n" on, keeping none of it.
+class SummaryHash : public std::streambuf {
+  public:
+    std::pair<std::size_t, std::size_t> value() const { return {hash, length}; }
+
+  protected:
+    int overflow(int c) override {
+        if (c != traits_type::eof()) {
+            const char byte = traits_type::to_char_type(c);
+            xsputn(&byte, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        std::string_view more(text, static_cast<std::size_t>(n));
+        if (!found) {
+            // What comes before the summary is short: the report's lump listing is left out.
+            head.append(more);
+            std::size_t at = head.find(marker);
+            if (at == std::string::npos) {
+                return n;
+            }
+            found = true;
+            more = std::string_view(head).substr(at);
+        }
+        for (char c : more) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        }
+        length += more.size();
+        return n;
+    }
+
+  private:
+    static constexpr std::string_view marker = "\nSummary\n";
+    std::string head;
+    bool found = false;
+    std::size_t hash = 0xcbf29ce484222325ULL;
+    std::size_t length = 0;
+};
+
 // The inspector's report without its lump listing (what the game is, not how it is laid out), as
 // its hash and length.
 std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char> archive) {
     Inspection inspection = inspectBytes(archive, "archive");
     inspection.lumps = {}; // an archive of many lumps lists megabytes of them
-    std::ostringstream text;
+    SummaryHash hash;
+    std::ostream text(&hash);
     writeTextReport(text, inspection);
-    inspection = Inspection();
-    const std::string report = std::move(text).str();
-    std::string_view described = report;
-    if (std::size_t summary = report.find("\nSummary\n"); summary != std::string::npos) {
-        described.remove_prefix(summary);
-    }
-    return {std::hash<std::string_view>()(described), described.size()};
+    return hash.value();
+}
+
+// Gives the memory freed by one step of the proof back to the system before the next: what
+// the allocator keeps for reuse is resident too, and the steps allocate differently.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // Builds the sources of `tree` into archive bytes, in memory.
 bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error) {
+    archive = Bytes(); // an earlier build's bytes are not kept through this one
     ArchiveWriter writer;
     // The sources say their lump prefix: the name given here is never used.
     if (!compileSources(MemoryFolder(tree), "", "GAME", writer, error)) {
@@ -349,6 +393,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
         return refuse("its " + d + " cannot be carried into the sources");
     }
     sound.reset();
+    giveBackFreedMemory();
     // Without a layout when the build's own order gives the archive's; maps beyond the sources
     // come from no order of the build's.
     const bool ownOrder = !records.letGoOfMaps() && buildOrderFits(*built, lumps, prefix);
@@ -363,6 +408,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
         }
         if (layout) {
             addLayoutBlock(carried, lumps, prefix);
+            carried.shrink_to_fit();
         }
         if (!buildTree(tree, rebuilt, &error)) {
             return refuse("the sources written for it do not build: " + error);
@@ -372,6 +418,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
             continue; // the build's own order is not the archive's
         }
         placed = true;
+        carried.shrink_to_fit();
         if (carried.size() != unpatched && !buildTree(tree, rebuilt, &error)) {
             return refuse("the sources written for it do not build: " + error);
         }
@@ -393,6 +440,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     }
     result.tailBytes = lumps.tail.size();
     lumps = ArchiveLumps();
+    giveBackFreedMemory();
     // A second check, on what the player and the inspector make of the two.
     {
         std::unique_ptr<RPG> again = load(rebuilt);
@@ -402,6 +450,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
             }
         }
     }
+    giveBackFreedMemory();
     if (describedGame(rebuilt) != expected.description) {
         return refuse("rebuilt from the sources, the inspector describes it differently");
     }
@@ -420,6 +469,8 @@ ArchiveLumps walked(std::span<const unsigned char> archive, bool carryAll,
     if (print) {
         *print = databasePrint(*rpg);
     }
+    rpg.reset();
+    giveBackFreedMemory();
     return walk.finish();
 }
 
@@ -444,6 +495,7 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
 ExportResult exportArchive(std::span<const unsigned char> archive) {
     Expected expected;
     expected.description = describedGame(archive);
+    giveBackFreedMemory();
     ExportResult result = exportWith(archive, walked(archive, false, &expected.print), expected);
     if (result.ok) {
         return result;

@@ -101,7 +101,7 @@ std::vector<ByteRun> differingRuns(std::span<const unsigned char> bytes,
 std::vector<ByteRun> wholeRows(std::size_t size) {
     constexpr std::size_t shortRow = 32;
     constexpr std::size_t longRow = 1024;
-    constexpr std::size_t longFrom = 16 * 1024;
+    constexpr std::size_t longFrom = 2 * 1024;
     const std::size_t row = size >= longFrom ? longRow : shortRow;
     std::vector<ByteRun> rows;
     rows.reserve(size / row + 1);

@@ -56,7 +56,7 @@ struct ByteRun {
 // most, each ending where four equal bytes in a row begin.
 std::vector<ByteRun> differingRuns(std::span<const unsigned char> bytes,
                                    std::span<const unsigned char> base);
-// Every byte of `size`, one row after the other: 32 bytes a row, or 1024 from 16 KB on, so that
+// Every byte of `size`, one row after the other: 32 bytes a row, or 1024 from 2 KB on, so that
 // long runs of bytes no one reads as words take fewer lines for the build to keep.
 std::vector<ByteRun> wholeRows(std::size_t size);
 // The runs that give `bytes` over `base`: those that differ, or every byte when that is most of
