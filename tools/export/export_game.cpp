@@ -360,6 +360,19 @@ bool buildOrderFits(RPG& built, const ArchiveLumps& archive, const std::string& 
     return true;
 }
 
+// Whether carried.txt, with a layout row for each written lump, would hold far more lines than
+// the archive has bytes to show for them (tens of thousands of tiny records or lumps): the build
+// keeps every line, so such an archive is carried whole instead, a long row for each kilobyte.
+bool tooManyLines(const std::string& carried, const ArchiveLumps& lumps, std::size_t bytes) {
+    constexpr std::size_t bytesALine = 128;
+    constexpr std::size_t freeLines = 20000;
+    std::size_t lines = static_cast<std::size_t>(std::count(carried.begin(), carried.end(), '\n'));
+    for (const ArchiveLump& lump : lumps.lumps) {
+        lines += lump.carried() ? 0 : 1;
+    }
+    return lines > bytes / bytesALine + freeLines;
+}
+
 const char* const carriedHeader =
     "# What the other sources have no words for, as bytes (see FORMAT.md, \"Carried records\"):\n"
     "# counts and bytes of records, lumps carried whole, and where each lump stands.\n"
@@ -391,6 +404,9 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     records.run();
     if (std::string d = firstDifference(*sound, *built); !d.empty()) {
         return refuse("its " + d + " cannot be carried into the sources");
+    }
+    if (tooManyLines(carried, lumps, archive.size())) {
+        return refuse("its words would take far more lines than its bytes");
     }
     sound.reset();
     giveBackFreedMemory();
