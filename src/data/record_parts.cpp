@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -493,13 +494,12 @@ std::string firstDifference(RPG& a, RPG& b) {
 
 namespace {
 
-// FNV-1a, 64 bits.
 class PrintHash {
   public:
     void add(std::span<const unsigned char> bytes) {
-        for (unsigned char b : bytes) {
-            value = (value ^ b) * 0x100000001b3ULL;
-        }
+        const std::size_t h = std::hash<std::string_view>()(
+            {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        value = (value ^ h) * 0x100000001b3ULL;
     }
     template <class T> void addNumber(T number) {
         add({reinterpret_cast<const unsigned char*>(&number), sizeof number});

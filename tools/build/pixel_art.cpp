@@ -1,6 +1,7 @@
 #include "pixel_art.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 PixelArt PixelArt::mirrored() const {
@@ -40,12 +41,20 @@ PixelArt paintArt(const ArtRows& source, const ArtValue& value) {
     art.height = height;
     art.values.resize(static_cast<std::size_t>(width * height));
     SourceLine line;
+    // Each character means the same everywhere: asked once, where it first stands.
+    std::array<int, 256> known;
+    known.fill(-1);
     for (int r = 0; r < rowCount; ++r) {
         line.place = {first.file, first.line + r};
         // One row of pixels from the characters, then its copies for the square's other rows.
         unsigned char* top = art.values.data() + static_cast<std::size_t>(r * scale * width);
+        const std::string& row = rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < columns; ++c) {
-            int v = value(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], line);
+            const char ch = row[static_cast<std::size_t>(c)];
+            int& v = known[static_cast<unsigned char>(ch)];
+            if (v < 0) {
+                v = value(ch, line);
+            }
             std::memset(top + c * scale, v, static_cast<std::size_t>(scale));
         }
         for (int dy = 1; dy < scale; ++dy) {

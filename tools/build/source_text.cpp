@@ -70,7 +70,10 @@ std::vector<std::string> splitWords(std::string_view text, const SourcePlace& pl
             i = close + 1;
             continue;
         }
-        std::size_t end = std::min(text.find_first_of(" \t", i), text.size());
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t') {
+            ++end;
+        }
         words.emplace_back(text.substr(i, end - i));
         i = end;
     }

@@ -170,6 +170,8 @@ class CarriedWriter {
 
     // Whether maps beyond the sources were let go of: the databases no longer hold them.
     bool letGoOfMaps() const { return mapsLetGo; }
+    // The first record the carried lines do not give back (empty when they all do).
+    const std::string& firstFailure() const { return failure; }
 
   private:
     void carryMap(const RecordPart& part, unsigned m) {
@@ -198,6 +200,9 @@ class CarriedWriter {
                     std::string(part.name) + (part.perMap ? " " + std::to_string(map) : "") + " " +
                     std::to_string(count) + "\n";
             part.resize(built, map, count);
+            if (failure.empty() && part.count(built, map) != count) {
+                failure = std::string(part.name) + (part.perMap ? " " + std::to_string(map) : "");
+            }
         }
         for (std::size_t i = 0; i < count; ++i) {
             Bytes want = part.encode(wanted, map, i);
@@ -230,6 +235,10 @@ class CarriedWriter {
                     run.offset, Bytes(from, from + static_cast<std::ptrdiff_t>(run.length)));
             }
             applyCarriedRecord(built, record);
+            // What the build will make of the rows.
+            if (failure.empty() && part.encode(built, map, i) != want) {
+                failure = address(part, map, i);
+            }
         }
     }
 
@@ -238,6 +247,7 @@ class CarriedWriter {
     bool nameSaid;
     std::string& text;
     bool mapsLetGo = false;
+    std::string failure;
 };
 
 ExportResult refuse(std::string message) {
@@ -402,8 +412,8 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     carried = carriedHeader;
     CarriedWriter records(*sound, *built, nameSaid, carried);
     records.run();
-    if (std::string d = firstDifference(*sound, *built); !d.empty()) {
-        return refuse("its " + d + " cannot be carried into the sources");
+    if (!records.firstFailure().empty()) {
+        return refuse("its " + records.firstFailure() + " cannot be carried into the sources");
     }
     if (tooManyLines(carried, lumps, archive.size())) {
         return refuse("its words would take far more lines than its bytes");

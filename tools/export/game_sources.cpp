@@ -126,17 +126,23 @@ const MaptileNode* GameWriter::tileset0() const {
 }
 
 void GameWriter::chooseColorCharacters() {
-    std::map<int, long long> uses;
+    std::array<long long, 256> counts{};
     if (const MaptileNode* node = tileset0()) {
         for (const Maptile& tile : node->tiles) {
             for (auto p : tile.pixels) {
-                ++uses[p & 0xFF];
+                ++counts[static_cast<std::size_t>(p & 0xFF)];
             }
         }
     }
     for (const auto& b : rpg.backdrops) {
         for (auto p : b->pixels) {
-            ++uses[p];
+            ++counts[p];
+        }
+    }
+    std::map<int, long long> uses;
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+        if (counts[c] > 0) {
+            uses[static_cast<int>(c)] = counts[c];
         }
     }
     uses[0]; // blank stand-in pictures are drawn in colour 0
@@ -150,11 +156,14 @@ void GameWriter::chooseColorCharacters() {
     if (!colorChar.empty()) {
         fallbackColor = colorChar[mostUsedColor];
     }
+    artChars.fill(fallbackColor);
+    for (const auto& [color, c] : colorChar) {
+        artChars[static_cast<std::size_t>(color & 0xFF)] = c;
+    }
 }
 
 char GameWriter::artChar(int color) const {
-    auto it = colorChar.find(color);
-    return it == colorChar.end() ? fallbackColor : it->second;
+    return artChars[static_cast<std::size_t>(color & 0xFF)];
 }
 
 std::string GameWriter::paletteFile() const {

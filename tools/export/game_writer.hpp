@@ -175,6 +175,7 @@ class GameWriter {
         formationSets, boxes, tags;
     std::array<bool, MaptileNode::tileCount> neededTiles{};
     std::map<int, char> colorChar;
+    std::array<char, 256> artChars{}; // colorChar for every colour, the fallback where it has none
     int mostUsedColor = 0;
     char fallbackColor = '0';
 };
