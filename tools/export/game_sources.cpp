@@ -159,6 +159,7 @@ void GameWriter::chooseColorCharacters() {
     artChars.fill(fallbackColor);
     for (const auto& [color, c] : colorChar) {
         artChars[static_cast<std::size_t>(color & 0xFF)] = c;
+        charted[static_cast<std::size_t>(color & 0xFF)] = true;
     }
 }
 

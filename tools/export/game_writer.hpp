@@ -133,6 +133,12 @@ class GameWriter {
     const MaptileNode* tileset0() const;
     void chooseColorCharacters();
     char artChar(int color) const;
+    // How many of the pixels are in colours that have no character of their own.
+    template <class Pixels> std::size_t uncharted(const Pixels& pixels) const {
+        return static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), [&](auto p) {
+            return !charted[static_cast<std::size_t>(p & 0xFF)];
+        }));
+    }
     std::string colorName(int index) const { return "color-" + number(index); }
     std::string paletteFile() const;
     std::string fontFile() const;
@@ -176,6 +182,7 @@ class GameWriter {
     std::array<bool, MaptileNode::tileCount> neededTiles{};
     std::map<int, char> colorChar;
     std::array<char, 256> artChars{}; // colorChar for every colour, the fallback where it has none
+    std::array<bool, 256> charted{};  // the colours colorChar gives a character
     int mostUsedColor = 0;
     char fallbackColor = '0';
 };

@@ -67,6 +67,13 @@ std::string GameWriter::backdropsFile() const {
             return picture ? picture->pixels[static_cast<std::size_t>((199 - y) * 320 + x)] : 0;
         };
         int scale = picture ? pictureScale(picture->pixels.data(), 320, 200, 20) : 20;
+        // Most of its pixels in colours without a character: whatever the art says, carried.txt
+        // gives them all, so a small sketch stands for the picture here.
+        if (scale < 20 && picture && uncharted(picture->pixels) * 2 > picture->pixels.size()) {
+            out += "\n# Most colours of " + backdrops[b] +
+                   " have no character: a sketch of it; carried.txt gives its pixels.";
+            scale = 20;
+        }
         out += "\nbackdrop " + backdrops[b] + " scale " + number(scale) + "\n" +
                art(320, 200, scale, [&](int x, int y) { return artChar(pixel(x, y)); });
     }
