@@ -34,6 +34,8 @@ class ArchiveWriter {
     void addBytes(std::span<const unsigned char> bytes);
 
     const std::vector<unsigned char>& bytes() const { return archive; }
+    // Room for an archive of `bytes`, when the caller knows how large it will be.
+    void reserve(std::size_t bytes) { archive.reserve(bytes); }
     // The archive, handed over; the writer is empty after it.
     std::vector<unsigned char> takeBytes() { return std::move(archive); }
     // Writes the archive to `path`; false with a reason in `error` when it cannot.

@@ -100,11 +100,13 @@ std::optional<RecordPart::Bytes> codecData(const LumpKind& kind, RPG& rpg, const
     ArchiveWriter one;
     kind.write(one, rpg, name, map);
     const std::size_t header = name.size() + 1 + 4;
-    if (one.bytes().size() < header) {
+    RecordPart::Bytes bytes = one.takeBytes();
+    if (bytes.size() < header) {
         return std::nullopt;
     }
-    return RecordPart::Bytes(one.bytes().begin() + static_cast<std::ptrdiff_t>(header),
-                             one.bytes().end());
+    // In place: a lump of backdrops is megabytes.
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header));
+    return bytes;
 }
 
 class CarriedArchive {

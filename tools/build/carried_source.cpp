@@ -145,7 +145,11 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
     }
     if (key == "tail") {
         RecordPart::Bytes bytes = rawBytes(cursor);
-        game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
+        if (game.carried.tail.empty()) {
+            game.carried.tail = std::move(bytes); // megabytes, often
+        } else {
+            game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
+        }
         return;
     }
     if (key == "layout") {

@@ -109,18 +109,28 @@ std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char>
     return hash.value();
 }
 
-// Gives the memory freed by one step of the proof back to the system before the next: what
-// the allocator keeps for reuse is resident too, and the steps allocate differently.
-void giveBackFreedMemory() {
+// Gives the memory freed by one step of the proof back to the system before the next, for an
+// archive of `bytes`: what the allocator keeps for reuse is resident too, and the steps allocate
+// differently. Only for a small archive, whose allowance is mostly the fixed part and the
+// databases of whose many maps fragment the most; for a large one, taking the pages back again
+// costs more time than the memory is worth.
+void giveBackFreedMemory(std::size_t bytes) {
+    constexpr std::size_t smallArchive = std::size_t{4} << 20;
 #ifdef __GLIBC__
-    malloc_trim(0);
+    if (bytes < smallArchive) {
+        malloc_trim(0);
+    }
 #endif
+    (void)bytes;
 }
 
-// Builds the sources of `tree` into archive bytes, in memory.
-bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error) {
+// Builds the sources of `tree` into archive bytes, in memory; `expected` is the size it should
+// have.
+bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error,
+               std::size_t expected = 0) {
     archive = Bytes(); // an earlier build's bytes are not kept through this one
     ArchiveWriter writer;
+    writer.reserve(expected);
     // The sources say their lump prefix: the name given here is never used.
     if (!compileSources(MemoryFolder(tree), "", "GAME", writer, error)) {
         return false;
@@ -396,6 +406,8 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     // The words describe the written lumps.
     std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
     SourceTree tree = writeGameSources(*sound);
+    // Not held while the sources are built: it is loaded again after.
+    sound.reset();
     std::string& game = tree["game.txt"];
     game.insert(game.find('\n') + 1, "lump-prefix " + sourceWord(prefix) + "\n");
     const bool nameSaid = game.find("\narchive-name ") != std::string::npos;
@@ -408,7 +420,11 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
         }
         built = load(std::move(first));
     }
+    sound = load(writtenLumps(lumps));
     std::string& carried = tree["carried.txt"];
+    // Room for every byte of the archive as hex at once: it is only taken as it is written, and
+    // a string that grows by doubling would hold two copies while it moves.
+    carried.reserve(2 * archive.size() + archive.size() / 8 + 4096);
     carried = carriedHeader;
     CarriedWriter records(*sound, *built, nameSaid, carried);
     records.run();
@@ -419,13 +435,12 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
         return refuse("its words would take far more lines than its bytes");
     }
     sound.reset();
-    giveBackFreedMemory();
+    giveBackFreedMemory(archive.size());
     // Without a layout when the build's own order gives the archive's; maps beyond the sources
     // come from no order of the build's.
     const bool ownOrder = !records.letGoOfMaps() && buildOrderFits(*built, lumps, prefix);
     built.reset();
     addStructureBlocks(carried, lumps);
-    carried.shrink_to_fit(); // it is held through every build: no room beyond its bytes
     Bytes rebuilt;
     bool placed = false;
     for (bool layout : {false, true}) {
@@ -434,9 +449,8 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
         }
         if (layout) {
             addLayoutBlock(carried, lumps, prefix);
-            carried.shrink_to_fit();
         }
-        if (!buildTree(tree, rebuilt, &error)) {
+        if (!buildTree(tree, rebuilt, &error, archive.size())) {
             return refuse("the sources written for it do not build: " + error);
         }
         const std::size_t unpatched = carried.size();
@@ -444,8 +458,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
             continue; // the build's own order is not the archive's
         }
         placed = true;
-        carried.shrink_to_fit();
-        if (carried.size() != unpatched && !buildTree(tree, rebuilt, &error)) {
+        if (carried.size() != unpatched && !buildTree(tree, rebuilt, &error, archive.size())) {
             return refuse("the sources written for it do not build: " + error);
         }
         break;
@@ -466,7 +479,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     }
     result.tailBytes = lumps.tail.size();
     lumps = ArchiveLumps();
-    giveBackFreedMemory();
+    giveBackFreedMemory(archive.size());
     // A second check, on what the player and the inspector make of the two.
     {
         std::unique_ptr<RPG> again = load(rebuilt);
@@ -476,7 +489,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
             }
         }
     }
-    giveBackFreedMemory();
+    giveBackFreedMemory(archive.size());
     if (describedGame(rebuilt) != expected.description) {
         return refuse("rebuilt from the sources, the inspector describes it differently");
     }
@@ -496,7 +509,7 @@ ArchiveLumps walked(std::span<const unsigned char> archive, bool carryAll,
         *print = databasePrint(*rpg);
     }
     rpg.reset();
-    giveBackFreedMemory();
+    giveBackFreedMemory(archive.size());
     return walk.finish();
 }
 
@@ -521,7 +534,7 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
 ExportResult exportArchive(std::span<const unsigned char> archive) {
     Expected expected;
     expected.description = describedGame(archive);
-    giveBackFreedMemory();
+    giveBackFreedMemory(archive.size());
     ExportResult result = exportWith(archive, walked(archive, false, &expected.print), expected);
     if (result.ok) {
         return result;
