@@ -401,11 +401,11 @@ const char* const carriedHeader =
 // The sources of `archive` with the lumps that `lumps` marks carried kept as bytes, proven: they
 // build the very same file. A message instead when they do not.
 ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lumps,
-                        const Expected& expected) {
+                        const Expected& expected, const ExportOptions& options) {
     const std::string prefix = archivePrefix(lumps);
     // The words describe the written lumps.
     std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
-    SourceTree tree = writeGameSources(*sound);
+    SourceTree tree = writeGameSources(*sound, options.pngPictures);
     // Not held while the sources are built: it is loaded again after.
     sound.reset();
     std::string& game = tree["game.txt"];
@@ -531,16 +531,17 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
     return true;
 }
 
-ExportResult exportArchive(std::span<const unsigned char> archive) {
+ExportResult exportArchive(std::span<const unsigned char> archive, const ExportOptions& options) {
     Expected expected;
     expected.description = describedGame(archive);
     giveBackFreedMemory(archive.size());
-    ExportResult result = exportWith(archive, walked(archive, false, &expected.print), expected);
+    ExportResult result =
+        exportWith(archive, walked(archive, false, &expected.print), expected, options);
     if (result.ok) {
         return result;
     }
     // What the words could not give back is carried whole: every lump as its bytes.
-    ExportResult whole = exportWith(archive, walked(archive, true, nullptr), expected);
+    ExportResult whole = exportWith(archive, walked(archive, true, nullptr), expected, options);
     if (!whole.ok) {
         whole.message = result.message + "; carried whole, " + whole.message;
     }
@@ -583,6 +584,9 @@ int runExport(int argc, char** argv) {
     app.add_option("SOURCE_DIR", paths[1], "The folder to write; empty or missing unless --force")
         ->required();
     app.add_flag("--force", force, "Replace what SOURCE_DIR holds");
+    std::string pictures = "text";
+    app.add_option("--pictures", pictures, "Backdrops as text grids (the default) or PNG files")
+        ->check(CLI::IsMember({"text", "png"}));
     if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
         return status;
     }
@@ -621,7 +625,7 @@ int runExport(int argc, char** argv) {
                      paths[1].c_str());
         return 1;
     }
-    ExportResult result = exportArchive(archive);
+    ExportResult result = exportArchive(archive, {pictures == "png"});
     if (!result.ok) {
         std::fprintf(stderr, "rpgplay-export: %s cannot be exported: %s\n", paths[0].c_str(),
                      result.message.c_str());

@@ -143,6 +143,18 @@ void GameWriter::chooseColorCharacters() {
     for (std::size_t c = 0; c < counts.size(); ++c) {
         if (counts[c] > 0) {
             uses[static_cast<int>(c)] = counts[c];
+            named[c] = true;
+        }
+    }
+    named[0] = true;
+    for (const auto& palette : rpg.palettes) {
+        for (int e = 0; e < TuvoPalette::entryCount; ++e) {
+            named[static_cast<std::size_t>((*palette)[e] & 0xFF)] = true;
+        }
+    }
+    for (const auto& box : rpg.textboxes) {
+        if (box->textColor > 0 && box->textColor < 256) {
+            named[static_cast<std::size_t>(box->textColor)] = true;
         }
     }
     uses[0]; // blank stand-in pictures are drawn in colour 0
@@ -168,11 +180,17 @@ char GameWriter::artChar(int color) const {
 }
 
 std::string GameWriter::paletteFile() const {
-    std::string out = "# The master palette: color INDEX CHARACTER NAME RED GREEN BLUE.\n";
+    std::string out =
+        "# The master palette: color INDEX CHARACTER NAME RED GREEN BLUE; the colours "
+        "the game uses,\n# and those that are not black.\n";
     for (int i = 0; i < MasterPalette::colorCount; ++i) {
         Color c;
         if (rpg.masterPalette && i < static_cast<int>(rpg.masterPalette->colors.size())) {
             c = rpg.masterPalette->colors[static_cast<std::size_t>(i)];
+        }
+        // A colour no line gives is black in the build, and nothing names it.
+        if (!named[static_cast<std::size_t>(i)] && c.red == 0 && c.green == 0 && c.blue == 0) {
+            continue;
         }
         auto component = [](short v) { return number(std::clamp<short>(v, 0, 63)); };
         auto it = colorChar.find(i);
@@ -300,6 +318,6 @@ std::string GameWriter::gameFile() const {
     return out;
 }
 
-SourceTree writeGameSources(const RPG& rpg) {
-    return GameWriter(rpg).run();
+SourceTree writeGameSources(const RPG& rpg, bool pngPictures) {
+    return GameWriter(rpg, pngPictures).run();
 }
