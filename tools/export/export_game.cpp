@@ -112,12 +112,13 @@ std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char>
 // Gives the memory freed by one step of the proof back to the system before the next, for an
 // archive of `bytes`: what the allocator keeps for reuse is resident too, and the steps allocate
 // differently. Only for a small archive, whose allowance is mostly the fixed part and the
-// databases of whose many maps fragment the most; for a large one, taking the pages back again
-// costs more time than the memory is worth.
+// databases of whose many maps fragment the most, and only when megabytes lie free; otherwise
+// taking the pages back again costs more time than the memory is worth.
 void giveBackFreedMemory(std::size_t bytes) {
     constexpr std::size_t smallArchive = std::size_t{4} << 20;
+    constexpr std::size_t worthIt = std::size_t{4} << 20;
 #ifdef __GLIBC__
-    if (bytes < smallArchive) {
+    if (bytes < smallArchive && mallinfo2().fordblks > worthIt) {
         malloc_trim(0);
     }
 #endif
