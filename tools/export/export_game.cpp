@@ -404,6 +404,10 @@ const char* const carriedHeader =
 ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lumps,
                         const Expected& expected, const ExportOptions& options) {
     const std::string prefix = archivePrefix(lumps);
+    // A layout row for each written lump alone may be too many lines: known before any work.
+    if (tooManyLines({}, lumps, archive.size())) {
+        return refuse("its words would take far more lines than its bytes");
+    }
     // The words describe the written lumps.
     std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
     SourceTree tree = writeGameSources(*sound, options.pngPictures);
