@@ -1,5 +1,7 @@
 #include "data/loader.hpp"
 
+#include "io/printable.hpp"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -12,8 +14,9 @@ constexpr int nameBufferSize = 80;
 // short lumps whose records would each read the rest of the file build no more than this.
 constexpr std::int64_t overreachAllowance = std::int64_t{1} << 20;
 
+// The name comes from the archive: escaped, so that it cannot drive the terminal.
 void reportUnknown(const char* name, int declaredSize) {
-    std::printf("%s :: %d\n", name, declaredSize);
+    std::printf("%s :: %d\n", printable(name).c_str(), declaredSize);
 }
 
 } // namespace

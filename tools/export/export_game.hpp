@@ -23,9 +23,11 @@ struct ExportResult {
 // no rule keeps) are refused.
 ExportResult exportArchive(std::span<const unsigned char> archive);
 
-// Writes the files of `tree` under `dir`, creating the folders they need.
+// Writes the files of `tree` under `dir`, creating the folders they need; each file is created
+// new (none of them may exist yet).
 bool writeSourceTree(const SourceTree& tree, const std::filesystem::path& dir, std::string* error);
 
-// rpgplay-export ARCHIVE SOURCE_DIR [--force]: 0 when written, 1 when the archive was refused or
-// the folder could not be written, 2 for a wrong command line or an archive that cannot be read.
+// rpgplay-export ARCHIVE SOURCE_DIR [--force | --force-any]: 0 when written, 1 when the archive was
+// refused or the folder could not be written, 2 for a wrong command line or an archive that cannot
+// be read.
 int runExport(int argc, char** argv);
