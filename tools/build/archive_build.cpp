@@ -46,7 +46,7 @@ bool compileGame(const std::string& sourceDir, const std::string& prefix, Archiv
     while (dir.size() > 1 && dir.back() == '/') {
         dir.pop_back();
     }
-    return compileSources(DiskFolder(), dir.empty() ? dir : dir + "/", prefix, archive, error,
+    return compileSources(DiskFolder(dir), dir.empty() ? dir : dir + "/", prefix, archive, error,
                           options, warnings);
 }
 

@@ -4,7 +4,10 @@
 #include "keyword_table.hpp"
 #include "source_parsers.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
+#include <string_view>
 
 namespace {
 
@@ -56,6 +59,57 @@ const RecordPart& partNamed(const SourceLine& line) {
     return *part;
 }
 
+// Bytes a record of `part` that a count line adds brings to the archive: its all-zero record as
+// the writer gives it (for a map, every record a new map has).
+std::uint64_t newRecordBytes(const RecordPart& part) {
+    static const std::map<std::string_view, std::uint64_t> sizes = [] {
+        std::map<std::string_view, std::uint64_t> found;
+        RPG scratch;
+        const RecordPart* map = findRecordPart("map");
+        map->resize(scratch, 0, 1);
+        std::uint64_t wholeMap = 0;
+        for (const RecordPart& p : recordParts()) {
+            if (&p == map) {
+                continue;
+            }
+            std::size_t before = p.count(scratch, 0);
+            p.resize(scratch, 0, before + 1);
+            std::size_t count = p.count(scratch, 0);
+            std::uint64_t bytes = count > 0 ? p.encode(scratch, 0, count - 1).size() : 0;
+            found[p.name] = std::max<std::uint64_t>(bytes, 1);
+            if (p.perMap) {
+                for (std::size_t i = 0; i < before; ++i) {
+                    wholeMap += p.encode(scratch, 0, i).size();
+                }
+            }
+        }
+        found[map->name] = std::max<std::uint64_t>(wholeMap, 1);
+        return found;
+    }();
+    return sizes.at(part.name);
+}
+
+// Bytes the rows write, and the length of what they cover from offset 0.
+std::pair<std::uint64_t, std::uint64_t>
+rowExtent(const std::vector<std::pair<std::size_t, RecordPart::Bytes>>& runs) {
+    std::uint64_t written = 0;
+    std::uint64_t end = 0;
+    for (const auto& [offset, bytes] : runs) {
+        written += bytes.size();
+        end = std::max<std::uint64_t>(end, offset + bytes.size());
+    }
+    return {written, end};
+}
+
+// Charges what a size and the rows leave to zeros: a record or lump of `size` bytes (or as long
+// as its rows reach) of which the rows write `written`.
+void chargeUnwritten(GameBuild& game, const SourceLine& line, std::uint64_t size,
+                     const std::vector<std::pair<std::size_t, RecordPart::Bytes>>& runs) {
+    auto [written, end] = rowExtent(runs);
+    std::uint64_t whole = std::max(size, end);
+    game.chargeZeroFill(line.place, whole > written ? whole - written : 0);
+}
+
 } // namespace
 
 void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
@@ -65,7 +119,13 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
         if (lump.name.empty() || lump.name.size() > 79) {
             line.fail("a lump name has 1 to 79 characters");
         }
-        for (auto& [offset, bytes] : readRuns(cursor)) {
+        auto runs = readRuns(cursor);
+        if (rowExtent(runs).second > maxCarriedImage) {
+            line.fail("the lump is too large");
+        }
+        // A row far out makes the lump long; only what the rows write comes from the sources.
+        chargeUnwritten(game, line, 0, runs);
+        for (auto& [offset, bytes] : runs) {
             if (offset + bytes.size() > maxCarriedImage) {
                 line.fail("the lump is too large");
             }
@@ -96,6 +156,7 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
             patch.size = static_cast<std::size_t>(line.number(3, 0, maxCarriedImage));
         }
         patch.runs = readRuns(cursor);
+        chargeUnwritten(game, line, patch.size.value_or(0), patch.runs);
         game.carried.patches.push_back(std::move(patch));
         return;
     }
@@ -108,6 +169,7 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
     if (key == "count") {
         checkWordCount(line, "count PART [MAP] N", at + 1, at + 1, nullptr);
         auto count = static_cast<std::size_t>(line.number(at, 0, maxCarriedCount));
+        game.chargeZeroFill(line.place, count * newRecordBytes(part));
         game.carried.counts.push_back({&part, map, count});
         return;
     }
@@ -123,5 +185,8 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
         record.size = static_cast<std::size_t>(line.number(at + 1, 0, maxCarriedImage));
     }
     record.runs = readRuns(cursor);
+    if (record.size) {
+        chargeUnwritten(game, line, *record.size, record.runs);
+    }
     game.carried.records.push_back(std::move(record));
 }
