@@ -1,5 +1,6 @@
 #include "carried_source.hpp"
 
+#include "data/archive_writer.hpp"
 #include "data/dispatch.hpp"
 #include "keyword_table.hpp"
 #include "source_parsers.hpp"
@@ -59,31 +60,27 @@ const RecordPart& partNamed(const SourceLine& line) {
     return *part;
 }
 
-// Bytes a record of `part` that a count line adds brings to the archive: its all-zero record as
-// the writer gives it (for a map, every record a new map has).
+// Bytes one more record of `part` (as a count line adds it, all zeros) brings to the archive,
+// measured by writing a small game with it and without it: what the writer makes of a record can
+// be far more than its image (an empty tileset is still a whole picture).
 std::uint64_t newRecordBytes(const RecordPart& part) {
     static const std::map<std::string_view, std::uint64_t> sizes = [] {
+        auto archiveBytes = [](const RecordPart* grown) {
+            RPG game;
+            findRecordPart("map")->resize(game, 0, 1);
+            if (grown) {
+                grown->resize(game, 0, grown->count(game, 0) + 1);
+            }
+            ArchiveWriter archive;
+            addGame(archive, game, "SIZE");
+            return static_cast<std::uint64_t>(archive.bytes().size());
+        };
+        const std::uint64_t base = archiveBytes(nullptr);
         std::map<std::string_view, std::uint64_t> found;
-        RPG scratch;
-        const RecordPart* map = findRecordPart("map");
-        map->resize(scratch, 0, 1);
-        std::uint64_t wholeMap = 0;
         for (const RecordPart& p : recordParts()) {
-            if (&p == map) {
-                continue;
-            }
-            std::size_t before = p.count(scratch, 0);
-            p.resize(scratch, 0, before + 1);
-            std::size_t count = p.count(scratch, 0);
-            std::uint64_t bytes = count > 0 ? p.encode(scratch, 0, count - 1).size() : 0;
-            found[p.name] = std::max<std::uint64_t>(bytes, 1);
-            if (p.perMap) {
-                for (std::size_t i = 0; i < before; ++i) {
-                    wholeMap += p.encode(scratch, 0, i).size();
-                }
-            }
+            std::uint64_t grown = archiveBytes(&p);
+            found[p.name] = std::max<std::uint64_t>(grown > base ? grown - base : 0, 1);
         }
-        found[map->name] = std::max<std::uint64_t>(wholeMap, 1);
         return found;
     }();
     return sizes.at(part.name);
