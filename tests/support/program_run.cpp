@@ -27,6 +27,10 @@ std::string slurp(const std::filesystem::path& path) {
 
 ProgramRun runProgram(const std::string& program,
                       const std::initializer_list<std::string>& arguments) {
+    return runProgram(program, std::vector<std::string>(arguments));
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments) {
     TempFolder outputs("run");
     std::string command = quoted(program);
     for (const std::string& argument : arguments) {

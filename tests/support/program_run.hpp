@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // What a run of one of the tools left behind.
 struct ProgramRun {
@@ -13,6 +14,7 @@ struct ProgramRun {
 // Runs `program` with the arguments (each passed as one word) and collects both outputs.
 ProgramRun runProgram(const std::string& program,
                       const std::initializer_list<std::string>& arguments);
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 // A folder of its own under the system's temporary folder, removed with the object.
 class TempFolder {
