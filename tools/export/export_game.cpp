@@ -348,6 +348,10 @@ int exportTo(const std::string& archiveName, const std::string& targetName, bool
     }
 
     fs::path absolute = fs::weakly_canonical(fs::absolute(target, code), code);
+    // "out/" names the folder out, whose new sources are made beside it.
+    if (absolute.filename().empty() && absolute.has_relative_path()) {
+        absolute = absolute.parent_path();
+    }
     fs::path archiveAt = fs::weakly_canonical(fs::absolute(archivePath, code), code);
     auto [end, rest] =
         std::mismatch(absolute.begin(), absolute.end(), archiveAt.begin(), archiveAt.end());

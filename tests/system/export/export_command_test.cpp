@@ -83,6 +83,9 @@ TEST_F(ExportCommand, WritesIntoAMissingOrEmptyFolderAndReplacesOnlyWithForce) {
 
     fs::create_directories(folder / "empty");
     EXPECT_EQ(runExportTool(demo + " " + at("empty"), folder).exitCode, 0);
+    run = runExportTool(demo + " " + at("fresh/"), folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(fs::is_regular_file(folder / "fresh/game.txt"));
 }
 
 TEST_F(ExportCommand, ARefusedArchiveLeavesNothingBehind) {
