@@ -126,7 +126,11 @@ class HostileInput : public testing::Test {
 // Without a display the window cannot open (freeglut ends the program with status 1), after
 // the player has read the archive and said what it found.
 TEST_F(HostileInput, Player) {
+#ifdef RPGPLAY_PLAYER_OPENS_WINDOW
     const int noWindow = 1;
+#else
+    const int noWindow = 0;
+#endif
     runRows("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", RPGPLAY_PLAYER},
             {
                 {"a device", {zero}, noWindow, "cannot open /dev/zero: Not a regular file"},
