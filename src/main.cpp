@@ -1,5 +1,7 @@
 #include "cli/command_line.hpp"
+#include "cli/guarded_main.hpp"
 #include "data/game_file.hpp"
+#include "io/printable.hpp"
 
 #include <cstdio>
 #include <iostream>
@@ -11,7 +13,9 @@
 #define RPGPLAY_PLAYS_IN_WINDOW 1
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int runPlayer(int argc, char** argv) {
     // The default path is taken literally, without expansion.
     std::string path = "~/test.rpg";
     std::string record;
@@ -48,11 +52,17 @@ int main(int argc, char** argv) {
     LoadedGame game = loadGame(path);
     const std::string& problem = game.problem;
     if (!problem.empty()) {
-        std::fprintf(stderr, "rpgplay: %s\n", problem.c_str());
+        std::fprintf(stderr, "rpgplay: %s\n", printable(problem).c_str());
     }
 #ifdef RPGPLAY_PLAYS_IN_WINDOW
     return playInWindow(game.rpg.get(), path, problem, record);
 #else
     return 0;
 #endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return cli::guarded("rpgplay", [&] { return runPlayer(argc, argv); });
 }

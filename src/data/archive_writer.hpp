@@ -33,7 +33,8 @@ class ArchiveWriter {
     void addBytes(std::span<const unsigned char> bytes);
 
     const std::vector<unsigned char>& bytes() const { return archive; }
-    // Writes the archive to `path`; false with a reason in `error` when it cannot.
+    // Writes the archive to `path` through a new file beside it, renamed into place (the old
+    // file stays as it was on any failure); false with a reason in `error` when it cannot.
     bool writeFile(const std::string& path, std::string* error = nullptr) const;
 
   private:

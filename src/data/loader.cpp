@@ -1,5 +1,7 @@
 #include "data/loader.hpp"
 
+#include "io/printable.hpp"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -7,8 +9,9 @@ namespace {
 
 constexpr int nameBufferSize = 80;
 
+// The name comes from the archive: escaped, so that it cannot drive the terminal.
 void reportUnknown(const char* name, int declaredSize) {
-    std::printf("%s :: %d\n", name, declaredSize);
+    std::printf("%s :: %d\n", printable(name).c_str(), declaredSize);
 }
 
 } // namespace

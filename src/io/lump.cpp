@@ -1,5 +1,7 @@
 #include "io/lump.hpp"
 
+#include "io/file_read.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,42 +15,6 @@
 namespace {
 
 constexpr unsigned char bsaveMarker = 0xFD;
-
-// Reads a whole file, in chunks so that a file whose size cannot be asked (a pipe) works too.
-bool slurp(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(std::fopen(path.c_str(), "rb"),
-                                                           &std::fclose);
-    std::FILE* file = handle.get();
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    // Opening a directory succeeds on some systems; reading it must not.
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            error = std::strerror(EISDIR);
-            return false;
-        }
-        if (S_ISREG(info.st_mode) && info.st_size > 0) {
-            // Straight into the buffer: one copy of the whole file.
-            out.resize(static_cast<std::size_t>(info.st_size));
-            out.resize(std::fread(out.data(), 1, out.size(), file));
-        }
-    }
-    // Whatever the size did not tell (a pipe, a file that grew): in chunks.
-    unsigned char chunk[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        out.insert(out.end(), chunk, chunk + got);
-    }
-    bool ok = !std::ferror(file);
-    if (!ok) {
-        error = std::strerror(errno);
-        out.clear();
-    }
-    return ok;
-}
 
 } // namespace
 
@@ -123,15 +89,7 @@ bool Lump::read() {
     position = 0;
     eofState = failState = false;
     openErrorText.clear();
-    bool loaded = false;
-    try {
-        loaded = slurp(fileName, data, openErrorText);
-    } catch (const std::exception&) {
-        // A file larger than memory can hold is one the player cannot open.
-        data = {};
-        openErrorText = std::strerror(ENOMEM);
-    }
-    if (loaded) {
+    if (readWholeFile(fileName, {archiveFileLimit}, data, openErrorText)) {
         open = true;
     } else {
         failState = true;

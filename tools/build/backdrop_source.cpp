@@ -74,7 +74,7 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
     constexpr WordChoice sources[] = {{"scale", 0}, {"png", 1}};
     if (header.words.size() > 2 && chooseWord(header, 2, sources, "a backdrop option") == 1) {
         checkWordCount(header, "backdrop NAME png FILE", 4, 4, nullptr);
-        makeArt = [&game, path = folder / header.word(3), place = header.place] {
+        makeArt = [&game, path = namedFile(folder, header, 3), place = header.place] {
             return readPngArt(path, game, Backdrop::width, Backdrop::height, place);
         };
     } else {

@@ -1,12 +1,16 @@
 #include "carried_source.hpp"
 
+#include "data/archive_writer.hpp"
 #include "data/dispatch.hpp"
 #include "keyword_table.hpp"
 #include "source_parsers.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <map>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -105,6 +109,53 @@ void readLayout(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
     }
 }
 
+// Bytes one more record of `part` (as a count line adds it, all zeros) brings to the archive,
+// measured by writing a small game with it and without it: what the writer makes of a record can
+// be far more than its image (an empty tileset is still a whole picture).
+std::uint64_t newRecordBytes(const RecordPart& part) {
+    static const std::map<std::string_view, std::uint64_t> sizes = [] {
+        auto archiveBytes = [](const RecordPart* grown) {
+            RPG game;
+            findRecordPart("map")->resize(game, 0, 1);
+            if (grown) {
+                grown->resize(game, 0, grown->count(game, 0) + 1);
+            }
+            ArchiveWriter archive;
+            addGame(archive, game, "SIZE");
+            return static_cast<std::uint64_t>(archive.bytes().size());
+        };
+        const std::uint64_t base = archiveBytes(nullptr);
+        std::map<std::string_view, std::uint64_t> found;
+        for (const RecordPart& p : recordParts()) {
+            std::uint64_t grown = archiveBytes(&p);
+            found[p.name] = std::max<std::uint64_t>(grown > base ? grown - base : 0, 1);
+        }
+        return found;
+    }();
+    return sizes.at(part.name);
+}
+
+// Bytes the rows write, and the length of what they cover from offset 0.
+std::pair<std::uint64_t, std::uint64_t>
+rowExtent(const std::vector<std::pair<std::size_t, RecordPart::Bytes>>& runs) {
+    std::uint64_t written = 0;
+    std::uint64_t end = 0;
+    for (const auto& [offset, bytes] : runs) {
+        written += bytes.size();
+        end = std::max<std::uint64_t>(end, offset + bytes.size());
+    }
+    return {written, end};
+}
+
+// Charges what a size and the rows leave to zeros: a record or lump of `size` bytes (or as long
+// as its rows reach) of which the rows write `written`.
+void chargeUnwritten(GameBuild& game, const SourceLine& line, std::uint64_t size,
+                     const std::vector<std::pair<std::size_t, RecordPart::Bytes>>& runs) {
+    auto [written, end] = rowExtent(runs);
+    std::uint64_t whole = std::max(size, end);
+    game.chargeZeroFill(line.place, whole > written ? whole - written : 0);
+}
+
 } // namespace
 
 void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
@@ -152,6 +203,7 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
             patch.size = static_cast<std::size_t>(line.number(3, 0, maxCarriedImage));
         }
         patch.runs = readRuns(cursor);
+        chargeUnwritten(game, line, patch.size.value_or(0), patch.runs);
         game.carried.patches.push_back(std::move(patch));
         return;
     }
@@ -164,6 +216,7 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
     if (key == "count") {
         checkWordCount(line, "count PART [MAP] N", at + 1, at + 1, nullptr);
         auto count = static_cast<std::size_t>(line.number(at, 0, maxCarriedCount));
+        game.chargeZeroFill(line.place, count * newRecordBytes(part));
         game.carried.counts.push_back({&part, map, count});
         return;
     }
@@ -179,5 +232,8 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
         record.size = static_cast<std::size_t>(line.number(at + 1, 0, maxCarriedImage));
     }
     record.runs = readRuns(cursor);
+    if (record.size) {
+        chargeUnwritten(game, line, *record.size, record.runs);
+    }
     game.carried.records.push_back(std::move(record));
 }

@@ -6,6 +6,7 @@
 #include "symbols.hpp"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -56,6 +57,15 @@ struct GameBuild {
     // Where each tile animation pattern is defined (line 0: not defined).
     std::array<SourcePlace, 2> animationPlace;
 
+    // Bytes of the source text files read so far, and the bytes the carried blocks
+    // have asked to be filled with zeros (sizes, far offsets, counts): see chargeZeroFill.
+    std::uint64_t sourceBytes = 0;
+    std::uint64_t zeroFill = 0;
+    // Adds `bytes` of zero fill asked for at `place`; fails there when the build's fill would
+    // pass zeroFillLimit(), so that a few lines can never make a huge archive.
+    void chargeZeroFill(const SourcePlace& place, std::uint64_t bytes);
+    std::uint64_t zeroFillLimit() const;
+
     // What builds but will play wrong, in the order found.
     struct Warning {
         SourcePlace place;
@@ -77,6 +87,18 @@ struct GameBuild {
         warnings.push_back({place, message});
     }
 };
+
+// The zero fill a build may ask for: this many times the bytes of its sources, plus the base.
+inline constexpr std::uint64_t zeroFillPerSourceByte = 8;
+inline constexpr std::uint64_t zeroFillBase = std::uint64_t{64} << 20;
+
+// How deep includes may nest: the root file includes at depth 1.
+inline constexpr std::size_t maxIncludeDepth = 64;
+
+// The file that word `word` of `line` names, in `folder` (the folder of the file the line is
+// in). Fails the line for an absolute path: the sources name their files relative to it.
+std::filesystem::path namedFile(const std::filesystem::path& folder, const SourceLine& line,
+                                std::size_t word);
 
 // Reads the game whose root file is `root` (usually game.txt) in `files` with every file it
 // includes, and settles every reference. Throws SourceError on the first mistake.

@@ -3,7 +3,11 @@
 #include "record_stats.hpp"
 #include "source_parsers.hpp"
 
+#include "io/file_read.hpp"
+
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -19,25 +23,58 @@ struct TopLevel {
     const std::string& displayFolder;
 };
 
-// Reads the files of a game one after another, following "include".
+// Reads the files of a game one after another, following "include". The files being read are
+// held on a stack of their own, not the program's, so that a long chain of includes ends in a
+// message rather than a crash.
 class GameReader {
   public:
     explicit GameReader(GameBuild& game) : game(game) {}
 
-    void readFile(const std::filesystem::path& path, const std::string& display,
-                  const SourcePlace* includedFrom);
+    // Reads the root file and, in place of each include line, the file it names.
+    void readAll(const std::filesystem::path& root, const std::string& display);
+    // What an include line asks for: the file to read before the rest of the current one.
+    void include(const std::filesystem::path& path, const std::string& display,
+                 const SourcePlace& from);
     // Checks made once every file has been read.
     void finish(const std::string& rootDisplay);
 
     KeywordsGiven given;
 
   private:
+    struct OpenFile;
+    void open(const std::filesystem::path& path, const std::string& display,
+              const SourcePlace* from);
+
     GameBuild& game;
     std::set<std::filesystem::path> seen;
+    std::vector<std::unique_ptr<OpenFile>> reading; // the root first
+    struct Include {
+        std::filesystem::path path;
+        std::string display;
+        SourcePlace from;
+    };
+    std::optional<Include> next;
+};
+
+struct GameReader::OpenFile {
+    OpenFile(GameReader& reader, GameBuild& game, SourceFile text, std::filesystem::path folder,
+             std::string displayFolder, std::filesystem::path identity)
+        : file(std::move(text)), cursor(file), folder(std::move(folder)),
+          displayFolder(std::move(displayFolder)),
+          identity(std::move(identity)), context{reader, game, cursor, this->folder,
+                                                 this->displayFolder} {
+        cursor.setKeywords(isTopLevelKeyword);
+    }
+    SourceFile file;
+    SourceCursor cursor;
+    std::filesystem::path folder;
+    std::string displayFolder;
+    std::filesystem::path identity;
+    TopLevel context;
 };
 
 void readInclude(TopLevel& t, const SourceLine& line) {
-    t.reader.readFile(t.folder / line.word(1), t.displayFolder + line.word(1), &line.place);
+    t.reader.include(namedFile(t.folder, line, 1), t.displayFolder + line.word(1), line.place);
 }
 
 void readGameText(TopLevel& t, const SourceLine& line) {
@@ -221,32 +258,57 @@ const Keyword<TopLevel> topLevelKeywords[] = {
     {"layout", readCarriedLine, "layout", 1, 1, true},
 };
 
-void GameReader::readFile(const std::filesystem::path& path, const std::string& display,
-                          const SourcePlace* includedFrom) {
+void GameReader::include(const std::filesystem::path& path, const std::string& display,
+                         const SourcePlace& from) {
+    next = Include{path, display, from};
+}
+
+void GameReader::open(const std::filesystem::path& path, const std::string& display,
+                      const SourcePlace* from) {
     const SourceFolder& files = *game.files;
-    if (!seen.insert(files.identity(path)).second) {
-        includedFrom->fail(display + " is already included");
+    if (from && reading.size() > maxIncludeDepth) {
+        from->fail("includes nest more than " + std::to_string(maxIncludeDepth) + " deep");
     }
-    if (!files.exists(path)) {
-        if (includedFrom) {
-            includedFrom->fail(display + " does not exist");
+    std::filesystem::path identity = files.identity(path);
+    for (const auto& open : reading) {
+        if (open->identity == identity) {
+            from->fail(display + " includes itself (the includes go round in a cycle)");
         }
-        throw SourceError(display, "does not exist");
     }
-    std::optional<std::string> text = files.read(path);
-    if (!text) {
-        throw SourceError(display, "cannot be read");
+    if (!seen.insert(identity).second) {
+        from->fail(display + " is already included");
     }
-    SourceFile file = SourceFile::fromText(display, *text);
-    SourceCursor cursor(file);
-    cursor.setKeywords(isTopLevelKeyword);
-    std::filesystem::path folder = path.parent_path();
+    SourceRead read = files.read(path, sourceFileLimit);
+    if (!read.text) {
+        if (from) {
+            from->fail(display + " " + read.problem);
+        }
+        throw SourceError(display, read.problem);
+    }
+    game.sourceBytes += read.text->size();
     std::string displayFolder = display.find('/') == std::string::npos
                                     ? std::string()
                                     : display.substr(0, display.rfind('/') + 1);
-    TopLevel context{*this, game, cursor, folder, displayFolder};
-    while (cursor.skipBlank()) {
-        readKeywordLine<TopLevel>(topLevelKeywords, context, cursor.take(), given, "keyword");
+    reading.push_back(std::make_unique<OpenFile>(
+        *this, game, SourceFile::fromText(display, *read.text), path.parent_path(),
+        std::move(displayFolder), std::move(identity)));
+}
+
+void GameReader::readAll(const std::filesystem::path& root, const std::string& display) {
+    open(root, display, nullptr);
+    while (!reading.empty()) {
+        OpenFile& file = *reading.back();
+        if (!file.cursor.skipBlank()) {
+            reading.pop_back();
+            continue;
+        }
+        readKeywordLine<TopLevel>(topLevelKeywords, file.context, file.cursor.take(), given,
+                                  "keyword");
+        if (next) {
+            Include include = std::move(*next);
+            next.reset();
+            open(include.path, include.display, &include.from);
+        }
     }
 }
 
@@ -297,7 +359,7 @@ void readGameSources(const SourceFolder& files, const std::filesystem::path& roo
                      const std::string& rootDisplay, GameBuild& game) {
     game.files = &files;
     GameReader reader(game);
-    reader.readFile(root, rootDisplay, nullptr);
+    reader.readAll(root, rootDisplay);
     reader.finish(rootDisplay);
 }
 

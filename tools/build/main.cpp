@@ -3,12 +3,29 @@
 
 #include "archive_build.hpp"
 #include "cli/command_line.hpp"
+#include "cli/guarded_main.hpp"
+#include "io/printable.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
+namespace {
+
+// Messages name files and quote words of the sources: each line escaped, so that no byte of
+// them reaches the terminal as a control sequence.
+void printMessages(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::fprintf(stderr, "%s\n",
+                     printable(std::string_view(text).substr(start, end - start)).c_str());
+        start = end + 1;
+    }
+}
+
+int build(int argc, char** argv) {
     BuildOptions options;
     std::string sources;
     std::string output;
@@ -29,11 +46,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> warnings;
     bool built = buildArchive(sources, output, options, &error, &warnings);
     for (const std::string& warning : warnings) {
-        std::fprintf(stderr, "%s\n", warning.c_str());
+        printMessages(warning);
     }
     if (!built) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        printMessages(error);
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return cli::guarded("rpgplay-build", [&] { return build(argc, argv); });
 }

@@ -4,6 +4,7 @@
 
 #include "inspect_archive.hpp"
 #include "io/lump.hpp"
+#include "io/printable.hpp"
 #include "json_report.hpp"
 #include "text_report.hpp"
 
@@ -26,13 +27,14 @@ int runInfo(const std::vector<std::string>& arguments, std::ostream& out, std::o
     // A directory opens as a file on some systems and then has no sensible size.
     std::error_code ignored;
     if (std::filesystem::is_directory(paths[0], ignored)) {
-        err << "rpgplay-info: cannot open " << paths[0] << ": Is a directory\n";
+        err << "rpgplay-info: cannot open " << printable(paths[0]) << ": Is a directory\n";
         return INFO_CANNOT_OPEN;
     }
     Lump lump(paths[0]);
     lump.read();
     if (!lump.isOpen()) {
-        err << "rpgplay-info: cannot open " << paths[0] << ": " << lump.openError() << "\n";
+        err << "rpgplay-info: cannot open " << printable(paths[0]) << ": " << lump.openError()
+            << "\n";
         return INFO_CANNOT_OPEN;
     }
     Inspection inspection;

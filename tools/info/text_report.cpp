@@ -1,5 +1,6 @@
 #include "text_report.hpp"
 
+#include "io/printable.hpp"
 #include "lump_rules.hpp"
 
 #include <algorithm>
@@ -7,20 +8,6 @@
 #include <string>
 
 namespace {
-
-std::string printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
 
 std::string ruleColumn(int rule) {
     if (rule <= 0) {

@@ -2,10 +2,12 @@
 // picture, a whole map, a backdrop, a tileset or a sprite sheet.
 
 #include "cli/command_line.hpp"
+#include "cli/guarded_main.hpp"
 #include "data/loader.hpp"
 #include "data/rpg.hpp"
 #include "game_pictures.hpp"
 #include "io/lump.hpp"
+#include "io/printable.hpp"
 #include "screen_picture.hpp"
 
 #include <cstdio>
@@ -29,13 +31,11 @@ struct Options {
 };
 
 int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "rpgplay-render: %s\n", message.c_str());
+    std::fprintf(stderr, "rpgplay-render: %s\n", printable(message).c_str());
     return status;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int render(int argc, char** argv) {
     Options o;
     CLI::App app{"Draws a picture of a game archive into a PNG file, without a window.",
                  "rpgplay-render"};
@@ -138,4 +138,10 @@ int main(int argc, char** argv) {
         return fail(problem, RENDER_NOT_WRITTEN);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return cli::guarded("rpgplay-render", [&] { return render(argc, argv); });
 }

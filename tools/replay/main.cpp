@@ -2,18 +2,23 @@
 // window, and checks what the script expects.
 
 #include "cli/command_line.hpp"
+#include "cli/guarded_main.hpp"
 #include "data/rpg.hpp"
+#include "io/file_read.hpp"
 #include "io/lump.hpp"
+#include "io/printable.hpp"
 #include "replay_run.hpp"
 #include "ui/offscreen_context.hpp"
 #include "ui/offscreen_window.hpp"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
-int main(int argc, char** argv) {
+namespace {
+
+int replay(int argc, char** argv) {
     std::string archive;
     std::string scriptPath;
     bool trace = false;
@@ -34,15 +39,20 @@ int main(int argc, char** argv) {
         return status;
     }
 
-    std::ifstream in(scriptPath);
-    if (!in) {
-        std::fprintf(stderr, "rpgplay-replay: cannot read %s\n", scriptPath.c_str());
+    // A script that cannot be read whole is a broken run, never zero commands that all held.
+    std::string scriptText;
+    std::string readError;
+    if (!readWholeFile(scriptPath, {scriptFileLimit}, scriptText, readError)) {
+        std::fprintf(stderr, "rpgplay-replay: cannot read %s: %s\n", printable(scriptPath).c_str(),
+                     readError.c_str());
         return REPLAY_BROKEN;
     }
+    std::istringstream in(scriptText);
     std::vector<ScriptCommand> commands;
     ScriptError bad;
     if (!readScript(in, commands, bad)) {
-        std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), bad.line, bad.message.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", printable(scriptPath).c_str(), bad.line,
+                     bad.message.c_str());
         return REPLAY_BROKEN;
     }
 
@@ -50,7 +60,7 @@ int main(int argc, char** argv) {
     auto rpg = std::make_unique<RPG>();
     lump.read();
     if (!lump.isOpen()) {
-        std::fprintf(stderr, "rpgplay-replay: cannot open %s: %s\n", archive.c_str(),
+        std::fprintf(stderr, "rpgplay-replay: cannot open %s: %s\n", printable(archive).c_str(),
                      lump.openError().c_str());
         return REPLAY_BROKEN;
     }
@@ -76,7 +86,13 @@ int main(int argc, char** argv) {
     ReplayStatus status = runScript(window, commands, options, line, failure);
     std::cout.flush();
     if (status != REPLAY_PASSED) {
-        std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), line, failure.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", printable(scriptPath).c_str(), line, failure.c_str());
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return cli::guarded("rpgplay-replay", [&] { return replay(argc, argv); });
 }

@@ -1,6 +1,7 @@
 #include "replay_run.hpp"
 
 #include "data/rpg.hpp"
+#include "io/printable.hpp"
 #include "rgba_image.hpp"
 #include "ui/offscreen_window.hpp"
 
@@ -22,21 +23,20 @@ std::string trimmed(const char* text) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// The text in double quotes as a script writes it, with bytes that are not printable as \xNN
-// (a game's text may hold any byte; none of them reaches the terminal raw).
+// The text in double quotes as a script writes it: quotes and backslashes escaped as in a
+// script, every other byte as every message shows it (a game's text may hold any byte; none of
+// them reaches the terminal raw).
 std::string quoted(const std::string& text) {
     std::string out = "\"";
-    for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '"' || text[i] == '\\') {
+            out += printable(std::string_view(text).substr(from, i - from));
+            if (i < text.size()) {
+                out += '\\';
+                out += text[i];
+            }
+            from = i + 1;
         }
     }
     return out + "\"";

@@ -1,5 +1,7 @@
 #include "replay_script.hpp"
 
+#include "io/printable.hpp"
+
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -68,17 +70,7 @@ std::optional<int> numberIn(const std::string& word, int smallest, int largest) 
 // script cannot send control sequences to the terminal), and cut short when long.
 std::string shown(const std::string& word) {
     constexpr std::size_t longest = 40;
-    std::string out;
-    for (std::size_t i = 0; i < word.size() && i < longest; ++i) {
-        unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
+    std::string out = printable(std::string_view(word).substr(0, longest));
     return word.size() > longest ? out + "..." : out;
 }
 
