@@ -19,6 +19,9 @@
 // move no bytes either.
 class Lump {
   public:
+    // The marker byte and three words that begin a BSAVE block.
+    static constexpr int bsaveHeaderBytes = 7;
+
     Lump();
     explicit Lump(const char* fileName);
     explicit Lump(std::string fileName);
