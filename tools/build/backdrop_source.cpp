@@ -10,7 +10,7 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
     int x0 = line.number(1, -320, 320);
     int y0 = line.number(2, -200, 200);
     int scale = line.number(3, 1, 25);
-    int color = colorByName(game, line.word(4), line.place);
+    int color = colorByName(game, line.word(4), line.wordPlace(4));
     const std::string& text = line.word(5);
     checkFontDraws(game, text, line.place);
     int shadow = -1;
@@ -18,7 +18,7 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
         if (line.word(6) != "shadow") {
             line.fail("expected 'shadow COLOUR', not '" + line.word(6) + "'");
         }
-        shadow = colorByName(game, line.word(7), line.place);
+        shadow = colorByName(game, line.word(7), line.wordPlace(7));
     }
     auto plot = [&](int x, int y, int value) {
         if (x >= 0 && x < art.width && y >= 0 && y < art.height) {
@@ -93,6 +93,7 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
                                    "backdrop line");
     }
     auto backdrop = std::make_unique<Backdrop>();
+    KeptOnFailure keep(game, backdrop);
     Backdrop* target = backdrop.get();
     game.settle.push_back([&game, makeArt, lines = std::move(lettering.lines), target] {
         PixelArt art = makeArt();

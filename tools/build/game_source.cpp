@@ -32,12 +32,18 @@ class GameReader {
     KeywordsGiven given;
 
   private:
+    // What a top-level line that went wrong would have defined: neither what refers to it nor
+    // its absence is reported as well.
+    void noteBroken(const SourceLine& line);
+
     GameBuild& game;
     std::set<std::filesystem::path> seen;
+    std::set<std::string> failed; // the top-level keywords of lines that went wrong
 };
 
 void readInclude(TopLevel& t, const SourceLine& line) {
-    t.reader.readFile(t.folder / line.word(1), t.displayFolder + line.word(1), &line.place);
+    SourcePlace at = line.wordPlace(1);
+    t.reader.readFile(t.folder / line.word(1), t.displayFolder + line.word(1), &at);
 }
 
 void readGameText(TopLevel& t, const SourceLine& line) {
@@ -56,7 +62,7 @@ void readGameText(TopLevel& t, const SourceLine& line) {
 void readTitleBackdrop(TopLevel& t, const SourceLine& line) {
     GameBuild& game = t.game;
     game.titleGiven = true;
-    game.symbols.later(SymbolKind::Backdrop, line.word(1), line.place,
+    game.symbols.later(SymbolKind::Backdrop, line.word(1), line.wordPlace(1),
                        [&game](int n) { game.rpg.general.titleBackdrop = static_cast<short>(n); });
 }
 
@@ -66,7 +72,7 @@ void readStart(TopLevel& t, const SourceLine& line) {
     game.startPlace = line.place;
     game.rpg.general.startX = static_cast<short>(line.number(2, 0, 250));
     game.rpg.general.startY = static_cast<short>(line.number(3, 0, 250));
-    game.symbols.later(SymbolKind::Map, line.word(1), line.place,
+    game.symbols.later(SymbolKind::Map, line.word(1), line.wordPlace(1),
                        [&game](int n) { game.rpg.general.startMap = static_cast<short>(n); });
 }
 
@@ -121,11 +127,12 @@ void readHero(TopLevel& t, const SourceLine& line) {
         line.fail("a hero's name has at most 16 characters");
     }
     auto hero = std::make_unique<Hero>();
+    KeptOnFailure keep(t.game, hero);
     std::copy(line.word(1).begin(), line.word(1).end(), hero->name.begin());
     Hero* h = hero.get();
-    t.game.symbols.later(SymbolKind::Walkabout, line.word(3), line.place,
+    t.game.symbols.later(SymbolKind::Walkabout, line.word(3), line.wordPlace(3),
                          [h](int n) { h->walkaboutSprite = static_cast<short>(n); });
-    t.game.symbols.later(SymbolKind::Palette, line.word(5), line.place,
+    t.game.symbols.later(SymbolKind::Palette, line.word(5), line.wordPlace(5),
                          [h](int n) { h->walkaboutPalette = static_cast<short>(n); });
     readHeroLines(t.cursor, *hero, "hero '" + line.word(1) + "'");
     t.game.rpg.heroes.push_back(std::move(hero));
@@ -208,6 +215,32 @@ const Keyword<TopLevel> topLevelKeywords[] = {
     {"lump-bytes", readCarriedLine, "lump-bytes KEY [size N]", 2, 4},
 };
 
+void GameReader::noteBroken(const SourceLine& line) {
+    static const std::pair<const char*, SymbolKind> defining[] = {
+        {"map", SymbolKind::Map},
+        {"tile", SymbolKind::Tile},
+        {"walkabout", SymbolKind::Walkabout},
+        {"palette", SymbolKind::Palette},
+        {"backdrop", SymbolKind::Backdrop},
+        {"enemy", SymbolKind::Enemy},
+        {"formation", SymbolKind::Formation},
+        {"formation-set", SymbolKind::FormationSet},
+        {"box", SymbolKind::Textbox},
+        {"tag", SymbolKind::Tag},
+    };
+    if (line.words.size() < 2) {
+        return;
+    }
+    failed.insert(line.words[0]);
+    // A misspelt keyword stands for the one it is close to.
+    failed.insert(closestWord(line.words[0], wordsOf<TopLevel>(topLevelKeywords)));
+    for (const auto& [keyword, kind] : defining) {
+        if (line.words[0] == keyword) {
+            game.symbols.markBroken(kind, line.words[1]);
+        }
+    }
+}
+
 void GameReader::readFile(const std::filesystem::path& path, const std::string& display,
                           const SourcePlace* includedFrom) {
     const SourceFolder& files = *game.files;
@@ -224,7 +257,12 @@ void GameReader::readFile(const std::filesystem::path& path, const std::string& 
     if (!text) {
         throw SourceError(display, "cannot be read");
     }
-    SourceFile file = SourceFile::fromText(display, *text);
+    game.errors.fileRead(display);
+    std::vector<SourceError> unreadable;
+    SourceFile file = SourceFile::fromText(display, *text, &unreadable);
+    for (const SourceError& e : unreadable) {
+        game.errors.add(e);
+    }
     SourceCursor cursor(file);
     cursor.setKeywords(isTopLevelKeyword);
     std::filesystem::path folder = path.parent_path();
@@ -233,39 +271,49 @@ void GameReader::readFile(const std::filesystem::path& path, const std::string& 
                                     : display.substr(0, display.rfind('/') + 1);
     TopLevel context{*this, game, cursor, folder, displayFolder};
     while (cursor.skipBlank()) {
-        readKeywordLine<TopLevel>(topLevelKeywords, context, cursor.take(), given, "keyword");
+        const SourceLine& line = cursor.take();
+        if (!game.attempt([&] {
+                readKeywordLine<TopLevel>(topLevelKeywords, context, line, given, "keyword");
+            })) {
+            noteBroken(line);
+            // The rest of a block that went wrong is skipped: a map's runs to the end of its
+            // file, the others' to the next top-level keyword.
+            bool map = !line.words.empty() && line.words[0] == "map";
+            while (map ? !cursor.atEnd() : moreInBlock(cursor)) {
+                cursor.take();
+            }
+        }
     }
 }
 
 void GameReader::finish(const std::string& rootDisplay) {
-    auto missing = [&](const std::string& what) { throw SourceError(rootDisplay, what); };
-    if (game.rpg.maps.getSize() == 0) {
-        missing("the game has no map");
-    }
-    if (!game.startGiven) {
-        missing("the game has no 'start MAP X Y'");
-    }
-    if (!game.titleGiven) {
-        missing("the game has no 'title-backdrop NAME'");
-    }
-    if (game.rpg.heroes.empty()) {
-        missing("the game has no hero");
-    }
-    if (!game.fontGiven) {
-        missing("the game has no font ('glyphs')");
-    }
-    game.symbols.resolveAll();
+    auto missing = [&](bool given, const char* keyword, const std::string& what) {
+        if (!given && !failed.count(keyword)) {
+            game.errors.add({rootDisplay, 0, 0}, what);
+        }
+    };
+    missing(game.rpg.maps.getSize() > 0, "map", "the game has no map");
+    missing(game.startGiven, "start", "the game has no 'start MAP X Y'");
+    missing(game.titleGiven, "title-backdrop", "the game has no 'title-backdrop NAME'");
+    missing(!game.rpg.heroes.empty(), "hero", "the game has no hero");
+    missing(game.fontGiven, "glyphs", "the game has no font ('glyphs')");
+    game.symbols.resolveAll(game.errors);
     for (const auto& work : game.settle) {
-        work();
+        game.attempt(work);
     }
     game.settle.clear();
-    game.symbols.resolveAll();
+    game.symbols.resolveAll(game.errors);
+    // What follows looks at the game as a whole, which a mistake may have left unfinished.
+    if (game.errors.any()) {
+        return;
+    }
     const Map* start = game.rpg.maps.at(static_cast<unsigned>(game.rpg.general.startMap));
     if (game.rpg.general.startX >= start->tilemap.getWidth() ||
         game.rpg.general.startY >= start->tilemap.getHeight()) {
-        game.startPlace.fail("the start tile lies outside map '" +
-                             game.mapIds[static_cast<std::size_t>(game.rpg.general.startMap)] +
-                             "'");
+        game.errors.add(game.startPlace,
+                        "the start tile lies outside map '" +
+                            game.mapIds[static_cast<std::size_t>(game.rpg.general.startMap)] + "'");
+        return;
     }
     findWarnings(game);
 }
@@ -284,8 +332,9 @@ void readGameSources(const SourceFolder& files, const std::filesystem::path& roo
                      const std::string& rootDisplay, GameBuild& game) {
     game.files = &files;
     GameReader reader(game);
-    reader.readFile(root, rootDisplay, nullptr);
-    reader.finish(rootDisplay);
+    if (game.attempt([&] { reader.readFile(root, rootDisplay, nullptr); })) {
+        reader.finish(rootDisplay);
+    }
 }
 
 std::vector<VocabularyGroup> sourceVocabulary() {
