@@ -2,11 +2,13 @@
 #include "png_art.hpp"
 #include "source_parsers.hpp"
 
+#include <array>
+
 namespace {
 
 // Writes `text` with the game font into the art, each font pixel a scale x scale square, with
 // an optional shadow one square down and right.
-void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
+void drawText(GameBuild& game, PixelArt& art, const SourceLine& line) {
     int x0 = line.number(1, -320, 320);
     int y0 = line.number(2, -200, 200);
     int scale = line.number(3, 1, 25);
@@ -20,11 +22,15 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
         }
         shadow = colorByName(game, line.word(7), line.wordPlace(7));
     }
+    // The sides of the picture that cut a pixel of the text off: left, right, top, bottom.
+    std::array<bool, 4> cut{};
     auto plot = [&](int x, int y, int value) {
         if (x >= 0 && x < art.width && y >= 0 && y < art.height) {
             art.values[static_cast<std::size_t>(y * art.width + x)] =
                 static_cast<unsigned char>(value);
+            return;
         }
+        cut[x < 0 ? 0 : x >= art.width ? 1 : y < 0 ? 2 : 3] = true;
     };
     for (int pass = shadow < 0 ? 1 : 0; pass < 2; ++pass) {
         int offset = pass == 0 ? scale : 0;
@@ -45,6 +51,16 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
                     }
                 }
             }
+        }
+    }
+    static const char* const edges[] = {"left", "right", "top", "bottom"};
+    for (int side = 0; side < 4; ++side) {
+        if (cut[static_cast<std::size_t>(side)]) {
+            game.warn(line.place, "text \"" + text + "\" runs past the backdrop's " + edges[side] +
+                                      " edge (" + std::to_string(art.width) + " x " +
+                                      std::to_string(art.height) +
+                                      " pixels), so it is cut off: move it or make it smaller");
+            break;
         }
     }
 }

@@ -47,7 +47,7 @@ const Suspect suspects[] = {
      "door back",
      "doors 'out' and 'back' stand on the same tile (1, 1): only one of them can be used"},
     {"door to itself",
-     {{"door home 0 0 to hut out", "door home 0 0 to field home"}},
+     {{"door home 0 0 to hut out", "door home 0 0 to field home\ndoor away 3 0 to hut out"}},
      "field.txt",
      "door home",
      "door 'home' leads to itself: stepping on it does nothing"},
