@@ -104,7 +104,7 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
     }
     Lettering lettering;
     KeywordsGiven given;
-    while (moreInBlock(cursor)) {
+    while (moreInKeywordBlock(cursor, backdropLineWords())) {
         readKeywordLine<Lettering>(backdropKeywords, lettering, cursor.take(), given,
                                    "backdrop line");
     }

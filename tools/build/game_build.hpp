@@ -29,6 +29,7 @@ struct GameBuild {
     std::array<int, 256> colorOfChar{}; // -1 where a character draws no colour
     std::unordered_map<std::string, int> colorOfName;
     bool fontGiven = false;
+    bool fontBroken = false; // a glyphs block went wrong: missing glyphs are not reported
 
     // The one tileset, and the walls each of its tiles brings to a map cell.
     MaptileNode& tileset() { return *rpg.tilesets[0]; }

@@ -228,14 +228,24 @@ void GameReader::noteBroken(const SourceLine& line) {
         {"box", SymbolKind::Textbox},
         {"tag", SymbolKind::Tag},
     };
-    if (line.words.size() < 2) {
+    if (line.words.empty()) {
         return;
     }
     failed.insert(line.words[0]);
     // A misspelt keyword stands for the one it is close to.
     failed.insert(closestWord(line.words[0], wordsOf<TopLevel>(topLevelKeywords)));
+    game.fontBroken = game.fontBroken || failed.count("glyphs") > 0;
+    if (failed.count("include")) {
+        game.symbols.markFileUnread();
+    }
+    if (line.words.size() < 2) {
+        return;
+    }
+    const std::string meant = isTopLevelKeyword(line.words[0])
+                                  ? line.words[0]
+                                  : closestWord(line.words[0], topLevelWords());
     for (const auto& [keyword, kind] : defining) {
-        if (line.words[0] == keyword) {
+        if (meant == keyword) {
             game.symbols.markBroken(kind, line.words[1]);
         }
     }
@@ -287,8 +297,9 @@ void GameReader::readFile(const std::filesystem::path& path, const std::string& 
 }
 
 void GameReader::finish(const std::string& rootDisplay) {
+    // What a file that could not be read would have given is not reported missing.
     auto missing = [&](bool given, const char* keyword, const std::string& what) {
-        if (!given && !failed.count(keyword)) {
+        if (!given && !failed.count(keyword) && !failed.count("include")) {
             game.errors.add({rootDisplay, 0, 0}, what);
         }
     };
@@ -320,12 +331,25 @@ void GameReader::finish(const std::string& rootDisplay) {
 
 } // namespace
 
+std::vector<std::string> topLevelWords() {
+    return wordsOf<TopLevel>(topLevelKeywords);
+}
+
 bool isTopLevelKeyword(const std::string& word) {
     return findKeyword<TopLevel>(topLevelKeywords, word) != nullptr;
 }
 
 bool moreInBlock(SourceCursor& cursor) {
     return cursor.skipBlank() && !isTopLevelKeyword(cursor.peek().word(0));
+}
+
+bool moreInKeywordBlock(SourceCursor& cursor, const std::vector<std::string>& words) {
+    if (!moreInBlock(cursor)) {
+        return false;
+    }
+    const std::string& first = cursor.peek().word(0);
+    return std::find(words.begin(), words.end(), first) != words.end() ||
+           !closestWord(first, words).empty() || closestWord(first, topLevelWords()).empty();
 }
 
 void readGameSources(const SourceFolder& files, const std::filesystem::path& root,

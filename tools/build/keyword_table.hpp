@@ -82,6 +82,9 @@ const Keyword<Context>* findKeyword(std::span<const Keyword<Context>> table,
     return nullptr;
 }
 
+// The keywords that start a block at the top level of a file.
+std::vector<std::string> topLevelWords();
+
 // Reads `line` with its keyword's entry of `table`; an unknown keyword fails naming `what`
 // ("map setting") and the keyword meant, or listing the allowed keywords.
 template <class Context>

@@ -387,7 +387,14 @@ void readMap(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
         m.inLegend = false;
         if (!game.attempt(
                 [&] { readKeywordLine<MapReading>(mapKeywords, m, line, given, "map setting"); })) {
-            // What belonged to the line that went wrong (rows, an NPC's settings) is skipped.
+            // What belonged to the line that went wrong (rows, an NPC's settings) is skipped,
+            // and what it would have given (a misspelt one: the keyword it is close to) is not
+            // reported missing as well.
+            std::string meant = isMapKeyword(line.word(0))
+                                    ? line.word(0)
+                                    : closestWord(line.word(0), wordsOf<MapReading>(mapKeywords));
+            m.sizeFailed = m.sizeFailed || (meant == "size" && m.width == 0);
+            m.ground.written = m.ground.written || meant == "ground";
             while (cursor.skipBlank() && !isMapKeyword(cursor.peek().word(0))) {
                 cursor.take();
             }

@@ -49,7 +49,7 @@ std::optional<int> Symbols::find(SymbolKind kind, const std::string& name) const
 
 int Symbols::require(SymbolKind kind, const std::string& name, const SourcePlace& place) const {
     auto number = find(kind, name);
-    if (!number && (broken.count({kind, name}) ||
+    if (!number && (fileUnread || broken.count({kind, name}) ||
                     (kind == SymbolKind::Door &&
                      broken.count({SymbolKind::Map, name.substr(0, name.find('/'))})))) {
         throw AlreadyReported();

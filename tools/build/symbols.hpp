@@ -42,6 +42,9 @@ class Symbols {
     // A name whose definition went wrong: what refers to it is not reported again (for a map,
     // its doors neither).
     void markBroken(SymbolKind kind, const std::string& name) { broken.insert({kind, name}); }
+    // A file could not be read: any name may have been defined there, so none is reported
+    // unknown.
+    void markFileUnread() { fileUnread = true; }
     // Settles every waiting reference; each unknown name is an error at its place.
     void resolveAll(SourceErrors& errors);
     int count(SymbolKind kind) const;
@@ -62,5 +65,6 @@ class Symbols {
     };
     std::map<std::pair<SymbolKind, std::string>, Entry> entries;
     std::set<std::pair<SymbolKind, std::string>> broken;
+    bool fileUnread = false;
     std::vector<Pending> pending;
 };

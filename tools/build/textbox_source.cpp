@@ -188,7 +188,8 @@ void readTextbox(GameBuild& game, SourceCursor& cursor, const SourceLine& header
     b->nextTextbox = -1;
     BoxReading reading{game, b};
     KeywordsGiven given;
-    while (moreInBlock(cursor)) {
+    static const std::vector<std::string> words = wordsOf<BoxReading>(boxKeywords);
+    while (moreInKeywordBlock(cursor, words)) {
         const SourceLine& line = cursor.take();
         game.attempt(
             [&] { readKeywordLine<BoxReading>(boxKeywords, reading, line, given, "box setting"); });

@@ -160,6 +160,8 @@ const BrokenSource brokenSources[] = {
     {"flag out of range", "hero Robin walkabout hero palette hero\n",
      "hero Robin walkabout hero palette hero\nitem \"Potion\" \"Heals\"\n  flags 3 88\n", "flags 3",
      11, "88 is out of range (0 to 87)"},
+    {"misspelt keyword in a block", "palette slime black green", "palete slime black green",
+     "palete slime", 1, "unknown keyword 'palete'; did you mean 'palette'?"},
     {"stat out of range", "hero Robin walkabout hero palette hero\n",
      "hero Robin walkabout hero palette hero\n  stats 5 40000\n", "stats 5", 11,
      "40000 is out of range (-32768 to 32767)"},
@@ -412,11 +414,12 @@ TEST(BuildTool, ReportsEveryMistakeInFileOrder) {
         return (folder.path() / file).string() + ":" + std::to_string(lineOf(files[file], needle)) +
                ":" + std::to_string(column) + ": ";
     };
-    EXPECT_EQ(run.errors,
-              at("game.txt", "palette hero", 26) + "unknown colour 'gren'; did you mean 'green'?\n" +
-                  at("game.txt", "tag open", 22) + "unexpected 'twice': tag NAME \"DESCRIPTION\"\n" +
-                  at("field.txt", "  speed", 9) + "'3' is not a speed; use 0, 1, 2, 4, 5 or 10\n" +
-                  at("hut.txt", "door out", 12) + "9 is out of range (0 to 1)\n4 errors\n");
+    EXPECT_EQ(
+        run.errors,
+        at("game.txt", "palette hero", 26) + "unknown colour 'gren'; did you mean 'green'?\n" +
+            at("game.txt", "tag open", 22) + "unexpected 'twice': tag NAME \"DESCRIPTION\"\n" +
+            at("field.txt", "  speed", 9) + "'3' is not a speed; use 0, 1, 2, 4, 5 or 10\n" +
+            at("hut.txt", "door out", 12) + "9 is out of range (0 to 1)\n4 errors\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "every.rpg"));
 }
 
@@ -439,6 +442,41 @@ TEST(BuildTool, ShowsAHundredMistakesAndCountsTheRest) {
     const std::string tail = "\nand 30 more\n130 errors\n";
     ASSERT_GE(run.errors.size(), tail.size());
     EXPECT_EQ(run.errors.substr(run.errors.size() - tail.size()), tail);
+}
+
+} // namespace
+
+namespace {
+
+// A mistake is told once: what only follows from it (names it would have defined, a map's
+// layers after a wrong size, texts without the font, whatever a missing file would have held)
+// is not reported as well.
+TEST(BuildTool, AMistakeIsToldOnceNotAgainThroughWhatFollows) {
+    struct Case {
+        const char* original;
+        const char* broken;
+        const char* says;
+    } cases[] = {
+        {"include hut.txt", "include hutt.txt", "hutt.txt does not exist"},
+        {"tag open", "tga open", "unknown keyword 'tga'"},
+        {"tile wall walls all", "tile wall walls al", "'walls' needs up, right"},
+        {"size 4 3", "size 4 300", "300 is out of range (1 to 250)"},
+        {"size 4 3", "siz 4 3", "unknown map setting 'siz'; did you mean 'size'?"},
+        {"glyphs 33", "glyphs 33 more", "unexpected 'more': glyphs FIRST"},
+        {"formation slimes backdrop title\n  slime 100 80",
+         "formation slimes backdrop title\n  slime 100 800", "800 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SourceFiles files = smallGame();
+        replaceInSources(files, c.original, c.broken);
+        ScratchFolder folder("once");
+        writeSources(folder, files);
+        ToolRun run = runBuildTool(folder.path(), folder.path() / "once.rpg");
+        EXPECT_EQ(run.exitCode, 1) << c.broken;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+        EXPECT_NE(run.errors.find("\n1 error\n"), std::string::npos) << run.errors;
+    }
 }
 
 } // namespace
