@@ -8,7 +8,7 @@ namespace {
 constexpr unsigned char smallGlyphs[11][5] = {
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
     {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
-    {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {0, 0, 0, 2, 4},
+    {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {0, 0, 2, 2, 4},
 };
 
 void put(RgbaImage& image, int x, int y, std::array<unsigned char, 4> colour) {
