@@ -3,6 +3,41 @@
 #include <algorithm>
 #include <charconv>
 
+namespace {
+
+// Calls `word(start, from, length)` for each word of `text`: where it starts on the line, and
+// its characters (inside the quotes for a quoted word). Fails on a quote left open.
+template <class Word> void walkWords(const std::string& text, const SourcePlace& place, Word word) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            break;
+        }
+        if (c == '"') {
+            std::size_t close = text.find('"', i + 1);
+            if (close == std::string::npos) {
+                SourcePlace open = place;
+                open.column = static_cast<int>(i) + 1;
+                open.fail("a quoted text is not closed");
+            }
+            // An empty quoted text still counts as a word.
+            word(i, i + 1, close - i - 1);
+            i = close + 1;
+            continue;
+        }
+        std::size_t end = std::min(text.find_first_of(" \t", i), text.size());
+        word(i, i, end - i);
+        i = end;
+    }
+}
+
+} // namespace
+
 SourceError::SourceError(const SourcePlace& place, const std::string& message)
     : std::runtime_error(message), place(place), text(message) {}
 
@@ -15,6 +50,21 @@ void SourcePlace::fail(const std::string& message) const {
 
 SourcePlace SourceLine::wordPlace(std::size_t i) const {
     SourcePlace at = place;
+    std::vector<int> columns;
+    auto starts = [&](std::size_t start, std::size_t, std::size_t) {
+        columns.push_back(static_cast<int>(start) + 1);
+    };
+    if (words.size() == 1 && words[0] == "|") {
+        columns = {place.column}; // a text line is one word
+    } else {
+        try {
+            walkWords(text, place, starts);
+        } catch (const SourceError&) {
+            // Read as if the quote left open closed at the end, as the line was.
+            columns.clear();
+            walkWords(text + '"', place, starts);
+        }
+    }
     if (i < columns.size()) {
         at.column = columns[i];
     } else if (!columns.empty()) {
@@ -60,39 +110,12 @@ std::string SourceLine::rest(std::size_t i) const {
 std::vector<std::string> splitWords(const std::string& text, const SourcePlace& place,
                                     std::vector<int>* columns) {
     std::vector<std::string> words;
-    auto starts = [&](std::size_t at) {
+    walkWords(text, place, [&](std::size_t start, std::size_t from, std::size_t length) {
         if (columns) {
-            columns->push_back(static_cast<int>(at) + 1);
+            columns->push_back(static_cast<int>(start) + 1);
         }
-    };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == ' ' || c == '\t') {
-            ++i;
-            continue;
-        }
-        if (c == '#') {
-            break;
-        }
-        if (c == '"') {
-            std::size_t close = text.find('"', i + 1);
-            if (close == std::string::npos) {
-                SourcePlace open = place;
-                open.column = static_cast<int>(i) + 1;
-                open.fail("a quoted text is not closed");
-            }
-            starts(i);
-            // An empty quoted text still counts as a word.
-            words.push_back(text.substr(i + 1, close - i - 1));
-            i = close + 1;
-            continue;
-        }
-        std::size_t end = std::min(text.find_first_of(" \t", i), text.size());
-        starts(i);
-        words.push_back(text.substr(i, end - i));
-        i = end;
-    }
+        words.push_back(text.substr(from, length));
+    });
     return words;
 }
 
@@ -121,17 +144,15 @@ SourceFile SourceFile::fromText(const std::string& display, const std::string& t
         // A text line ("| words") is taken as written: quotes and # are part of the text.
         if (first != std::string::npos && raw[first] == '|') {
             line.words = {"|"};
-            line.columns = {line.place.column};
         } else {
             try {
-                line.words = splitWords(raw, line.place, &line.columns);
+                line.words = splitWords(raw, line.place);
             } catch (const SourceError& e) {
                 if (!problems) {
                     throw;
                 }
                 problems->push_back(e);
-                line.columns.clear();
-                line.words = splitWords(raw + '"', line.place, &line.columns);
+                line.words = splitWords(raw + '"', line.place);
             }
         }
         file.lines.push_back(std::move(line));

@@ -44,7 +44,6 @@ struct SourceLine {
     SourcePlace place;
     std::string text;               // the line as written, without its line end
     std::vector<std::string> words; // empty for blank and comment lines
-    std::vector<int> columns;       // where each word starts (1 for the first character)
 
     bool isBlank() const { return words.empty(); }
     const std::string& word(std::size_t i) const;
@@ -52,7 +51,8 @@ struct SourceLine {
     int number(std::size_t i, int low, int high) const;
     // Words i.. joined with single spaces.
     std::string rest(std::size_t i) const;
-    // Where word i starts; just past the line's last word when there is no word i.
+    // Where word i starts; just past the line's last word when there is no word i. Found
+    // from the text when asked: most lines are never pointed into.
     SourcePlace wordPlace(std::size_t i) const;
     [[noreturn]] void fail(const std::string& message) const { place.fail(message); }
     [[noreturn]] void failAt(std::size_t i, const std::string& message) const {
