@@ -2,6 +2,7 @@
 
 #include "data/rpg.hpp"
 #include "engine/state.hpp"
+#include "picture_marks.hpp"
 #include "software_canvas.hpp"
 #include "ui/script_words.hpp"
 
@@ -53,9 +54,10 @@ void drawOverhead(SoftwareCanvas& canvas, const Map& map) {
     }
 }
 
-// The NPCs as the game shows them when it starts: every placement back at its place, the tags
-// all off.
-void drawNPCs(SoftwareCanvas& canvas, RPG& rpg, int number, Map& map) {
+// Every NPC placement at its start, whether its tags let it show or not; the tiles of those
+// with show-if conditions go to `conditional`.
+void drawNPCs(SoftwareCanvas& canvas, RPG& rpg, int number, Map& map,
+              std::vector<std::pair<int, int>>& conditional) {
     State state;
     state.setRPG(&rpg);
     state.currentMap = number;
@@ -67,8 +69,11 @@ void drawNPCs(SoftwareCanvas& canvas, RPG& rpg, int number, Map& map) {
             continue;
         }
         const NPC* npc = map.getNPC(placement->getID());
-        if (!npc || !npcShown(state, *npc)) {
+        if (!npc) {
             continue;
+        }
+        if (npc->getTag1() != 0 || npc->getTag2() != 0) {
+            conditional.emplace_back(placement->x, placement->y);
         }
         canvas.draw(canvas.textures().createWalkabout(npc->getPicture(), npc->getPalette(),
                                                       placement->direction, placement->frame),
@@ -103,7 +108,7 @@ bool renderWholeMap(RPG& rpg, int number, RgbaImage& out, std::string* problem) 
         return false;
     }
     // A map as large as the format allows would need terabytes: the picture stays below 1 GiB.
-    constexpr long long mostPixels = 1LL << 28;
+    constexpr long long mostPixels = mostPicturePixels;
     if (static_cast<long long>(width) * tile * height * tile > mostPixels) {
         *problem = "map " + std::to_string(number) + " is " + std::to_string(width) + " x " +
                    std::to_string(height) + " tiles: its picture would have more than " +
@@ -112,9 +117,14 @@ bool renderWholeMap(RPG& rpg, int number, RgbaImage& out, std::string* problem) 
     }
     SoftwareCanvas canvas(&rpg, width * tile, height * tile, opaqueBlack);
     drawLayers(canvas, *map);
-    drawNPCs(canvas, rpg, number, *map);
+    std::vector<std::pair<int, int>> conditional;
+    drawNPCs(canvas, rpg, number, *map, conditional);
     drawOverhead(canvas, *map);
     out = std::move(canvas.image);
+    // Marked over everything, so that a figure under a tree top is still found.
+    for (const auto& [x, y] : conditional) {
+        outlineSquare(out, x * tile, y * tile + map->getFootOffset(), tile);
+    }
     return true;
 }
 
