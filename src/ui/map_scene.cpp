@@ -158,16 +158,12 @@ void Window::drawNPCLayer(int centreTileX, int centreTileY, int scrollX, int scr
         return;
     }
     for (unsigned i = 0; i < NPCLocationList::slotCount; ++i) {
-        const NPCLocation* placement = map->npcLocations.at(i);
-        if (!placement || placement->getID() < 0) {
+        const NPCPresence presence = state.npcPresence(*map, static_cast<int>(i));
+        if (!presence.drawn) {
             continue;
         }
-        // A placement whose number has no definition is not shown.
-        const NPC* npc = map->getNPC(placement->getID());
-        if (!npc || (npc->getTag1() != 0 && !state.checkTag(npc->getTag1())) ||
-            (npc->getTag2() != 0 && !state.checkTag(npc->getTag2()))) {
-            continue;
-        }
+        const NPCLocation* placement = presence.placement;
+        const NPC* npc = presence.npc;
         // The placement already stands on the target of its step: draw it the remaining
         // distance back along its way.
         int dx = 0;

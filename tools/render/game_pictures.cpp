@@ -64,14 +64,11 @@ void drawNPCs(SoftwareCanvas& canvas, RPG& rpg, int number, Map& map,
     state.initMap();
     const int depth = -20 * map.getDrawOrder() - 40;
     for (unsigned i = 0; i < NPCLocationList::slotCount; ++i) {
-        const NPCLocation* placement = map.npcLocations.at(i);
-        if (!placement || placement->getID() < 0) {
-            continue;
-        }
-        const NPC* npc = map.getNPC(placement->getID());
+        const NPC* npc = placedNPC(map, static_cast<int>(i));
         if (!npc) {
             continue;
         }
+        const NPCLocation* placement = map.npcLocations.at(i);
         if (npc->getTag1() != 0 || npc->getTag2() != 0) {
             conditional.emplace_back(placement->x, placement->y);
         }
