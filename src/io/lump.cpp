@@ -94,7 +94,7 @@ bool Lump::read() {
     } else {
         failState = true;
     }
-    return true;
+    return open;
 }
 
 bool Lump::write() {
@@ -113,7 +113,7 @@ bool Lump::write() {
         openErrorText = std::strerror(errno);
         failState = true;
     }
-    return true;
+    return open;
 }
 
 bool Lump::close() {

@@ -38,6 +38,8 @@ class Lump {
     Lump& operator=(const Lump&) = delete;
     ~Lump();
 
+    // Open the named file for reading (read whole, at most archiveFileLimit bytes) or for writing;
+    // false when it could not be opened (openError() says why) or the Lump is open already.
     bool read();
     bool write();
     bool close();

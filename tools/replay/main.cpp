@@ -3,9 +3,9 @@
 
 #include "cli/command_line.hpp"
 #include "cli/guarded_main.hpp"
+#include "data/game_file.hpp"
 #include "data/rpg.hpp"
 #include "io/file_read.hpp"
-#include "io/lump.hpp"
 #include "io/printable.hpp"
 #include "replay_run.hpp"
 #include "ui/offscreen_context.hpp"
@@ -56,16 +56,13 @@ int replay(int argc, char** argv) {
         return REPLAY_BROKEN;
     }
 
-    Lump lump(archive);
-    auto rpg = std::make_unique<RPG>();
-    lump.read();
-    if (!lump.isOpen()) {
+    LoadedGame game = loadGame(archive);
+    if (!game.openError.empty()) {
         std::fprintf(stderr, "rpgplay-replay: cannot open %s: %s\n", printable(archive).c_str(),
-                     lump.openError().c_str());
+                     game.openError.c_str());
         return REPLAY_BROKEN;
     }
-    lump >> *rpg;
-    lump.close();
+    std::unique_ptr<RPG> rpg = std::move(game.rpg);
     // The maps and tags the script names must be the game's, before anything is played.
     if (!resolveNames(commands, *rpg, bad)) {
         std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), bad.line, bad.message.c_str());
