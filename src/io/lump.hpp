@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -54,6 +55,11 @@ class Lump {
     const std::string& getFileName() const { return fileName; }
 
     void setDelim(char delimiter, bool consumeDelimiter);
+    // Text up to the delimiter, at most buffer.size() - 1 characters and a NUL after them. The
+    // delimiter is consumed when setDelim says so; a longer text then fails the stream (else it
+    // ends there). Running into the end sets the end-of-file state, and fails the stream when
+    // nothing was read, as a stream's getline does.
+    void readText(std::span<char> buffer);
 
     void readBuffer(char* buffer, int count);
     void writeBuffer(const char* buffer, int count);
@@ -108,7 +114,15 @@ class Lump {
     // Everything written so far (or the data being read).
     const std::vector<unsigned char>& bytes() const { return data; }
 
-    friend Lump& operator>>(Lump& lump, char* buffer);
+    // readText into a whole array, never more than it holds.
+    template <std::size_t N> friend Lump& operator>>(Lump& lump, char (&buffer)[N]) {
+        lump.readText(buffer);
+        return lump;
+    }
+    template <std::size_t N> friend Lump& operator>>(Lump& lump, std::array<char, N>& buffer) {
+        lump.readText(buffer);
+        return lump;
+    }
     friend Lump& operator<<(Lump& lump, const char* text);
     friend Lump& operator>>(Lump& lump, short& value);
     friend Lump& operator<<(Lump& lump, const short& value);
