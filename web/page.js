@@ -91,8 +91,10 @@ function pictureSize(across, down) {
 // whole screen is its room, less the touch controls.
 function fitPicture() {
   const ratio = window.devicePixelRatio || 1;
-  screenBox.style.width = canvas.style.width = '0px';
-  canvas.style.height = '0px';
+  // Measured without the picture: the canvas's own layout box (see below) is shrunk to nothing
+  // too, or it would widen a phone's page while it is measured.
+  screenBox.style.width = screenBox.style.height = '0px';
+  canvas.style.transform = 'scale(0)';
   const main = document.querySelector('main');
   const log = document.getElementById('log');
   const shownLog = log.open ? log.querySelector('pre').getBoundingClientRect().height : 0;
@@ -107,8 +109,15 @@ function fitPicture() {
   const across = document.getElementById('stage').getBoundingClientRect().width;
   const down = Math.max(window.innerHeight - others, Math.min(window.innerHeight, 160));
   const [width, height] = pictureSize(Math.floor(across * ratio), Math.floor(down * ratio));
-  screenBox.style.width = canvas.style.width = (width / ratio) + 'px';
-  canvas.style.height = (height / ratio) + 'px';
+  screenBox.style.width = (width / ratio) + 'px';
+  screenBox.style.height = (height / ratio) + 'px';
+  // The canvas keeps a layout box of 640 x 400 CSS pixels and is scaled onto the screen by a
+  // transform: a CSS width of, say, 1280 / 3 pixels cannot be laid out exactly, and a picture a
+  // device pixel narrower loses a column. The transform puts its corner on a device pixel.
+  const corner = screenBox.getBoundingClientRect();
+  const shift = (at) => (Math.round(at * ratio) - at * ratio) / ratio;
+  canvas.style.transform = `translate(${shift(corner.left)}px, ${shift(corner.top)}px) ` +
+                           `scale(${width / ratio / PICTURE_WIDTH}, ${height / ratio / PICTURE_HEIGHT})`;
   overlay.style.setProperty('--scale', String(width / ratio / PICTURE_WIDTH));
 }
 
@@ -152,8 +161,9 @@ async function playFromAddress() {
     url = new URL(asked === null ? 'demo.rpg' : asked, location.href);
     name = decodeURIComponent(url.pathname.split('/').pop() || 'game.rpg');
   } catch (error) {
-    // A malformed escape (%E0%A4%A) or no address at all.
-    refuse('cannot open ' + (asked ?? location.search) + ': not an address');
+    // A malformed escape (%E0%A4%A): named as it stands in the address bar.
+    const written = (location.search.match(/[?&]game=([^&]*)/) || [null, asked])[1];
+    refuse('cannot open ' + written + ': not an address');
     return;
   }
   if (url.origin !== location.origin) {
