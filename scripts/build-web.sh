@@ -17,7 +17,7 @@ if [ -f build/build.ninja ]; then
 else
   demo=build-web-tools/demo.rpg
   if [ ! -f build-web-tools/build.ninja ]; then
-    cmake -S . -B build-web-tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DRPGPLAY_UI=OFF \
+    cmake -S . -B build-web-tools -G Ninja -DRPGPLAY_UI=OFF \
       -DRPGPLAY_TESTS=OFF -DRPGPLAY_BENCH=OFF >/dev/null
   fi
   cmake --build build-web-tools -j "$jobs" --target rpgplay_demo >/dev/null
