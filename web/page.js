@@ -57,6 +57,7 @@ function gameOpened(title, detail) {
 // window does for a file it cannot open.
 function refuse(text) {
   problem.textContent = '';
+  document.title = 'rpgplay';
   if (window.rpgplayReady) {
     Module.ccall('rpgplay_refuse', null, ['string'], [text]);
   } else {
@@ -299,7 +300,6 @@ document.addEventListener('drop', (event) => {
 });
 canvas.addEventListener('click', () => canvas.focus());
 window.addEventListener('resize', fitPicture);
-document.getElementById('log').addEventListener('toggle', fitPicture);
 
 // Full screen: the button, or F (a key the game does not use); Escape leaves it, as anywhere.
 function toggleFullScreen() {
