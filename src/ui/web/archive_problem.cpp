@@ -1,9 +1,9 @@
 #include "ui/web/archive_problem.hpp"
 
 #include "data/loader.hpp"
+#include "io/printable.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -18,18 +18,12 @@ class LumpList : public LoadObserver {
     std::vector<LumpReport> lumps;
 };
 
-// A lump name as read from the file, which may hold any byte: quoted, with anything that is not
-// printable ASCII written as \xNN.
+// A lump name as read from the file, which may hold any byte: quoted and escaped as every
+// program prints such names, a quote inside it written as \x22 so the quotes stay the name's ends.
 std::string quotedName(const std::string& name) {
     std::string quoted = "\"";
-    for (unsigned char c : name) {
-        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-            quoted += static_cast<char>(c);
-        } else {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c);
-            quoted += escape;
-        }
+    for (char c : printable(name)) {
+        quoted += c == '"' ? std::string("\\x22") : std::string(1, c);
     }
     return quoted + "\"";
 }
