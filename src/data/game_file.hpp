@@ -27,7 +27,7 @@ struct LoadedGame {
     // Why there is nothing to play (cannot open the file, no map in it); empty when all is well.
     std::string problem;
     // Why the file could not be opened; empty when it was read (even when it holds no map).
-    std::string openError;
+    std::string openError{};
 };
 
 // Reads the whole archive at `path` and closes it; unknown lumps are listed on standard output.
