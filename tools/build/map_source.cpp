@@ -184,9 +184,11 @@ void readDoor(MapReading& m, const SourceLine& line) {
 void buildLayers(MapReading& m) {
     // Cells of an entry that went wrong are left empty: the entry's mistake is reported.
     std::set<char> failed;
-    for (auto& [c, entry] : m.legend) {
+    for (auto& item : m.legend) {
+        // A named variable, not a structured binding: a lambda may not capture one in C++20.
+        auto& entry = item.second;
         if (!m.game.attempt([&] { resolveLegendEntry(m.game, entry); })) {
-            failed.insert(c);
+            failed.insert(item.first);
         }
     }
     std::set<std::pair<int, char>> undeclared;
