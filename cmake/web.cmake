@@ -8,7 +8,7 @@ list(FILTER web_ui_sources EXCLUDE REGEX
      "/(glut_[a-z_]+|play|web_main|webgl_compat|offscreen_[a-z_]+)\\.cpp$")
 add_library(rpg_ui STATIC ${web_ui_sources})
 target_include_directories(rpg_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(rpg_ui PUBLIC rpg_engine)
+target_link_libraries(rpg_ui PUBLIC rpg_scene)
 # The drawing code meets WebGL through the stand-ins of this header; the stand-ins themselves
 # are built without it.
 target_compile_options(rpg_ui PRIVATE -include ${CMAKE_SOURCE_DIR}/src/ui/web/webgl_compat.h)

@@ -18,6 +18,7 @@ class NoDrawing : public GraphicsBackend {
     void isometric(double) override {}
     void toggleHUDOn() override {}
     void toggleHUDOff() override {}
+    void render(const Scene&) override {}
 };
 
 } // namespace

@@ -104,7 +104,7 @@ void Window::changeZoom(double zoom, bool growing) {
         const Map* map = rpg ? rpg->getMap(static_cast<unsigned>(state.currentMap)) : nullptr;
         int width = map ? map->tilemap.getWidth() : 0;
         int height = map ? map->tilemap.getHeight() : 0;
-        if (zoom * 320 / geometry::tileSize > width || zoom * 200 / geometry::tileSize > height) {
+        if (Projection::tilesAcross(zoom) > width || Projection::tilesDown(zoom) > height) {
             state.zoom = 1.0;
         }
     } else if (zoom < smallestZoom) {
