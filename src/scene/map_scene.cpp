@@ -209,8 +209,13 @@ void SceneBuilder::npcLayer(int centreTileX, int centreTileY, int scrollX, int s
         }
         // A placement whose number has no definition is not shown.
         const NPC* npc = map->getNPC(placement->getID());
-        if (!npc || (npc->getTag1() != 0 && !state.checkTag(npc->getTag1())) ||
-            (npc->getTag2() != 0 && !state.checkTag(npc->getTag2()))) {
+        if (!npc) {
+            continue;
+        }
+        // Both tag conditions must hold for the NPC to show (a condition of 0 always does).
+        const bool tagsHold = (npc->getTag1() == 0 || state.checkTag(npc->getTag1())) &&
+                              (npc->getTag2() == 0 || state.checkTag(npc->getTag2()));
+        if (!tagsHold && !everyNPC) {
             continue;
         }
         int dx = 0;
@@ -251,7 +256,9 @@ void SceneBuilder::wholeMap(const Map& map) {
         }
     }
     // With the centre and the scroll at 0 a placement is drawn at its own tile.
+    everyNPC = true;
     figures(map, 0, 0, 0, 0, 0, 0, false);
+    everyNPC = false;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             overheadCell(map, x * tileSize, y * tileSize, x, y);

@@ -30,8 +30,9 @@ class SceneBuilder {
     void enemy(const Enemy* enemy, int x, int y);
     void backdrop(int index);
     void string(const char* text, int x, int y, int color);
-    // Every cell of map `number` at 20 units a tile from (0, 0), with the NPCs shown in the
-    // state at their placements: the whole map, as no view shows it.
+    // Every cell of the map at 20 units a tile from (0, 0), with every placed NPC at its
+    // placement, whether its tags let it show or not: the whole map, as no view shows it, for
+    // the people who make it.
     void wholeMap(const Map& map);
 
     // The scene built so far, with `notice`; the builder starts empty again.
@@ -53,6 +54,8 @@ class SceneBuilder {
     const State& state;
     Scene scene;
     int hud = 0;
+    // Set while the whole map is built: the NPCs' tags are not asked.
+    bool everyNPC = false;
 };
 
 // The frame of the state's mode in the projection, with the notice over it.

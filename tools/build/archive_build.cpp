@@ -55,21 +55,19 @@ bool compileSources(const SourceFolder& files, const std::string& root, const st
                     std::vector<std::string>* warnings) {
     const std::string gameText = root + "game.txt";
     GameBuild game;
-    try {
-        readGameSources(files, gameText, gameText, game);
-    } catch (const SourceError& e) {
-        *error = e.what();
-        return false;
-    }
-    for (const GameBuild::Warning& w : game.warnings) {
-        std::string where = w.place.file + ":" + std::to_string(w.place.line) + ": ";
-        if (options.strict) {
-            *error += (error->empty() ? "" : "\n") + where + w.message;
-        } else if (warnings) {
-            warnings->push_back(where + "warning: " + w.message);
+    readGameSources(files, gameText, gameText, game);
+    if (!game.errors.any()) {
+        for (const GameBuild::Warning& w : game.warnings) {
+            SourceMessage::Level level = w.note ? SourceMessage::NOTE : SourceMessage::WARNING;
+            if (options.strict && !w.note) {
+                game.errors.add(w.place, w.message);
+            } else if (warnings) {
+                warnings->push_back(formatSourceMessage({level, w.place, w.message}));
+            }
         }
     }
-    if (!error->empty()) {
+    if (game.errors.any()) {
+        *error = game.errors.report();
         return false;
     }
     const std::string& lumpNames = game.lumpPrefix.empty() ? prefix : game.lumpPrefix;

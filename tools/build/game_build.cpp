@@ -27,11 +27,11 @@ std::size_t tagCondition(GameBuild& game, const SourceLine& line, std::size_t at
         return 1;
     }
     if (w == "not") {
-        game.symbols.later(SymbolKind::Tag, line.word(at + 1), line.place,
+        game.symbols.later(SymbolKind::Tag, line.word(at + 1), line.wordPlace(at + 1),
                            [set](int n) { set(-n); });
         return 2;
     }
-    game.symbols.later(SymbolKind::Tag, w, line.place, std::move(set));
+    game.symbols.later(SymbolKind::Tag, w, line.wordPlace(at), std::move(set));
     return 1;
 }
 

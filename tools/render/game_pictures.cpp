@@ -2,6 +2,7 @@
 
 #include "data/rpg.hpp"
 #include "engine/state.hpp"
+#include "picture_marks.hpp"
 #include "scene/scene_builder.hpp"
 #include "software_renderer.hpp"
 
@@ -15,8 +16,8 @@ std::size_t tilesetCount(const RPG& rpg) {
     return rpg.tilesets.size();
 }
 
-// The scene of the whole map with the NPCs as the game shows them when it starts: every
-// placement back at its place, the tags all off.
+// The scene of the whole map with every NPC placement at its start, whether its tags let it
+// show or not.
 Scene wholeMapScene(RPG& rpg, int number, const Map& map) {
     State state;
     state.setRPG(&rpg);
@@ -25,6 +26,20 @@ Scene wholeMapScene(RPG& rpg, int number, const Map& map) {
     SceneBuilder builder(&rpg, state, Projection{});
     builder.wholeMap(map);
     return builder.take();
+}
+
+// The tiles of the placements whose figures have show-if conditions.
+std::vector<std::pair<int, int>> conditionalFigures(const Map& map) {
+    std::vector<std::pair<int, int>> tiles;
+    for (unsigned i = 0; i < NPCLocationList::slotCount; ++i) {
+        const NPCLocation* placement = map.npcLocations.at(i);
+        const NPC* npc =
+            placement && placement->getID() >= 0 ? map.getNPC(placement->getID()) : nullptr;
+        if (npc && (npc->getTag1() != 0 || npc->getTag2() != 0)) {
+            tiles.emplace_back(placement->x, placement->y);
+        }
+    }
+    return tiles;
 }
 
 } // namespace
@@ -53,7 +68,7 @@ bool renderWholeMap(RPG& rpg, int number, RgbaImage& out, std::string* problem) 
         return false;
     }
     // A map as large as the format allows would need terabytes: the picture stays below 1 GiB.
-    constexpr long long mostPixels = 1LL << 28;
+    constexpr long long mostPixels = mostPicturePixels;
     if (static_cast<long long>(width) * tile * height * tile > mostPixels) {
         *problem = "map " + std::to_string(number) + " is " + std::to_string(width) + " x " +
                    std::to_string(height) + " tiles: its picture would have more than " +
@@ -63,6 +78,10 @@ bool renderWholeMap(RPG& rpg, int number, RgbaImage& out, std::string* problem) 
     SoftwareRenderer canvas(&rpg, width * tile, height * tile, opaqueBlack);
     canvas.render(wholeMapScene(rpg, number, *map));
     out = std::move(canvas.image);
+    // Marked over everything, so that a figure under a tree top is still found.
+    for (const auto& [x, y] : conditionalFigures(*map)) {
+        outlineSquare(out, x * tile, y * tile + map->getFootOffset(), tile);
+    }
     return true;
 }
 
@@ -90,8 +109,8 @@ bool renderTileset(RPG& rpg, int number, RgbaImage& out, std::string* problem) {
     SoftwareRenderer canvas(&rpg, columns * tile, rows * tile, clear);
     for (int t = 0; t < MaptileNode::tileCount; ++t) {
         // Blended, so that the clear pixels of a tile stay clear.
-        canvas.draw(Drawable::MAPTILE, (t % columns) * tile, (t / columns) * tile, 0, tile, tile, t,
-                    number, 1);
+        canvas.draw(Drawable::MAPTILE, (t % columns) * tile, (t / columns) * tile, 0, tile, tile,
+                    t, number, 1);
     }
     out = std::move(canvas.image);
     return true;
@@ -125,8 +144,8 @@ bool renderSprites(RPG& rpg, SpriteKind kind, int number, int palette, RgbaImage
         for (int f = 0; f < frames; ++f) {
             int direction = f / WalkaboutGraphics::framesPerDirection;
             int frame = f % WalkaboutGraphics::framesPerDirection;
-            canvas.draw(Drawable::WALKABOUT, f * tile, 0, 0, tile, tile, number, palette, direction,
-                        frame);
+            canvas.draw(Drawable::WALKABOUT, f * tile, 0, 0, tile, tile, number, palette,
+                        direction, frame);
         }
         out = std::move(canvas.image);
         return true;

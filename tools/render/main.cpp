@@ -8,6 +8,7 @@
 #include "game_pictures.hpp"
 #include "io/lump.hpp"
 #include "io/printable.hpp"
+#include "picture_marks.hpp"
 #include "screen_picture.hpp"
 
 #include <cstdio>
@@ -21,13 +22,15 @@ struct Options {
     bool screen = false;
     std::optional<int> map;
     std::vector<int> at;
-    double zoom = 1.0;
+    std::optional<double> zoom;
     bool isometric = false;
     int tick = 0;
     std::optional<int> backdrop;
     std::optional<int> tileset;
     std::vector<std::string> sprites;
     int palette = 0;
+    bool grid = false;
+    int scale = 1;
 };
 
 int fail(const std::string& message, int status) {
@@ -37,7 +40,10 @@ int fail(const std::string& message, int status) {
 
 int render(int argc, char** argv) {
     Options o;
-    CLI::App app{"Draws a picture of a game archive into a PNG file, without a window.",
+    CLI::App app{"Draws a picture of a game archive into a PNG file, without a window.\n"
+                 "In a whole map (--map without --screen) every NPC placement is drawn; those "
+                 "with show-if conditions, shown only while their tags hold, are framed in "
+                 "magenta.",
                  "rpgplay-render"};
     cli::describe(app, {"0  the picture was written", "1  the picture could not be written",
                         "2  wrong command line, unreadable archive, or no such map or picture"});
@@ -48,11 +54,21 @@ int render(int argc, char** argv) {
                                 "walking scene on that map");
     auto* map =
         app.add_option("--map", o.map, "Map N: with --screen the window on it, else the whole map");
-    app.add_option("--at", o.at, "With --screen --map: the party's tile X Y")
+    app.add_flag("--grid", o.grid,
+                 "With --map alone: lines between the tiles (darker every 5) and the tile "
+                 "coordinates X,Y every 5 tiles")
+        ->needs(map)
+        ->excludes(screen);
+    app.add_option("--scale", o.scale, "Every pixel as a K x K square (1 to 8; default 1)")
+        ->check(CLI::Range(1, 8));
+    app.add_option("--at", o.at,
+                   "With --screen --map: the party's tile X Y (default: the start tile on the "
+                   "start map, else the map's first door, else its middle)")
         ->expected(2)
         ->needs(map)
         ->needs(screen);
-    app.add_option("--zoom", o.zoom, "With --screen --map: the view's zoom (1 is normal)")
+    app.add_option("--zoom", o.zoom,
+                   "With --screen --map: the view's zoom (1, the player's own, is the default)")
         ->needs(map)
         ->needs(screen);
     app.add_flag("--iso", o.isometric, "With --screen --map: the isometric view")
@@ -121,9 +137,16 @@ int render(int argc, char** argv) {
         request.zoom = o.zoom;
         request.isometric = o.isometric;
         request.ticks = o.tick;
-        drawn = renderScreen(*rpg, request, image, &problem, &failure);
+        std::string chosen;
+        drawn = renderScreen(*rpg, request, image, &problem, &failure, &chosen);
+        if (drawn && !chosen.empty()) {
+            std::printf("rpgplay-render: %s\n", chosen.c_str());
+        }
     } else if (o.map) {
         drawn = renderWholeMap(*rpg, *o.map, image, &problem);
+        if (drawn && o.grid) {
+            drawTileGrid(image, 20);
+        }
     } else if (o.backdrop) {
         drawn = renderBackdrop(*rpg, *o.backdrop, image, &problem);
     } else if (o.tileset) {
@@ -133,6 +156,9 @@ int render(int argc, char** argv) {
     }
     if (!drawn) {
         return fail(problem, failure);
+    }
+    if (!scalePicture(image, o.scale, &problem)) {
+        return fail(problem, RENDER_NOTHING_TO_DRAW);
     }
     if (!writePng(o.output, image, &problem)) {
         return fail(problem, RENDER_NOT_WRITTEN);

@@ -66,6 +66,11 @@ int replay(int argc, char** argv) {
     }
     lump >> *rpg;
     lump.close();
+    // The maps and tags the script names must be the game's, before anything is played.
+    if (!resolveNames(commands, *rpg, bad)) {
+        std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), bad.line, bad.message.c_str());
+        return REPLAY_BROKEN;
+    }
 
     // Pictures are drawn only when shots are kept: without them the game plays the same.
     std::unique_ptr<OffscreenContext> context;

@@ -42,6 +42,8 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+const std::string hiddenMark = " (not shown: its tags do not hold)";
+
 std::string tileText(int x, int y) {
     return std::to_string(x) + " " + std::to_string(y);
 }
@@ -72,6 +74,8 @@ class Replay {
             return true;
         case C::WALK:
             return walk(c.number, c.x, failure);
+        case C::WALK_UNTIL:
+            return walkUntilBattle(c.number, c.back, c.x, failure);
         case C::SHOT:
             if (!shot(c.text, failure)) {
                 status = REPLAY_BROKEN;
@@ -94,36 +98,73 @@ class Replay {
 
     bool inStep() const { return !state.standing() || state.moving; }
 
+    // One step in `direction`, waited for until it has ended (or a box or a battle came up).
+    // False, with what happened, when it could not be taken; `which` names it.
+    bool step(int direction, const std::string& which, std::string& failure) {
+        for (int i = 0; i < stepTickLimit && state.mode == State::MAP && inStep(); ++i) {
+            tick();
+        }
+        if (state.mode != State::MAP) {
+            failure = "expected " + which + ", got mode " + nameOfMode(state.mode);
+            return false;
+        }
+        int x = 0;
+        int y = 0;
+        partyTile(state, x, y);
+        press(*keyNamed(nameOfDirection(direction)));
+        if (!state.moving) {
+            failure = "expected " + which + ", got blocked at " + tileText(x, y);
+            return false;
+        }
+        int i = 0;
+        for (; i < stepTickLimit && state.mode == State::MAP && inStep(); ++i) {
+            tick();
+        }
+        if (i == stepTickLimit) {
+            failure = "expected " + which + " to end, got still walking";
+            return false;
+        }
+        return true;
+    }
+
     bool walk(int direction, int steps, std::string& failure) {
-        const ScriptKey arrow = *keyNamed(nameOfDirection(direction));
-        for (int step = 1; step <= steps; ++step) {
+        for (int n = 1; n <= steps; ++n) {
             const std::string which = "to walk " + nameOfDirection(direction) + " (step " +
-                                      std::to_string(step) + " of " + std::to_string(steps) + ")";
-            for (int i = 0; i < stepTickLimit && state.mode == State::MAP && inStep(); ++i) {
-                tick();
+                                      std::to_string(n) + " of " + std::to_string(steps) + ")";
+            if (!step(direction, which, failure)) {
+                return false;
+            }
+            // A box or a battle that a step brings up stops the walk at that step; after the
+            // last step it is for the script to expect.
+            if (n < steps && state.mode != State::MAP) {
+                failure =
+                    "expected " + which + ", got mode " + nameOfMode(state.mode) + " on that step";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Steps one way and back, alternately, until a battle starts.
+    bool walkUntilBattle(int there, int back, int steps, std::string& failure) {
+        const std::string way = nameOfDirection(there) + "-" + nameOfDirection(back);
+        for (int n = 1; n <= steps; ++n) {
+            const std::string which = "a battle walking " + way + " (step " + std::to_string(n) +
+                                      " of " + std::to_string(steps) + ")";
+            if (!step(n % 2 == 1 ? there : back, which, failure)) {
+                return false;
+            }
+            if (state.mode == State::BATTLE) {
+                return true;
             }
             if (state.mode != State::MAP) {
                 failure = "expected " + which + ", got mode " + nameOfMode(state.mode);
                 return false;
             }
-            int x = 0;
-            int y = 0;
-            partyTile(state, x, y);
-            press(arrow);
-            if (!state.moving) {
-                failure = "expected " + which + ", got blocked at " + tileText(x, y);
-                return false;
-            }
-            int i = 0;
-            for (; i < stepTickLimit && state.mode == State::MAP && inStep(); ++i) {
-                tick();
-            }
-            if (i == stepTickLimit) {
-                failure = "expected " + which + " to end, got still walking";
-                return false;
-            }
         }
-        return true;
+        failure = "expected a battle within " + std::to_string(steps) + " steps walking " + way +
+                  ", got none";
+        return false;
     }
 
     bool shot(const std::string& name, std::string& failure) {
@@ -185,10 +226,21 @@ class Replay {
             }
             break;
         }
-        case C::EXPECT_NPC:
-            wanted = "npc " + std::to_string(c.number) + " at " + tileText(c.x, c.y);
+        case C::EXPECT_NPC: {
+            const std::string name = "npc " + std::to_string(c.number);
             got = npcPlace(c.number);
+            if (c.npc == C::SHOWN_AT) {
+                wanted = name + " at " + tileText(c.x, c.y);
+            } else if (c.npc == C::GONE) {
+                wanted = "no " + name + " on map " + std::to_string(state.currentMap);
+            } else {
+                wanted = name + " hidden";
+                if (got.find(hiddenMark) != std::string::npos) {
+                    return true;
+                }
+            }
             break;
+        }
         default:
             return true;
         }
@@ -212,7 +264,7 @@ class Replay {
         }
         const std::string place = name + " at " + tileText(location->x, location->y);
         if (!npcShown(state, *npc)) {
-            return place + " (not shown: its tags do not hold)";
+            return place + hiddenMark;
         }
         return place;
     }

@@ -1,10 +1,12 @@
 #include "replay_script.hpp"
 
+#include "data/rpg.hpp"
 #include "io/printable.hpp"
 
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -74,6 +76,18 @@ std::string shown(const std::string& word) {
     return word.size() > longest ? out + "..." : out;
 }
 
+// A map or tag named by a word that is not a whole number (or by quoted text).
+bool nameGiven(const std::string& word, ScriptCommand& command) {
+    const bool quoted = !word.empty() && word[0] == '"';
+    const std::string text = quoted ? word.substr(1) : word;
+    if (!quoted && !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos) {
+        return false;
+    }
+    command.name = text;
+    command.named = true;
+    return true;
+}
+
 bool validShotName(const std::string& name) {
     if (name.empty() || name[0] == '.' || name.size() > 100) {
         return false;
@@ -132,6 +146,23 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         }
         return number(2, 1, largestCount, "the number of steps", command.x);
     }
+    if (verb == "walk-until") {
+        if (w.size() != 4 || w[1] != "battle") {
+            return "expected \"walk-until battle DIR-DIR N\"";
+        }
+        const std::size_t dash = w[2].find('-');
+        std::optional<int> there = directionNamed(w[2].substr(0, dash));
+        std::optional<int> back =
+            dash == std::string::npos ? std::nullopt : directionNamed(w[2].substr(dash + 1));
+        if (!there || !back) {
+            return "the way to walk is two directions, such as left-right or up-down, not " +
+                   shown(w[2]);
+        }
+        command.kind = C::WALK_UNTIL;
+        command.number = *there;
+        command.back = *back;
+        return number(3, 1, largestCount, "the number of steps", command.x);
+    }
     if (verb == "wait") {
         if (auto bad = wants(2, "wait TICKS"); !bad.empty()) {
             return bad;
@@ -152,7 +183,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         return "";
     }
     if (verb != "expect") {
-        return "no command " + shown(verb) + " (press, walk, wait, shot or expect)";
+        return "no command " + shown(verb) + " (press, walk, walk-until, wait, shot or expect)";
     }
     const std::string what = w.size() > 1 ? w[1] : "";
     if (what == "mode") {
@@ -168,10 +199,13 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         return "";
     }
     if (what == "map") {
-        if (auto bad = wants(3, "expect map N"); !bad.empty()) {
+        if (auto bad = wants(3, "expect map N|NAME"); !bad.empty()) {
             return bad;
         }
         command.kind = C::EXPECT_MAP;
+        if (nameGiven(w[2], command)) {
+            return "";
+        }
         return number(2, 0, 32767, "a map number", command.number);
     }
     if (what == "party") {
@@ -192,7 +226,7 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         return direction(2, command.number);
     }
     if (what == "tag") {
-        if (auto bad = wants(4, "expect tag N on|off"); !bad.empty()) {
+        if (auto bad = wants(4, "expect tag N|NAME on|off"); !bad.empty()) {
             return bad;
         }
         command.kind = C::EXPECT_TAG;
@@ -200,6 +234,9 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
             return "a tag is on or off, not " + shown(w[3]);
         }
         command.on = w[3] == "on";
+        if (nameGiven(w[2], command)) {
+            return "";
+        }
         return number(2, 2, 32767, "a tag number", command.number);
     }
     if (what == "text") {
@@ -211,12 +248,18 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         return "";
     }
     if (what == "npc") {
-        if (w.size() != 6 || w[3] != "at") {
-            return "expected \"expect npc N at X Y\"";
+        const bool state = w.size() == 4 && (w[3] == "hidden" || w[3] == "gone");
+        if (!state && (w.size() != 6 || w[3] != "at")) {
+            return "expected \"expect npc N at X Y\", \"expect npc N hidden\" or \"expect npc N "
+                   "gone\"";
         }
         command.kind = C::EXPECT_NPC;
         if (auto bad = number(2, 0, 299, "an NPC placement number", command.number); !bad.empty()) {
             return bad;
+        }
+        if (state) {
+            command.npc = w[3] == "hidden" ? C::HIDDEN : C::GONE;
+            return "";
         }
         if (auto bad = number(4, -32768, 32767, "X", command.x); !bad.empty()) {
             return bad;
@@ -253,6 +296,86 @@ bool readScript(std::istream& in, std::vector<ScriptCommand>& commands, ScriptEr
             return false;
         }
         commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+namespace {
+
+// The maps or tags of a game by number, with their names.
+using Held = std::vector<std::pair<int, std::string>>;
+
+// "tags 2-5: 2 "Quest", 3 "Apple", ..." (the first 20 by name), or "no tags".
+std::string listing(const std::string& plural, const Held& held) {
+    if (held.empty()) {
+        return "no " + plural;
+    }
+    constexpr std::size_t named = 20;
+    std::string text = plural + " " + std::to_string(held.front().first) + "-" +
+                       std::to_string(held.back().first) + ":";
+    for (std::size_t i = 0; i < held.size() && i < named; ++i) {
+        text += (i == 0 ? " " : ", ") + std::to_string(held[i].first) + " \"" +
+                shown(held[i].second) + "\"";
+    }
+    return held.size() > named ? text + ", ..." : text;
+}
+
+// The number the command's map or tag has in `held`, or why it has none.
+std::string resolve(ScriptCommand& command, const std::string& noun, const Held& held) {
+    const std::string has = "; this game has " + listing(noun + "s", held);
+    if (!command.named) {
+        for (const auto& [number, name] : held) {
+            if (number == command.number) {
+                return "";
+            }
+        }
+        return "no " + noun + " " + std::to_string(command.number) + has;
+    }
+    std::vector<int> matches;
+    for (const auto& [number, name] : held) {
+        if (name == command.name) {
+            matches.push_back(number);
+        }
+    }
+    if (matches.empty()) {
+        return "no " + noun + " \"" + shown(command.name) + "\"" + has;
+    }
+    if (matches.size() > 1) {
+        return noun + "s " + std::to_string(matches[0]) + " and " + std::to_string(matches[1]) +
+               " are both named \"" + shown(command.name) + "\": use the number";
+    }
+    command.number = matches[0];
+    return "";
+}
+
+} // namespace
+
+bool resolveNames(std::vector<ScriptCommand>& commands, const RPG& rpg, ScriptError& error) {
+    Held tags;
+    // Tags 0 and 1 are the fixed conditions "never" and "always".
+    for (std::size_t t = 2; t < rpg.tags.size(); ++t) {
+        const auto& name = rpg.tags[t]->name;
+        tags.emplace_back(static_cast<int>(t),
+                          std::string(name.data(), strnlen(name.data(), name.size())));
+    }
+    Held maps;
+    for (unsigned m = 0; m < rpg.maps.getSize(); ++m) {
+        if (const Map* map = rpg.maps.at(m)) {
+            maps.emplace_back(static_cast<int>(m),
+                              std::string(map->name, strnlen(map->name, Map::nameSize)));
+        }
+    }
+    for (ScriptCommand& command : commands) {
+        std::string why;
+        if (command.kind == ScriptCommand::EXPECT_TAG) {
+            why = resolve(command, "tag", tags);
+        } else if (command.kind == ScriptCommand::EXPECT_MAP) {
+            why = resolve(command, "map", maps);
+        }
+        if (!why.empty()) {
+            error = {command.line, why};
+            return false;
+        }
     }
     return true;
 }

@@ -286,7 +286,7 @@ TEST_F(HostileInput, Build) {
                 {"30,000 files each including the next",
                  {sources("include chain/0.txt\n", includeChain), output},
                  1,
-                 "chain/63.txt:1: includes nest more than 64 deep",
+                 "chain/63.txt:1:9: includes nest more than 64 deep",
                  {},
                  noOutput},
                 {"a cycle of includes",
