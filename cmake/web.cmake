@@ -2,6 +2,7 @@
 # of src/ui on WebGL through Emscripten's fixed-function emulation, with the browser platform of
 # src/ui/web in place of GLUT. Writes rpgplay.js and rpgplay.wasm into the build folder.
 file(GLOB web_ui_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/ui/input/*.cpp ${CMAKE_SOURCE_DIR}/src/ui/renderers/*.cpp
      ${CMAKE_SOURCE_DIR}/src/ui/web/*.cpp)
 # The offscreen context and window are the desktop tools' (EGL without a display).
 list(FILTER web_ui_sources EXCLUDE REGEX

@@ -27,11 +27,11 @@ int PlatformWindow::getTime() {
 }
 
 void PlatformWindow::keyboard(unsigned char key, int, int) {
-    keyPressed(key);
+    perform(commandOfCharacter(key));
 }
 
 void PlatformWindow::specialKeys(int key, int, int) {
-    specialKeyPressed(key);
+    perform(commandOfSpecialKey(key));
 }
 
 void PlatformWindow::reshape(int newWidth, int newHeight) {

@@ -3,6 +3,7 @@
 #include "engine/state.hpp"
 #include "scene/scene.hpp"
 #include "ui/graphics_backend.hpp"
+#include "ui/input/command.hpp"
 
 #include <functional>
 #include <memory>
@@ -23,9 +24,6 @@ class Window {
   public:
     // The tick runs at most once per this many milliseconds of getTime().
     static constexpr int tickInterval = 56;
-
-    // Special key codes as the windowing library delivers them.
-    enum SpecialKey { KEY_LEFT = 100, KEY_UP = 101, KEY_RIGHT = 102, KEY_DOWN = 103 };
 
     Window();
     virtual ~Window();
@@ -50,9 +48,9 @@ class Window {
     // Milliseconds until the next tick is due; 0 when it is due now.
     int millisecondsUntilTick();
 
-    // The key handlers' logic; both end with the tick.
-    void keyPressed(unsigned char key);
-    void specialKeyPressed(int key);
+    // What the player asks for, from any input source (the key handlers turn their keys into
+    // commands): acts on it by the mode and ends with the tick.
+    virtual void perform(Command command);
     // Fits the 320 x 200 picture into a window of this size, keeping its aspect; ends with the
     // tick.
     void fitView(int width, int height);
@@ -112,6 +110,7 @@ class Window {
     void changeZoom(double zoom, bool growing);
     void applyProjection();
     void changeMap(int number);
+    void performOnMap(Command command);
     // Builds one part of a scene with the window's game and projection and renders it.
     void renderPart(const std::function<void(SceneBuilder&)>& part);
 

@@ -107,8 +107,8 @@ class TestWindow : public Window {
     }
 
     int getTime() override { return now; }
-    void keyboard(unsigned char key, int, int) override { keyPressed(key); }
-    void specialKeys(int key, int, int) override { specialKeyPressed(key); }
+    void keyboard(unsigned char key, int, int) override { perform(commandOfCharacter(key)); }
+    void specialKeys(int key, int, int) override { perform(commandOfSpecialKey(key)); }
     void reshape(int width, int height) override { fitView(width, height); }
     void draw() override {
         backend->clear();
