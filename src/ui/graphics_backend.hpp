@@ -2,7 +2,7 @@
 
 #include "pictures/drawable.hpp"
 #include "scene/scene.hpp"
-#include "ui/texture_manager.hpp"
+#include "ui/renderers/texture_manager.hpp"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "ui/offscreen_window.hpp"
 
 #include "ui/offscreen_context.hpp"
-#include "ui/opengl.hpp"
+#include "ui/renderers/opengl.hpp"
 
 #include <GL/gl.h>
 

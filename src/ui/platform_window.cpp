@@ -1,6 +1,6 @@
 #include "ui/platform_window.hpp"
 
-#include "ui/opengl.hpp"
+#include "ui/renderers/opengl.hpp"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -2,9 +2,9 @@
 // pictures, the quad runs, when the atlas keeps pixels and the atlas caches of the texture
 // manager.
 
-#include "ui/quad_batch.hpp"
-#include "ui/texture_atlas.hpp"
-#include "ui/texture_manager.hpp"
+#include "ui/renderers/quad_batch.hpp"
+#include "ui/renderers/texture_atlas.hpp"
+#include "ui/renderers/texture_manager.hpp"
 #include "ui_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include "data/rpg.hpp"
 #include "support/placement_fixture.hpp"
-#include "ui/graphic_arguments.hpp"
 #include "ui/graphics_backend.hpp"
+#include "ui/renderers/graphic_arguments.hpp"
 #include "ui/window.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "software_renderer.hpp"
 
 #include "pictures/color.hpp"
-#include "ui/graphic_arguments.hpp"
+#include "ui/renderers/graphic_arguments.hpp"
 
 #include <algorithm>
 #include <cstdarg>

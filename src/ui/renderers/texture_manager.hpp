@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pictures/drawable.hpp"
-#include "ui/texture_atlas.hpp"
+#include "ui/renderers/texture_atlas.hpp"
 
 #include <cstdint>
 #include <functional>

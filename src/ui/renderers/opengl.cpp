@@ -1,8 +1,8 @@
-#include "ui/opengl.hpp"
+#include "ui/renderers/opengl.hpp"
 
 #include "pictures/color.hpp"
-#include "ui/graphic_arguments.hpp"
-#include "ui/texture_atlas.hpp"
+#include "ui/renderers/graphic_arguments.hpp"
+#include "ui/renderers/texture_atlas.hpp"
 
 #include <GL/gl.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/graphics_backend.hpp"
-#include "ui/quad_batch.hpp"
+#include "ui/renderers/quad_batch.hpp"
 
 #include <vector>
 
