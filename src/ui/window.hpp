@@ -47,6 +47,10 @@ class Window {
 
     // Milliseconds until the next tick is due; 0 when it is due now.
     int millisecondsUntilTick();
+    // Whether no tick can change anything until a key comes or another game starts: the title
+    // and an empty window move nothing by themselves once the frames they owe are drawn. A loop
+    // may sleep then instead of ticking.
+    bool waitsForInput() const;
 
     // What the player asks for, from any input source (the key handlers turn their keys into
     // commands): acts on it by the mode and ends with the tick.
