@@ -128,9 +128,9 @@ std::string parseCommand(const std::vector<std::string>& w, ScriptCommand& comma
         if (auto bad = wants(2, "press KEY"); !bad.empty()) {
             return bad;
         }
-        std::optional<ScriptKey> key = keyNamed(w[1]);
+        std::optional<Command> key = commandNamed(w[1]);
         if (!key) {
-            return "no key " + shown(w[1]) + " (" + keyNames() + ")";
+            return "no key " + shown(w[1]) + " (" + commandNames() + ")";
         }
         command.kind = C::PRESS;
         command.key = *key;
