@@ -187,9 +187,11 @@ using Undeclared = std::set<std::pair<int, char>>;
 // empty (the entry's mistake is reported).
 std::set<char> resolveLegend(MapReading& m) {
     std::set<char> failed;
-    for (auto& [c, entry] : m.legend) {
+    for (auto& item : m.legend) {
+        // A named variable, not a structured binding: a lambda may not capture one in C++20.
+        auto& entry = item.second;
         if (!m.game.attempt([&] { resolveLegendEntry(m.game, entry); })) {
-            failed.insert(c);
+            failed.insert(item.first);
         }
     }
     return failed;

@@ -88,13 +88,7 @@ class Replay {
     }
 
   private:
-    void press(const ScriptKey& key) {
-        if (key.special) {
-            window.specialKeys(key.code, 0, 0);
-        } else {
-            window.keyboard(static_cast<unsigned char>(key.code), 0, 0);
-        }
-    }
+    void press(Command command) { window.perform(command); }
 
     bool inStep() const { return !state.standing() || state.moving; }
 
@@ -111,7 +105,7 @@ class Replay {
         int x = 0;
         int y = 0;
         partyTile(state, x, y);
-        press(*keyNamed(nameOfDirection(direction)));
+        press(*commandNamed(nameOfDirection(direction)));
         if (!state.moving) {
             failure = "expected " + which + ", got blocked at " + tileText(x, y);
             return false;

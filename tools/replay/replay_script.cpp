@@ -139,9 +139,9 @@ using C = ScriptCommand;
 // --- Commands ----------------------------------------------------------------------------------
 
 std::string readPress(const ScriptLine& line, C& command) {
-    std::optional<ScriptKey> key = keyNamed(line[1]);
+    std::optional<Command> key = commandNamed(line[1]);
     if (!key) {
-        return "no key " + shown(line[1]) + " (" + keyNames() + ")";
+        return "no key " + shown(line[1]) + " (" + commandNames() + ")";
     }
     command.kind = C::PRESS;
     command.key = *key;

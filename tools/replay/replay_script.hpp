@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/input/command.hpp"
 #include "ui/script_words.hpp"
 
 #include <istream>
@@ -28,7 +29,7 @@ struct ScriptCommand {
     enum NPCState { SHOWN_AT, HIDDEN, GONE };
     Kind kind = WAIT;
     int line = 0;
-    ScriptKey key;
+    Command key = Command::NONE;
     // The direction, tick count, step count, map, tag, NPC or mode number, by kind.
     int number = 0;
     int x = 0;

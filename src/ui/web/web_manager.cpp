@@ -1,7 +1,7 @@
 #include "ui/web/web_manager.hpp"
 
 #include "data/game_file.hpp"
-#include "ui/browser_keys.hpp"
+#include "ui/input/command.hpp"
 #include "ui/platform_window.hpp"
 #include "ui/web/archive_problem.hpp"
 #include "ui/web/web_platform.hpp"
@@ -52,15 +52,11 @@ void wake() {
 EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     Window* window = WindowManager::windowOf(WindowManager::currentWindow);
     bool command = event->ctrlKey || event->altKey || event->metaKey;
-    WindowKey key = windowKeyOf(event->key, command);
-    if (!window || key.kind == WindowKey::NONE) {
+    Command wanted = commandOfBrowserKey(event->key, command);
+    if (!window || wanted == Command::NONE) {
         return EM_FALSE;
     }
-    if (key.kind == WindowKey::CHARACTER) {
-        window->keyboard(static_cast<unsigned char>(key.code), 0, 0);
-    } else {
-        window->specialKeys(key.code, 0, 0);
-    }
+    window->perform(wanted);
     wake();
     // Taken keys do nothing else: arrows and Space do not scroll the page.
     return EM_TRUE;
@@ -158,14 +154,14 @@ void WebManager::play(LoadedGame loaded) {
 
 void WebManager::pressCharacter(unsigned char key) {
     if (window) {
-        window->keyboard(key, 0, 0);
+        window->perform(commandOfCharacter(key));
         wake();
     }
 }
 
 void WebManager::pressSpecial(int key) {
     if (window) {
-        window->specialKeys(key, 0, 0);
+        window->perform(commandOfSpecialKey(key));
         wake();
     }
 }

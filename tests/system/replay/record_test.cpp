@@ -34,17 +34,17 @@ TEST(RecordedSession, PlaysAgainToTheSameState) {
         int code;
     };
     const Key keys[] = {{false, '\r'},
-                        {true, Window::KEY_UP},
-                        {true, Window::KEY_UP},
+                        {true, arrowKey::up},
+                        {true, arrowKey::up},
                         {false, 'x'},
-                        {true, Window::KEY_RIGHT},
-                        {true, Window::KEY_RIGHT},
+                        {true, arrowKey::right},
+                        {true, arrowKey::right},
                         {false, ' '},
-                        {true, Window::KEY_DOWN},
-                        {true, Window::KEY_LEFT},
+                        {true, arrowKey::down},
+                        {true, arrowKey::left},
                         {false, '\n'},
                         {false, 'i'},
-                        {true, Window::KEY_RIGHT},
+                        {true, arrowKey::right},
                         {false, '\r'}};
     unsigned step = 12345;
     std::size_t next = 0;

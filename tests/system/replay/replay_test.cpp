@@ -42,8 +42,7 @@ TEST(ReplayScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     using C = ScriptCommand;
     EXPECT_EQ(commands[0].kind, C::PRESS);
     EXPECT_EQ(commands[0].line, 3);
-    EXPECT_FALSE(commands[0].key.special);
-    EXPECT_EQ(commands[0].key.code, '\r');
+    EXPECT_EQ(commands[0].key, Command::ACTION);
     EXPECT_EQ(commands[1].kind, C::WALK);
     EXPECT_EQ(commands[1].number, 3); // left
     EXPECT_EQ(commands[1].x, 3);
@@ -53,7 +52,7 @@ TEST(ReplayScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(commands[9].kind, C::EXPECT_TEXT);
     EXPECT_EQ(commands[9].text, "Say \"hi\" # not a comment");
     EXPECT_EQ(commands[10].number, 299);
-    EXPECT_EQ(commands[11].key.code, ']');
+    EXPECT_EQ(commands[11].key, Command::ZOOM_IN_LITTLE);
 }
 
 TEST(ReplayScript, ABadLineIsReportedWithItsNumberAndWhy) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "pictures/drawable.hpp"
-#include "ui/texture_atlas.hpp"
+#include "ui/renderers/texture_atlas.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,8 +31,10 @@ int textureSpan(int size);
 class TextureManager {
   public:
     // Makes a texture of RGBA texels (rows of `width` texels, first row first) and returns its
-    // name. `format` is 0 for an alpha-only texture, 5 for a full RGBA one.
-    using CreateTextureCallback = int (*)(unsigned char* pixels, int width, int height, int format);
+    // name. `format` is 0 for an alpha-only texture, 5 for a full RGBA one. A renderer that keeps
+    // its textures itself passes a callback bound to itself.
+    using CreateTextureCallback =
+        std::function<int(unsigned char* pixels, int width, int height, int format)>;
 
     static constexpr int noTexture = 0;
     static constexpr int emptySlot = -1;

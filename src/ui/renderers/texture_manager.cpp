@@ -1,8 +1,8 @@
-#include "ui/texture_manager.hpp"
+#include "ui/renderers/texture_manager.hpp"
 
 #include "data/rpg.hpp"
 #include "pictures/character.hpp"
-#include "ui/graphic_arguments.hpp"
+#include "ui/renderers/graphic_arguments.hpp"
 
 #include <cstdarg>
 

@@ -1,8 +1,8 @@
-#include "ui/opengl.hpp"
+#include "ui/renderers/opengl.hpp"
 
 #include "pictures/color.hpp"
-#include "ui/graphic_arguments.hpp"
-#include "ui/texture_atlas.hpp"
+#include "ui/renderers/graphic_arguments.hpp"
+#include "ui/renderers/texture_atlas.hpp"
 
 #include <GL/gl.h>
 
@@ -101,35 +101,34 @@ void OpenGL::clear() {
 void OpenGL::setViewport(int x, int y, int width, int height) {
     flush();
     glViewport(x, y, width, height);
-    viewportWidth = width;
-    viewportHeight = height;
+    projection.viewport = {x, y, width, height};
     viewChanged();
+}
+
+void OpenGL::loadProjection(bool inHud) {
+    const Ortho ortho = projection.of(inHud);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(ortho.left, ortho.right, ortho.bottom, ortho.top, ortho.nearest, ortho.farthest);
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void OpenGL::topDown(double zoom) {
     flush();
-    int across = static_cast<int>(zoom * 320);
-    int down = static_cast<int>(zoom * 200);
-    int left = 10 - (across % 40) / 2;
-    int top = 10 - (down % 40) / 2;
-    glMatrixMode(GL_PROJECTION);
+    projection.view = Projection::TOP_DOWN;
+    projection.zoom = zoom;
+    loadProjection(false);
     glLoadIdentity();
-    glOrtho(left, left + across, top + down, top, -0.5, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    mapView = {static_cast<double>(across), static_cast<double>(down), false};
     viewChanged();
 }
 
 void OpenGL::isometric(double zoom) {
     flush();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(10, 10 + 320 * zoom, 10 + 200 * zoom, 10, -320, 320);
-    glMatrixMode(GL_MODELVIEW);
+    projection.view = Projection::ISOMETRIC;
+    projection.zoom = zoom;
+    loadProjection(false);
     glLoadIdentity();
     glRotatef(45, 0, 0, 1);
-    mapView = {320 * zoom, 200 * zoom, true};
     viewChanged();
 }
 
@@ -137,10 +136,8 @@ void OpenGL::toggleHUDOn() {
     flush();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadIdentity();
-    glOrtho(10, 330, 210, 10, -0.5, 1000);
     // The model-view matrix stays: in the isometric view the HUD is turned as well.
-    glMatrixMode(GL_MODELVIEW);
+    loadProjection(true);
     ++hudDepth;
     viewChanged();
 }
@@ -155,8 +152,40 @@ void OpenGL::toggleHUDOff() {
 }
 
 void OpenGL::viewChanged() {
-    View now = hudDepth > 0 ? View{320, 200, mapView.turned} : mapView;
-    atlasSafe = atlasKeepsPixels(viewportWidth, viewportHeight, now.across, now.down, now.turned);
+    const Ortho view = projection.of(hudDepth > 0);
+    atlasSafe =
+        atlasKeepsPixels(projection.viewport.width, projection.viewport.height,
+                         view.right - view.left, view.bottom - view.top, projection.turned());
+}
+
+void OpenGL::render(const Scene& scene) {
+    // The viewport is the GL context's, as setViewport set it: the scene's view and zoom are
+    // drawn into whatever part of the window the window gave the picture.
+    const Projection& wanted = scene.projection;
+    if (wanted.view != projection.view || wanted.zoom != projection.zoom) {
+        if (wanted.turned()) {
+            isometric(wanted.zoom);
+        } else {
+            topDown(wanted.zoom);
+        }
+    }
+    const int outerHud = hudDepth;
+    for (const DrawCommand& command : scene.commands) {
+        if (!command.visible) {
+            continue;
+        }
+        // Only whether a HUD is on matters to the picture, not how many.
+        const bool inHud = command.hud > 0;
+        if (inHud && hudDepth == outerHud) {
+            toggleHUDOn();
+        } else if (!inHud && hudDepth > outerHud) {
+            toggleHUDOff();
+        }
+        drawCommand(command);
+    }
+    if (hudDepth > outerHud) {
+        toggleHUDOff();
+    }
 }
 
 void OpenGL::loadTextureManager() {
@@ -196,15 +225,20 @@ void OpenGL::draw(Drawable::GraphicType type, int x, int y, int z, int width, in
     va_start(args, index);
     DrawArguments a = readArguments(drawArgumentCount(type), args);
     va_end(args);
+    DrawCommand command{type, x, y, z, width, height, index, a.first, a.second, a.third};
+    drawCommand(command);
+}
+
+void OpenGL::drawCommand(const DrawCommand& c) {
     // Without a database there is nothing to draw with (a window without a game never draws).
     if (!rpg || !textureManager) {
         return;
     }
-    if (type == Drawable::BOX) {
-        drawBox(x, y, z, width, height, index != 0, a.first, a.second);
+    if (c.type == Drawable::BOX) {
+        drawBox(c.x, c.y, c.z, c.width, c.height, c.index != 0, c.first, c.second);
         return;
     }
-    drawPicture(type, x, y, z, width, height, index, a.first, a.second, a.third);
+    drawPicture(c.type, c.x, c.y, c.z, c.width, c.height, c.index, c.first, c.second, c.third);
 }
 
 void OpenGL::drawPicture(Drawable::GraphicType type, int x, int y, int z, int width, int height,

@@ -1,6 +1,7 @@
-#include "ui/window.hpp"
+#include "scene/scene_builder.hpp"
 
 #include "data/rpg.hpp"
+#include "engine/state.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -22,52 +23,51 @@ int textLength(const char* text) {
 
 } // namespace
 
-void Window::drawBackdrop(int index) {
-    backend->toggleHUDOn();
-    backend->draw(Drawable::BACKDROP, pictureLeft, pictureTop, backdropDepth, 320, 200, index);
-    backend->toggleHUDOff();
+void SceneBuilder::backdrop(int index) {
+    hudOn();
+    add(Drawable::BACKDROP, pictureLeft, pictureTop, backdropDepth, 320, 200, index);
+    hudOff();
 }
 
-void Window::drawString(const char* text, int x, int y, int color) {
-    backend->toggleHUDOn();
+void SceneBuilder::string(const char* text, int x, int y, int color) {
+    hudOn();
     for (int k = 0; text && text[k] != 0; ++k) {
-        backend->draw(Drawable::CHARACTER, x + glyphSize * k, y, textDepth, glyphSize, glyphSize,
-                      static_cast<int>(static_cast<unsigned char>(text[k])), color, 1);
+        add(Drawable::CHARACTER, x + glyphSize * k, y, textDepth, glyphSize, glyphSize,
+            static_cast<int>(static_cast<unsigned char>(text[k])), color, 1);
     }
-    backend->toggleHUDOff();
+    hudOff();
 }
 
-void Window::drawTextbox(int index) {
+void SceneBuilder::textbox(int index) {
     const Textbox* textbox = rpg ? rpg->getTextbox(index) : nullptr;
     if (!textbox || textbox->getBackdrop() == 0) {
         // Without a backdrop the walking scene stays visible under the box (also under a text
         // box number that names nothing, which shows no box).
-        drawMap();
+        map();
     } else {
-        drawBackdrop(textbox->getBackdrop() - 1);
+        backdrop(textbox->getBackdrop() - 1);
     }
     if (!textbox) {
         return;
     }
-    backend->toggleHUDOn();
+    hudOn();
     const Point2D position = textbox->getPosition();
     if (textbox->boxEnabled()) {
-        backend->draw(Drawable::BOX, position.x + pictureLeft, position.y + pictureTop, textDepth,
-                      textbox->getWidth(), textbox->getHeight(), textbox->isTranslucent() ? 1 : 0,
-                      textbox->getBoxBodyColor(), textbox->getBorderColor());
+        add(Drawable::BOX, position.x + pictureLeft, position.y + pictureTop, textDepth,
+            textbox->getWidth(), textbox->getHeight(), textbox->isTranslucent() ? 1 : 0,
+            textbox->getBoxBodyColor(), textbox->getBorderColor());
     }
     for (int n = 1; n <= TextboxFields::lineCount; ++n) {
         // The lines start at the same column whatever the box's position.
-        drawString(textbox->getLine(n), 18, position.y + lineSpacing * n + 4,
-                   textbox->getTextColor());
+        string(textbox->getLine(n), 18, position.y + lineSpacing * n + 4, textbox->getTextColor());
     }
     if (textbox->isChoiceboxEnabled()) {
-        drawTextboxChoices(*textbox);
+        textboxChoices(*textbox);
     }
-    backend->toggleHUDOff();
+    hudOff();
 }
 
-void Window::drawTextboxChoices(const Textbox& textbox) {
+void SceneBuilder::textboxChoices(const Textbox& textbox) {
     const int first = textLength(textbox.getChoice(1));
     const int second = textLength(textbox.getChoice(2));
     const int longer = std::max(first, second);
@@ -78,38 +78,37 @@ void Window::drawTextboxChoices(const Textbox& textbox) {
     const int boxY = position.y + textbox.getHeight() + 74 > 200
                          ? position.y - 74
                          : position.y + textbox.getHeight() + 50;
-    backend->draw(Drawable::BOX, boxX, boxY, textDepth, 8 * longer + 16, 24,
-                  textbox.isTranslucent() ? 1 : 0, textbox.getBoxBodyColor(),
-                  textbox.getBorderColor());
+    add(Drawable::BOX, boxX, boxY, textDepth, 8 * longer + 16, 24, textbox.isTranslucent() ? 1 : 0,
+        textbox.getBoxBodyColor(), textbox.getBorderColor());
     for (int i = 1; i <= 2; ++i) {
         int color = state.getMenuItem() == i ? state.getSelectedColor() : textbox.getTextColor();
-        drawString(textbox.getChoice(i), boxX + 8, boxY + 4 + lineSpacing * (i - 1), color);
+        string(textbox.getChoice(i), boxX + 8, boxY + 4 + lineSpacing * (i - 1), color);
     }
 }
 
-void Window::drawEnemyFormation() {
-    backend->toggleHUDOn();
-    drawBackdrop(state.getBackdrop());
+void SceneBuilder::enemyFormation() {
+    hudOn();
+    backdrop(state.getBackdrop());
     // The enemies are held without gaps: the first missing one ends the battle's list.
     for (int i = 0; i < maxEnemies; ++i) {
-        EnemyInstance* enemy = state.getEnemyInstance(i);
-        if (!enemy) {
+        const EnemyInstance* instance = state.getEnemyInstance(i);
+        if (!instance) {
             break;
         }
-        Point2D position = enemy->getPos();
-        drawEnemy(enemy, position.x, position.y);
+        Point2D position = instance->getPos();
+        enemy(instance, position.x, position.y);
     }
-    backend->toggleHUDOff();
+    hudOff();
 }
 
-void Window::drawEnemy(Enemy* enemy, int x, int y) {
-    backend->toggleHUDOn();
+void SceneBuilder::enemy(const Enemy* enemy, int x, int y) {
+    hudOn();
     const PaletteGraphics* picture =
         enemy && rpg ? rpg->getEnemyGraphics(enemy->getPicture(), enemy->getSize()) : nullptr;
     // An enemy whose picture does not exist is not drawn.
     if (picture) {
-        backend->draw(Drawable::ENEMY, x, y, enemyDepth, picture->getWidth(), picture->getHeight(),
-                      enemy->getPicture(), enemy->getPalette(), enemy->getSize());
+        add(Drawable::ENEMY, x, y, enemyDepth, picture->getWidth(), picture->getHeight(),
+            enemy->getPicture(), enemy->getPalette(), enemy->getSize());
     }
-    backend->toggleHUDOff();
+    hudOff();
 }

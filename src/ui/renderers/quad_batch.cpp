@@ -1,4 +1,4 @@
-#include "ui/quad_batch.hpp"
+#include "ui/renderers/quad_batch.hpp"
 
 #include <cmath>
 

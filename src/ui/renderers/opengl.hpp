@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/graphics_backend.hpp"
-#include "ui/quad_batch.hpp"
+#include "ui/renderers/quad_batch.hpp"
 
 #include <vector>
 
@@ -36,6 +36,9 @@ class OpenGL : public GraphicsBackend {
     void isometric(double zoom) override;
     void toggleHUDOn() override;
     void toggleHUDOff() override;
+    // Draws the scene in its own view and zoom, in the viewport setViewport set: the commands
+    // that can reach a pixel, batched as draw() batches them.
+    void render(const Scene& scene) override;
 
     // The texture manager's callback: one texture of width x height RGBA texels, left bound.
     // `format` 0..5 picks the internal format (alpha, luminance, luminance-alpha, intensity,
@@ -49,17 +52,13 @@ class OpenGL : public GraphicsBackend {
     std::vector<BatchVertex> captured;
 
   private:
-    // The projection quads are drawn in: its extent in units, and whether it is turned.
-    struct View {
-        double across = 320;
-        double down = 200;
-        bool turned = false;
-    };
-
+    void drawCommand(const DrawCommand& command);
     void drawBox(int x, int y, int z, int width, int height, bool translucent, int fill,
                  int border);
     void drawPicture(Drawable::GraphicType type, int x, int y, int z, int width, int height,
                      int index, int first, int second, int third);
+    // Loads the projection of the map (or the HUD, while one is on) into the GL.
+    void loadProjection(bool inHud);
     // Gathers a quad from an atlas region (the picture drawn blended and modulated).
     bool gatherFromAtlas(const AtlasRegion* region, int x, int y, int z, int width, int height,
                          const unsigned char* colour);
@@ -70,9 +69,9 @@ class OpenGL : public GraphicsBackend {
     void viewChanged();
 
     QuadBatch batch;
-    int viewportWidth = 0;
-    int viewportHeight = 0;
-    View mapView;
+    // What setViewport, topDown and isometric last set; nothing yet (zoom 0) until they are
+    // called or a scene sets them.
+    Projection projection{Projection::TOP_DOWN, 0, {0, 0, 0, 0}};
     int hudDepth = 0;
     bool atlasSafe = false;
 };

@@ -1,4 +1,4 @@
-#include "ui/texture_atlas.hpp"
+#include "ui/renderers/texture_atlas.hpp"
 
 #include <cstddef>
 
