@@ -16,9 +16,10 @@ struct FileStamp {
     std::int64_t changed = 0;  // nanoseconds, status change
 
     bool operator==(const FileStamp&) const = default;
-    // Still the same file (the same inode), whatever was written into it.
+    // Still the same file of the same kind (the same inode), whatever was written into it.
     bool sameFile(const FileStamp& other) const {
-        return exists && other.exists && device == other.device && inode == other.inode;
+        return exists && other.exists && device == other.device && inode == other.inode &&
+               (mode & 0170000) == (other.mode & 0170000);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ui/archive_watch.hpp"
 
 #include "data/game_file.hpp"
+#include "data/rpg.hpp"
 #include "ui/window.hpp"
 
 #include <chrono>
@@ -41,7 +42,7 @@ ArchiveWatch::Change ArchiveWatch::reload() {
     const auto started = std::chrono::steady_clock::now();
     LoadedGame loaded = loadGame(path);
     if (!loaded.problem.empty()) {
-        const bool playing = window.state.mode != State::NO_GAME;
+        const bool playing = window.rpg && window.rpg->maps.getSize() > 0;
         window.notice = loaded.problem;
         if (playing) {
             window.notice += "\nThe last good archive plays on.";
