@@ -28,19 +28,6 @@ void printMessages(const std::string& text) {
     }
 }
 
-// The number at the start of the last line of a build's errors ("3 errors"); 1 when the error
-// is not the sources' (the archive cannot be written).
-int errorCount(const std::string& error) {
-    const std::size_t last = error.rfind('\n');
-    const std::string line = error.substr(last == std::string::npos ? 0 : last + 1);
-    std::size_t digits = 0;
-    while (digits < line.size() && digits < 9 && line[digits] >= '0' && line[digits] <= '9') {
-        ++digits;
-    }
-    const int count = digits > 0 ? std::stoi(line.substr(0, digits)) : 0;
-    return count > 0 && line.compare(digits, 6, " error") == 0 ? count : 1;
-}
-
 // The path of the running program, for finding the player beside it.
 std::string ownPath(const char* argv0) {
     std::error_code error;
@@ -84,7 +71,7 @@ int build(int argc, char** argv) {
         }
         if (!built) {
             printMessages(error);
-            return errorCount(error);
+            return buildErrorCount(error);
         }
         return 0;
     };

@@ -84,6 +84,17 @@ void say(std::FILE* out, const std::string& line) {
 
 } // namespace
 
+int buildErrorCount(const std::string& error) {
+    const std::size_t last = error.rfind('\n');
+    const std::string line = error.substr(last == std::string::npos ? 0 : last + 1);
+    std::size_t digits = 0;
+    while (digits < line.size() && digits < 9 && line[digits] >= '0' && line[digits] <= '9') {
+        ++digits;
+    }
+    const int count = digits > 0 ? std::stoi(line.substr(0, digits)) : 0;
+    return count > 0 && line.compare(digits, 6, " error") == 0 ? count : 1;
+}
+
 void stopWatching() {
     stopAsked = 1;
     wake('s');

@@ -30,5 +30,9 @@ using BuildRound = std::function<int()>;
 // sources folder was gone for longer than the limit; 2 when the player cannot be started.
 int watchSources(const WatchRequest& request, const BuildRound& build, std::FILE* out = stdout);
 
+// The count a build's errors end with ("3 errors" gives 3); 1 for an error that is not the
+// sources' (the archive cannot be written).
+int buildErrorCount(const std::string& error);
+
 // Ends a watchSources running in another thread, as Ctrl+C would (safe in a signal handler).
 void stopWatching();
