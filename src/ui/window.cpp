@@ -28,6 +28,11 @@ int Window::millisecondsUntilTick() {
     return elapsed >= tickInterval ? 0 : tickInterval - elapsed;
 }
 
+bool Window::waitsForInput() const {
+    // Kept beside main(): these are the modes whose tick advances nothing that is drawn.
+    return framesOwed == 0 && (state.mode == State::TITLE || state.mode == State::NO_GAME);
+}
+
 void Window::main() {
     int now = getTime();
     if (now - lastTick < tickInterval) {

@@ -46,6 +46,10 @@ class Window {
 
     // Milliseconds until the next tick is due; 0 when it is due now.
     int millisecondsUntilTick();
+    // Whether no tick can change anything until a key comes or another game starts: the title
+    // and an empty window move nothing by themselves once the frames they owe are drawn. A loop
+    // may sleep then instead of ticking.
+    bool waitsForInput() const;
 
     // The key handlers' logic; both end with the tick.
     void keyPressed(unsigned char key);

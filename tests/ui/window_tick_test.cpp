@@ -107,7 +107,9 @@ TEST_F(WindowTickTest, TheTitleIsDrawnTwiceThenOnlyWhenSomethingChanges) {
         return window->frames;
     };
     EXPECT_EQ(framesAfterTick(), 1);
+    EXPECT_FALSE(window->waitsForInput()) << "a frame is still owed";
     EXPECT_EQ(framesAfterTick(), 2) << "the first frame is cleared to white, the second to black";
+    EXPECT_TRUE(window->waitsForInput()) << "the drawn title changes only on a key";
     EXPECT_EQ(framesAfterTick(), 2) << "an unchanged title is not drawn again";
     window->now = time += 56;
     window->keyboard('x', 0, 0);
@@ -115,11 +117,13 @@ TEST_F(WindowTickTest, TheTitleIsDrawnTwiceThenOnlyWhenSomethingChanges) {
     window->now = time += 56;
     window->reshape(700, 500);
     EXPECT_EQ(window->frames, 3);
+    EXPECT_TRUE(window->waitsForInput());
     window->now = time += 56;
     window->keyboard('\r', 0, 0);
     EXPECT_EQ(window->state.mode, State::MAP);
     EXPECT_EQ(window->frames, 4) << "the map replaces the title";
     EXPECT_EQ(framesAfterTick(), 4) << "a map where nothing moves is not drawn again";
+    EXPECT_FALSE(window->waitsForInput()) << "the map's clock moves tiles and the party";
 }
 
 TEST_F(WindowTickTest, AFrameIsDrawnOnlyWhenThePictureChanges) {

@@ -9,8 +9,9 @@
 
 class PlatformWindow;
 
-// The window manager in a web page: one window on the page's canvas, its tick on every
-// animation frame of the browser, the canvas's key events, and archives handed over by the page.
+// The window manager in a web page: one window on the page's canvas, its tick on the browser's
+// timers (none while the window waits for a key), the canvas's key events, and archives handed
+// over by the page.
 class WebManager : public WindowManager {
   public:
     void createWindow(const char* title, int width, int height, int x, int y, RPG* rpg) override;
@@ -18,7 +19,8 @@ class WebManager : public WindowManager {
     void run() override;
 
     // Plays the archive at `path` in the window from its title screen, with the notice it
-    // calls for; the database of the game before is released.
+    // calls for; the database of the game before is released. Tells the page the game's name
+    // and, when there is nothing to play, what is wrong with the file.
     void openArchive(const std::string& path);
     // Plays nothing, saying why: the page could not get the archive's bytes (a file too large,
     // an address of another site, an error from the server). As on the desktop, the window then
