@@ -58,6 +58,7 @@ ArchiveWatch::Change ArchiveWatch::reload() {
     startNoticeEnds = back.empty() ? -1 : window.getTime() + startNoticeMilliseconds;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
+    change.reloaded = true;
     change.message = "reloaded " + path + " in " + std::to_string(took.count()) + " ms";
     if (!back.empty()) {
         change.message += ": " + back;

@@ -18,6 +18,8 @@ class ArchiveWatch {
     struct Change {
         // The window has something new to show: another game, or a notice put up or taken down.
         bool redraw = false;
+        // The window plays a new game now.
+        bool reloaded = false;
         // One line for the console; empty when there is nothing to tell.
         std::string message;
     };

@@ -8,6 +8,7 @@
 
 #include <GL/freeglut.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -22,14 +23,21 @@ int watchedWindow = -1;
 void checkArchive(int) {
     if (Window* window = WindowManager::windowOf(watchedWindow); window && watch) {
         ArchiveWatch::Change change = watch->check();
-        if (!change.message.empty()) {
-            std::fprintf(stderr, "rpgplay: %s\n", printable(change.message).c_str());
-        }
         if (change.redraw) {
             // The new picture is drawn at once rather than at the next tick; that tick draws
             // it again, as a changed scene.
+            const auto started = std::chrono::steady_clock::now();
             glutSetWindow(watchedWindow);
             window->draw();
+            glFinish();
+            if (change.reloaded) {
+                const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - started);
+                change.message += ", drawn in " + std::to_string(took.count()) + " ms";
+            }
+        }
+        if (!change.message.empty()) {
+            std::fprintf(stderr, "rpgplay: %s\n", printable(change.message).c_str());
         }
     }
     glutTimerFunc(checkInterval, checkArchive, 0);

@@ -133,6 +133,7 @@ TEST_F(ArchiveReloadTest, AChangedTileIsDrawnWithThePlaceKept) {
     write(*changed);
     const ArchiveWatch::Change change = watch->check();
     EXPECT_TRUE(change.redraw);
+    EXPECT_TRUE(change.reloaded);
     EXPECT_EQ(change.message.rfind("reloaded " + path + " in ", 0), 0u) << change.message;
     EXPECT_NE(window->rpg, old);
     EXPECT_EQ(window->backend->rpg, window->rpg);
@@ -252,6 +253,7 @@ TEST_F(ArchiveReloadTest, AnArchiveThatFailsLeavesTheGameRunningWithTheReasonUnt
         c.make(path);
         const ArchiveWatch::Change change = watch->check();
         EXPECT_TRUE(change.redraw);
+        EXPECT_FALSE(change.reloaded);
         EXPECT_NE(change.message.find(c.reason), std::string::npos) << change.message;
         EXPECT_NE(window->notice.find(c.reason), std::string::npos) << window->notice;
         EXPECT_EQ(window->rpg, playing) << "the old game plays on";
