@@ -11,7 +11,7 @@
 
 #if defined(RPGPLAY_HAVE_UI) && __has_include("ui/play.hpp")
 #include "ui/play.hpp"
-#include "ui/watched_play.hpp"
+#include "ui/glut_watched_play.hpp"
 #define RPGPLAY_PLAYS_IN_WINDOW 1
 #endif
 

@@ -37,31 +37,40 @@ ArchiveWatch::Change ArchiveWatch::check() {
     return reloaded;
 }
 
+InPlaceReload reloadInPlace(Window& window, LoadedGame loaded, std::unique_ptr<RPG>& playing) {
+    InPlaceReload outcome;
+    if (!loaded.problem.empty()) {
+        const bool hadGame = window.rpg && window.rpg->maps.getSize() > 0;
+        window.notice = loaded.problem;
+        if (hadGame) {
+            window.notice += "\nThe last good archive plays on.";
+        }
+        outcome.message = loaded.problem + (hadGame ? "; the last good archive plays on" : "");
+        return outcome;
+    }
+    outcome.backToStart = window.reloadGame(loaded.rpg.get());
+    // The window now holds the new game only: the old one can go.
+    playing = std::move(loaded.rpg);
+    window.notice = outcome.backToStart;
+    outcome.reloaded = true;
+    return outcome;
+}
+
 ArchiveWatch::Change ArchiveWatch::reload() {
     Change change;
     const auto started = std::chrono::steady_clock::now();
-    LoadedGame loaded = loadGame(path);
-    if (!loaded.problem.empty()) {
-        const bool playing = window.rpg && window.rpg->maps.getSize() > 0;
-        window.notice = loaded.problem;
-        if (playing) {
-            window.notice += "\nThe last good archive plays on.";
-        }
-        startNoticeEnds = -1;
-        change.message = loaded.problem + (playing ? "; the last good archive plays on" : "");
+    InPlaceReload outcome = reloadInPlace(window, loadGame(path), game);
+    change.reloaded = outcome.reloaded;
+    startNoticeEnds = outcome.backToStart.empty() ? -1 : window.getTime() + startNoticeMilliseconds;
+    if (!outcome.reloaded) {
+        change.message = outcome.message;
         return change;
     }
-    const std::string back = window.reloadGame(loaded.rpg.get());
-    // The window now holds the new game only: the old one can go.
-    game = std::move(loaded.rpg);
-    window.notice = back;
-    startNoticeEnds = back.empty() ? -1 : window.getTime() + startNoticeMilliseconds;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
-    change.reloaded = true;
     change.message = "reloaded " + path + " in " + std::to_string(took.count()) + " ms";
-    if (!back.empty()) {
-        change.message += ": " + back;
+    if (!outcome.backToStart.empty()) {
+        change.message += ": " + outcome.backToStart;
     }
     return change;
 }

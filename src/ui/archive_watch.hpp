@@ -7,6 +7,23 @@
 
 class RPG;
 class Window;
+struct LoadedGame;
+
+// What switching a window to a freshly read archive did.
+struct InPlaceReload {
+    // The window plays the new game, from the same place.
+    bool reloaded = false;
+    // When it did, the line saying why the party went back to the start (or empty); it is the
+    // window's notice now.
+    std::string backToStart;
+    // When it did not: why, for the console; the reason is the window's notice now.
+    std::string message;
+};
+
+// Switches `window` to `loaded` keeping the place (see Window::reloadGame), `playing` then
+// holding the new database; or, when the archive cannot be played, leaves the game on show
+// with the reason as the notice.
+InPlaceReload reloadInPlace(Window& window, LoadedGame loaded, std::unique_ptr<RPG>& playing);
 
 // Follows the archive file a window plays: when the file is replaced (or written), reads the
 // new one whole and switches the window to it between two ticks, keeping the author's place. An

@@ -1,4 +1,4 @@
-#include "ui/watched_play.hpp"
+#include "ui/glut_watched_play.hpp"
 
 #include "data/rpg.hpp"
 #include "io/printable.hpp"
