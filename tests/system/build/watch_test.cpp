@@ -255,4 +255,35 @@ TEST(WatchCommand, CtrlCEndsTheWatchWithStatusZero) {
     EXPECT_EQ(alone.exitCode, 2) << "--play needs --watch";
 }
 
+TEST(WatchCommand, PlayStartsThePlayerBesideTheToolAndEndsWithIt) {
+    TempFolder folder("watch-play");
+    // The build tool copied beside a stand-in player that writes down its arguments and ends,
+    // as a player whose window is closed does.
+    const fs::path tool = folder / "bin/rpgplay-build";
+    fs::create_directories(tool.parent_path());
+    fs::copy_file(RPGPLAY_BUILD_TOOL, tool);
+    const fs::path said = folder / "player-arguments.txt";
+    const std::string player =
+        folder.write("bin/rpgplay", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" +
+                                        said.string() + "'\n");
+    fs::permissions(player, fs::perms::owner_all);
+    const std::string archive = (folder / "a game.rpg").string();
+
+    ProgramRun run = runProgram(tool.string(), {"--watch", "--play", RPGPLAY_DEMO_SOURCE, archive});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("built " + archive + " in "), std::string::npos) << run.out;
+    EXPECT_EQ(contents(said), "--watch\n--\n" + archive + "\n") << "one argument each, no shell";
+
+    // A player that fails ends the watch with status 1; one that cannot start, with 2.
+    folder.write("bin/rpgplay", "#!/bin/sh\nexit 3\n");
+    run = runProgram(tool.string(), {"--watch", "--play", RPGPLAY_DEMO_SOURCE, archive});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the player ended with status 3"), std::string::npos) << run.err;
+    fs::permissions(player, fs::perms::owner_read | fs::perms::owner_write);
+    run = runProgram("env", {"PATH=/nonexistent", tool.string(), "--watch", "--play",
+                             RPGPLAY_DEMO_SOURCE, archive});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("cannot start rpgplay"), std::string::npos) << run.err;
+}
+
 } // namespace
