@@ -10,6 +10,7 @@ const overlay = document.getElementById('overlay');
 const notice = document.getElementById('notice');
 const problem = document.getElementById('problem');
 const fileInput = document.getElementById('file');
+const keepPlace = document.getElementById('keep-place');
 const logLines = document.getElementById('log-lines');
 const logCount = document.getElementById('log-count');
 let loggedLines = 0;
@@ -128,11 +129,14 @@ function archiveName(name) {
   return plain === '' || plain === '.' || plain === '..' ? 'game.rpg' : plain;
 }
 
-function playBytes(name, bytes) {
+// `mayKeepPlace`: a file the user chose or dropped, which with "Keep my place" ticked goes on
+// from the place in the game on show when it is that game's archive again (by name).
+function playBytes(name, bytes, mayKeepPlace = false) {
   const file = archiveName(name);
   problem.textContent = '';
   Module.FS.writeFile(file, new Uint8Array(bytes));
-  Module.ccall('rpgplay_open', null, ['string'], [file]);
+  const keep = mayKeepPlace && keepPlace.checked ? 1 : 0;
+  Module.ccall('rpgplay_open', null, ['string', 'number'], [file, keep]);
   // The player has read the whole archive; the copy is not needed any more.
   Module.FS.unlink(file);
   window.rpgplayOpened = (window.rpgplayOpened || 0) + 1;
@@ -146,7 +150,7 @@ async function playFile(file) {
     return;
   }
   try {
-    playBytes(file.name, await file.arrayBuffer());
+    playBytes(file.name, await file.arrayBuffer(), true);
   } catch (error) {
     refuse('cannot open ' + file.name + ': ' + error.message);
   }

@@ -65,6 +65,13 @@ class Window {
     // when it says yes.
     bool sceneChanged();
 
+    // Switches to another database (not null; it must outlive the window or the next switch)
+    // between two ticks, keeping the author's place: the map and the party's tile and facing,
+    // the tags, the zoom and the view mode; a text box or battle on show is closed, and the title
+    // shows the new game's title. Gives "" or, when the party had to go back to the game's start
+    // (its map is gone, or its tile lies outside the map now), one line that says why.
+    std::string reloadGame(RPG* database);
+
     // The projection the map is drawn in: the view mode, the zoom and the viewport.
     Projection projection() const;
     // The frame of the current mode as the game stands now, with the notice.

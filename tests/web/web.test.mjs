@@ -316,6 +316,41 @@ describe('the web player', () => {
     assert.deepEqual(colourAt(await canvasPicture(page, 'web-after-broken'), 320, 200), MAGENTA);
   });
 
+  test('with "Keep my place" the same archive chosen again goes on from the same place',
+       async (t) => {
+    const page = await openPage(t);
+    await waitForArchive(page);
+    const sample = join(referenceDir, 'sample.rpg');
+    await openThroughFileInput(page, sample, 2);
+    await page.keyboard.press('Enter');
+    await sleep(SETTLE_MS);
+    await page.keyboard.press('ArrowRight');
+    await sleep(STEP_MS);
+    await page.click('#keep-place');
+
+    await openThroughFileInput(page, sample, 3);
+    const kept = await canvasPicture(page, 'web-kept-place');
+    assert.deepEqual(colourAt(kept, 320, 200), RED, 'on the map, not the title');
+    assert.deepEqual(colourAt(kept, 80, 40), BLUE, 'one step right of the start, as before');
+    assertSameAsDesktop(kept, 'desktop-step');
+
+    // A broken file of that name leaves the game running, with the reason over it.
+    mkdirSync(join(workDir, 'keep'), {recursive: true});
+    const broken = join(workDir, 'keep', 'sample.rpg');
+    writeFileSync(broken, 'not an archive');
+    await openThroughFileInput(page, broken, 4);
+    assert.match(await noticeText(page), /the archive holds no map/);
+    assert.deepEqual(colourAt(await canvasPicture(page, 'web-kept-broken'), 80, 40), BLUE);
+    await openThroughFileInput(page, sample, 5);
+    assert.equal(await noticeText(page), '');
+
+    // Another archive (by its name, here the same bytes) starts from its title, ticked or not.
+    const other = join(workDir, 'keep', 'other.rpg');
+    copyFileSync(sample, other);
+    await openThroughFileInput(page, other, 6);
+    assert.deepEqual(colourAt(await canvasPicture(page, 'web-other-game'), 320, 200), MAGENTA);
+  });
+
   test('an archive dropped on the page plays', async (t) => {
     const page = await openPage(t);
     await waitForArchive(page);

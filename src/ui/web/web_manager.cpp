@@ -1,6 +1,7 @@
 #include "ui/web/web_manager.hpp"
 
 #include "data/game_file.hpp"
+#include "ui/archive_watch.hpp"
 #include "ui/input/command.hpp"
 #include "ui/platform_window.hpp"
 #include "ui/web/archive_problem.hpp"
@@ -31,6 +32,7 @@ void tick() {
     // the next wake-up early, and one millisecond more keeps the dropped fractions from waking
     // the loop just before the tick is due, only to wait again.
     const int clockAtWake = window->getTime();
+    WebManager::instance().endStartNotice();
     window->main();
     if (window->waitsForInput()) {
         sleeping = true;
@@ -126,10 +128,35 @@ void WebManager::run() {
     emscripten_set_main_loop(tick, 0, EM_FALSE);
 }
 
-void WebManager::openArchive(const std::string& path) {
+void WebManager::endStartNotice() {
+    if (window && startNoticeEnds >= 0 && window->getTime() - startNoticeEnds >= 0) {
+        window->notice.clear();
+        startNoticeEnds = -1;
+    }
+}
+
+void WebManager::openArchive(const std::string& path, bool keepPlace) {
     LoadedGame loaded = loadGame(path);
     std::string detail = loaded.problem.empty() ? std::string() : problemDetail(path);
     std::string title = gameTitle(*loaded.rpg, path);
+    const bool sameGame = game && game->maps.getSize() > 0 && path == playingPath;
+    if (keepPlace && sameGame && window) {
+        InPlaceReload outcome = reloadInPlace(*window, std::move(loaded), game);
+        if (!outcome.reloaded) {
+            std::fprintf(stderr, "rpgplay: %s\n", outcome.message.c_str());
+        } else if (!outcome.backToStart.empty()) {
+            std::fprintf(stderr, "rpgplay: %s\n", outcome.backToStart.c_str());
+        }
+        startNoticeEnds = outcome.backToStart.empty()
+                              ? -1
+                              : window->getTime() + ArchiveWatch::startNoticeMilliseconds;
+        wake();
+        EM_ASM({ Module.gameOpened(UTF8ToString($0), UTF8ToString($1)); }, title.c_str(),
+               detail.c_str());
+        return;
+    }
+    startNoticeEnds = -1;
+    playingPath = path;
     play(std::move(loaded));
     EM_ASM({ Module.gameOpened(UTF8ToString($0), UTF8ToString($1)); }, title.c_str(),
            detail.c_str());
