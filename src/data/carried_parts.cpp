@@ -3,6 +3,7 @@
 #include "data/archive_writer.hpp"
 #include "data/dispatch.hpp"
 #include "data/rpg.hpp"
+#include "io/lump_header.hpp"
 
 #include <algorithm>
 #include <set>
@@ -99,11 +100,11 @@ std::optional<RecordPart::Bytes> codecData(const LumpKind& kind, RPG& rpg, const
                                            int map) {
     ArchiveWriter one;
     kind.write(one, rpg, name, map);
-    const std::size_t header = name.size() + 1 + 4;
-    if (one.bytes().size() < header) {
+    const std::optional<LumpHeader> header = parseLumpHeader(one.bytes(), 0);
+    if (!header || header->sizeCut) {
         return std::nullopt;
     }
-    return RecordPart::Bytes(one.bytes().begin() + static_cast<std::ptrdiff_t>(header),
+    return RecordPart::Bytes(one.bytes().begin() + static_cast<std::ptrdiff_t>(header->bytes()),
                              one.bytes().end());
 }
 

@@ -94,7 +94,7 @@ bool Lump::read() {
     } else {
         failState = true;
     }
-    return true;
+    return open;
 }
 
 bool Lump::write() {
@@ -113,7 +113,7 @@ bool Lump::write() {
         openErrorText = std::strerror(errno);
         failState = true;
     }
-    return true;
+    return open;
 }
 
 bool Lump::close() {
@@ -235,39 +235,38 @@ void Lump::writeBuffer(const char* buffer, int count) {
     put(reinterpret_cast<const unsigned char*>(buffer), static_cast<std::size_t>(count));
 }
 
-Lump& operator>>(Lump& lump, char* buffer) {
-    constexpr int maxChars = 79;
-    if (!lump.delivering()) {
-        return lump;
+void Lump::readText(std::span<char> buffer) {
+    if (buffer.empty() || !delivering()) {
+        return;
     }
-    int stored = 0;
+    const std::size_t maxChars = buffer.size() - 1;
+    std::size_t stored = 0;
     while (true) {
-        if (lump.position >= lump.size()) {
-            // Ran into the end; an empty read also fails, as a stream's getline does.
-            lump.eofState = true;
+        if (position >= size()) {
+            // Ran into the end; an empty read also fails.
+            eofState = true;
             if (stored == 0) {
-                lump.failState = true;
+                failState = true;
             }
             break;
         }
-        char c = static_cast<char>(lump.data[static_cast<std::size_t>(lump.position)]);
-        if (c == lump.delimiter) {
-            if (lump.consumeDelimiter) {
-                ++lump.position;
+        char c = static_cast<char>(data[static_cast<std::size_t>(position)]);
+        if (c == delimiter) {
+            if (consumeDelimiter) {
+                ++position;
             }
             break;
         }
         if (stored == maxChars) {
-            if (lump.consumeDelimiter) {
-                lump.failState = true;
+            if (consumeDelimiter) {
+                failState = true;
             }
             break;
         }
         buffer[stored++] = c;
-        ++lump.position;
+        ++position;
     }
     buffer[stored] = '\0';
-    return lump;
 }
 
 Lump& operator<<(Lump& lump, const char* text) {

@@ -203,21 +203,12 @@ void SceneBuilder::npcLayer(int centreTileX, int centreTileY, int scrollX, int s
         return;
     }
     for (unsigned i = 0; i < NPCLocationList::slotCount; ++i) {
-        const NPCLocation* placement = map->npcLocations.at(i);
-        if (!placement || placement->getID() < 0) {
+        const NPCPresence presence = state.npcPresence(*map, static_cast<int>(i));
+        if (!presence.present() || (!presence.drawn && !everyNPC)) {
             continue;
         }
-        // A placement whose number has no definition is not shown.
-        const NPC* npc = map->getNPC(placement->getID());
-        if (!npc) {
-            continue;
-        }
-        // Both tag conditions must hold for the NPC to show (a condition of 0 always does).
-        const bool tagsHold = (npc->getTag1() == 0 || state.checkTag(npc->getTag1())) &&
-                              (npc->getTag2() == 0 || state.checkTag(npc->getTag2()));
-        if (!tagsHold && !everyNPC) {
-            continue;
-        }
+        const NPCLocation* placement = presence.placement;
+        const NPC* npc = presence.npc;
         int dx = 0;
         int dy = 0;
         stepOffset(*npc, *placement, dx, dy);

@@ -57,8 +57,3 @@ void partyTile(const State& state, int& x, int& y) {
     x = at.x / State::tilePixels;
     y = at.y / State::tilePixels;
 }
-
-bool npcShown(const State& state, const NPC& npc) {
-    return (npc.getTag1() == 0 || state.checkTag(npc.getTag1())) &&
-           (npc.getTag2() == 0 || state.checkTag(npc.getTag2()));
-}

@@ -20,6 +20,3 @@ std::string nameOfDirection(int direction);
 
 // The tile the party stands on, or walks to while a step is under way.
 void partyTile(const State& state, int& x, int& y);
-
-// Whether the map shows this NPC: both its tag conditions hold (a condition of 0 always does).
-bool npcShown(const State& state, const NPC& npc);

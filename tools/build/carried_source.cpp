@@ -156,72 +156,79 @@ void chargeUnwritten(GameBuild& game, const SourceLine& line, std::uint64_t size
     game.chargeZeroFill(line.place, whole > written ? whole - written : 0);
 }
 
-} // namespace
-
-void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+// lump "NAME" [size N], lump-hex HEX [size N]: a lump no loader rule reads, and its rows.
+void readRawLump(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
     const std::string& key = line.word(0);
-    if (key == "lump" || key == "lump-hex") {
-        RawLump lump{line.word(1), {}, {}};
-        if (key == "lump-hex") {
-            RecordPart::Bytes name = hexBytes(line, lump.name);
-            lump.name.assign(name.begin(), name.end());
+    RawLump lump{line.word(1), {}, {}};
+    if (key == "lump-hex") {
+        RecordPart::Bytes name = hexBytes(line, lump.name);
+        lump.name.assign(name.begin(), name.end());
+    }
+    if (lump.name.size() > 79 || lump.name.find('\0') != std::string::npos) {
+        line.fail("a lump name has at most 79 characters, none of them NUL");
+    }
+    const char* usage = key == "lump" ? "lump \"NAME\" [size N]" : "lump-hex HEX [size N]";
+    lump.declaredSize = sizeWords(line, 2, usage, INT32_MIN, INT32_MAX);
+    lump.data = rawBytes(cursor);
+    game.carried.lumps.push_back(std::move(lump));
+}
+
+void readTail(GameBuild& game, SourceCursor& cursor, const SourceLine&) {
+    RecordPart::Bytes bytes = rawBytes(cursor);
+    game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
+}
+
+void readArchiveName(GameBuild& game, SourceCursor&, const SourceLine& line) {
+    for (std::size_t i : {1u, 2u}) {
+        if (line.word(i).size() > Archinym::lineCapacity) {
+            line.fail("an archive name line has at most 79 characters");
         }
-        if (lump.name.size() > 79 || lump.name.find('\0') != std::string::npos) {
-            line.fail("a lump name has at most 79 characters, none of them NUL");
+    }
+    game.carried.archiveName = std::make_pair(line.word(1), line.word(2));
+}
+
+void readLumpBytes(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+    LumpPatch patch{line.word(1), {}, {}};
+    if (line.words.size() > 2) {
+        checkWordCount(line, "lump-bytes KEY [size N]", 4, 4, nullptr);
+        if (line.word(2) != "size") {
+            line.fail("expected 'size N', not '" + line.word(2) + "'");
         }
-        const char* usage = key == "lump" ? "lump \"NAME\" [size N]" : "lump-hex HEX [size N]";
-        lump.declaredSize = sizeWords(line, 2, usage, INT32_MIN, INT32_MAX);
-        lump.data = rawBytes(cursor);
-        game.carried.lumps.push_back(std::move(lump));
-        return;
+        patch.size = static_cast<std::size_t>(line.number(3, 0, maxCarriedImage));
     }
-    if (key == "tail") {
-        RecordPart::Bytes bytes = rawBytes(cursor);
-        game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
-        return;
-    }
-    if (key == "layout") {
-        readLayout(game, cursor, line);
-        return;
-    }
-    if (key == "archive-name") {
-        for (std::size_t i : {1u, 2u}) {
-            if (line.word(i).size() > Archinym::lineCapacity) {
-                line.fail("an archive name line has at most 79 characters");
-            }
-        }
-        game.carried.archiveName = std::make_pair(line.word(1), line.word(2));
-        return;
-    }
-    if (key == "lump-bytes") {
-        LumpPatch patch{line.word(1), {}, {}};
-        if (line.words.size() > 2) {
-            checkWordCount(line, "lump-bytes KEY [size N]", 4, 4, nullptr);
-            if (line.word(2) != "size") {
-                line.fail("expected 'size N', not '" + line.word(2) + "'");
-            }
-            patch.size = static_cast<std::size_t>(line.number(3, 0, maxCarriedImage));
-        }
-        patch.runs = readRuns(cursor);
-        chargeUnwritten(game, line, patch.size.value_or(0), patch.runs);
-        game.carried.patches.push_back(std::move(patch));
-        return;
-    }
-    const RecordPart& part = partNamed(line);
-    std::size_t at = 2;
+    patch.runs = readRuns(cursor);
+    chargeUnwritten(game, line, patch.size.value_or(0), patch.runs);
+    game.carried.patches.push_back(std::move(patch));
+}
+
+// The part a count or carry line names, its map for a per-map part, and the next word's place.
+struct PartWords {
+    const RecordPart& part;
     int map = 0;
-    if (part.perMap) {
-        map = line.number(at++, 0, maxMapNumber);
+    std::size_t next = 2;
+};
+
+PartWords partWords(const SourceLine& line) {
+    PartWords words{partNamed(line)};
+    if (words.part.perMap) {
+        words.map = line.number(words.next++, 0, maxMapNumber);
     }
-    if (key == "count") {
-        checkWordCount(line, "count PART [MAP] N", at + 1, at + 1, nullptr);
-        auto count = static_cast<std::size_t>(line.number(at, 0, maxCarriedCount));
-        game.chargeZeroFill(line.place, count * newRecordBytes(part));
-        game.carried.counts.push_back({&part, map, count});
-        return;
-    }
-    CarriedRecord record{&part, map, 0, {}, {}};
-    if (part.indexed) {
+    return words;
+}
+
+void readCount(GameBuild& game, SourceCursor&, const SourceLine& line) {
+    const PartWords words = partWords(line);
+    checkWordCount(line, "count PART [MAP] N", words.next + 1, words.next + 1, nullptr);
+    auto count = static_cast<std::size_t>(line.number(words.next, 0, maxCarriedCount));
+    game.chargeZeroFill(line.place, count * newRecordBytes(words.part));
+    game.carried.counts.push_back({&words.part, words.map, count});
+}
+
+void readCarry(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+    const PartWords words = partWords(line);
+    std::size_t at = words.next;
+    CarriedRecord record{&words.part, words.map, 0, {}, {}};
+    if (words.part.indexed) {
         record.index = static_cast<std::size_t>(line.number(at++, 0, maxCarriedCount - 1));
     }
     if (line.words.size() > at) {
@@ -236,4 +243,33 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
         chargeUnwritten(game, line, *record.size, record.runs);
     }
     game.carried.records.push_back(std::move(record));
+}
+
+// The carried keywords and their readers; the top-level table checks their word counts.
+struct CarriedKeyword {
+    const char* word;
+    void (*read)(GameBuild& game, SourceCursor& cursor, const SourceLine& line);
+};
+
+constexpr CarriedKeyword carriedKeywords[] = {
+    {"lump", readRawLump},
+    {"lump-hex", readRawLump},
+    {"tail", readTail},
+    {"layout", readLayout},
+    {"archive-name", readArchiveName},
+    {"lump-bytes", readLumpBytes},
+    {"count", readCount},
+    {"carry", readCarry},
+};
+
+} // namespace
+
+void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+    for (const CarriedKeyword& keyword : carriedKeywords) {
+        if (line.word(0) == keyword.word) {
+            keyword.read(game, cursor, line);
+            return;
+        }
+    }
+    line.fail("unknown carried keyword '" + line.word(0) + "'");
 }

@@ -180,9 +180,12 @@ void readDoor(MapReading& m, const SourceLine& line) {
                          [link](int d) { link->destDoor = static_cast<short>(d); });
 }
 
-// Turns the layer rows into the tilemap, the passability layer and the battle zones.
-void buildLayers(MapReading& m) {
-    // Cells of an entry that went wrong are left empty: the entry's mistake is reported.
+// Characters told once each as not declared: (layer, character), the zones as layer 3.
+using Undeclared = std::set<std::pair<int, char>>;
+
+// Resolves every legend entry; the characters of those that went wrong, whose cells are left
+// empty (the entry's mistake is reported).
+std::set<char> resolveLegend(MapReading& m) {
     std::set<char> failed;
     for (auto& item : m.legend) {
         // A named variable, not a structured binding: a lambda may not capture one in C++20.
@@ -191,53 +194,60 @@ void buildLayers(MapReading& m) {
             failed.insert(item.first);
         }
     }
-    std::set<std::pair<int, char>> undeclared;
-    int upper = m.overhead.given() ? 2 : (m.middle.given() ? 1 : 0);
+    return failed;
+}
+
+void sizeTileLayers(MapReading& m) {
+    const int upper = m.overhead.given() ? 2 : (m.middle.given() ? 1 : 0);
     Tilemap& tilemap = m.map.tilemap;
     tilemap.base.resize(static_cast<short>(m.width), static_cast<short>(m.height));
     tilemap.upperLayerCount = upper;
     tilemap.upperLayers.assign(static_cast<std::size_t>(upper * m.width * m.height), 0);
     m.map.passability.resize(static_cast<short>(m.width), static_cast<short>(m.height));
-    const LayerRows* layers[] = {&m.ground, &m.middle, &m.overhead};
-    for (int layer = 0; layer < 3; ++layer) {
-        const LayerRows& rows = *layers[layer];
-        if (!rows.given()) {
-            continue;
-        }
-        for (int y = 0; y < m.height; ++y) {
-            for (int x = 0; x < m.width; ++x) {
-                char c = rows.at(x, y);
-                if (c == '.' && layer > 0) {
-                    continue;
+}
+
+// The tile of `entry` into cell `cell` of tile layer `layer`, and its walls.
+void placeTile(MapReading& m, int layer, std::size_t cell, const LegendEntry& entry) {
+    Tilemap& tilemap = m.map.tilemap;
+    unsigned char& walls = m.map.passability.cells[cell];
+    if (layer == 0) {
+        tilemap.base.cells[cell] = entry.tile;
+        walls = entry.walls;
+        return;
+    }
+    tilemap.upperLayers[static_cast<std::size_t>((layer - 1) * m.width * m.height) + cell] =
+        entry.tile;
+    // What stands on the ground decides: a bridge makes water passable.
+    walls = layer == 1 ? entry.walls : static_cast<unsigned char>(walls | entry.walls);
+}
+
+void fillTileLayer(MapReading& m, int layer, const LayerRows& rows, const std::set<char>& failed,
+                   Undeclared& undeclared) {
+    for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) {
+            char c = rows.at(x, y);
+            if (c == '.' && layer > 0) {
+                continue;
+            }
+            auto it = m.legend.find(c);
+            if (it == m.legend.end()) {
+                // Each character once a layer, where it is first used.
+                if (!m.brokenLegend.count(c) && undeclared.insert({layer, c}).second) {
+                    m.game.attempt([&] {
+                        notDeclared(rows.cellPlace(x, y), c, "in the legend", "\"#\" TILE");
+                    });
                 }
-                auto it = m.legend.find(c);
-                if (it == m.legend.end()) {
-                    // Each character once a layer, where it is first used.
-                    if (!m.brokenLegend.count(c) && undeclared.insert({layer, c}).second) {
-                        m.game.attempt([&] {
-                            notDeclared(rows.cellPlace(x, y), c, "in the legend", "\"#\" TILE");
-                        });
-                    }
-                    continue;
-                }
-                if (failed.count(c)) {
-                    continue;
-                }
-                std::size_t cell = static_cast<std::size_t>(y * m.width + x);
-                unsigned char& walls = m.map.passability.cells[cell];
-                if (layer == 0) {
-                    tilemap.base.cells[cell] = it->second.tile;
-                    walls = it->second.walls;
-                } else {
-                    tilemap.upperLayers[static_cast<std::size_t>((layer - 1) * m.width * m.height) +
-                                        cell] = it->second.tile;
-                    // What stands on the ground decides: a bridge makes water passable.
-                    walls = layer == 1 ? it->second.walls
-                                       : static_cast<unsigned char>(walls | it->second.walls);
-                }
+                continue;
+            }
+            if (!failed.count(c)) {
+                placeTile(m, layer, static_cast<std::size_t>(y * m.width + x), it->second);
             }
         }
     }
+}
+
+// The cells of each declared zone; a zone no cell holds is warned about.
+std::map<char, std::vector<std::size_t>> zoneCells(MapReading& m, Undeclared& undeclared) {
     std::map<char, std::vector<std::size_t>> cellsOfZone;
     for (int y = 0; y < (m.zones.given() ? m.height : 0); ++y) {
         for (int x = 0; x < m.width; ++x) {
@@ -264,20 +274,38 @@ void buildLayers(MapReading& m) {
                             "' is declared, but no cell of the map's zones holds it");
         }
     }
-    if (!m.zones.given()) {
-        return;
-    }
+    return cellsOfZone;
+}
+
+// A zone cell holds its formation set's number + 1 (0 is no battles), once the set is known.
+void fillZones(MapReading& m, std::map<char, std::vector<std::size_t>> cellsOfZone) {
     m.map.zones.resize(static_cast<short>(m.width), static_cast<short>(m.height));
     Layer* zones = &m.map.zones;
     for (auto& [c, cells] : cellsOfZone) {
         const SourceLine& declared = m.zoneOfChar[c];
-        // A zone cell holds its formation set's number + 1; 0 is no battles.
         m.game.symbols.later(SymbolKind::FormationSet, declared.word(2), declared.wordPlace(2),
                              [zones, cells = std::move(cells)](int set) {
                                  for (std::size_t cell : cells) {
                                      zones->cells[cell] = static_cast<unsigned char>(set + 1);
                                  }
                              });
+    }
+}
+
+// Turns the layer rows into the tilemap, the passability layer and the battle zones.
+void buildLayers(MapReading& m) {
+    const std::set<char> failed = resolveLegend(m);
+    Undeclared undeclared;
+    sizeTileLayers(m);
+    const LayerRows* layers[] = {&m.ground, &m.middle, &m.overhead};
+    for (int layer = 0; layer < 3; ++layer) {
+        if (layers[layer]->given()) {
+            fillTileLayer(m, layer, *layers[layer], failed, undeclared);
+        }
+    }
+    auto cellsOfZone = zoneCells(m, undeclared);
+    if (m.zones.given()) {
+        fillZones(m, std::move(cellsOfZone));
     }
 }
 
@@ -367,7 +395,7 @@ void readMap(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
         header.failAt(2, "a map name has at most 79 characters");
     }
     game.symbols.define(SymbolKind::Map, header.word(1), number, header.wordPlace(1));
-    Map& map = *game.rpg.maps[static_cast<unsigned>(number)];
+    Map& map = mapOf(game.rpg, number);
     std::strncpy(map.name, title.c_str(), Map::nameSize - 1);
     game.mapIds.push_back(header.word(1));
     game.npcPlaces.emplace_back();

@@ -4,6 +4,7 @@
 #include "data/record_uses.hpp"
 #include "source_parsers.hpp"
 #include "world/map_exits.hpp"
+#include "world/npc_presence.hpp"
 
 #include <algorithm>
 #include <map>
@@ -146,9 +147,7 @@ class WarningFinder {
     void checkConditions(const SourcePlace& place, const std::string& who, const NPC& npc) {
         const int first = npc.getTag1();
         const int second = npc.getTag2();
-        // The player draws an NPC and lets it be used while both conditions hold, but lets it
-        // stand in the way unless both fail.
-        if (first != second && first != 0 && second != 0) {
+        if (conditionsCanDiffer(npc)) {
             game.warn(place, who + " has two show-if conditions ('" + conditionText(first) +
                                  "' and '" + conditionText(second) +
                                  "'): it is shown only while both hold, but it stands in the way "

@@ -100,11 +100,41 @@ void stopWatching() {
     wake('s');
 }
 
-int watchSources(const WatchRequest& request, const BuildRound& build, std::FILE* out) {
-    SignalsCaught signals;
-    const std::string sources = printable(request.sources);
-    const std::string output = printable(request.output);
-    auto round = [&] {
+namespace {
+
+// The loop of one watch, step by step. A step lets the loop go on, stops the watch (and the
+// player), or ends it at once with the status as it stands.
+class WatchLoop {
+  public:
+    WatchLoop(const WatchRequest& request, const BuildRound& build, std::FILE* out,
+              SourceWatcher& watcher, PlayerProcess& player)
+        : request(request), build(build), out(out), sources(printable(request.sources)),
+          output(printable(request.output)), watcher(watcher), player(player) {}
+
+    int run() {
+        while (!stopAsked) {
+            Next next = checkFolder();
+            if (next == Next::Go) {
+                next = buildIfDue();
+            }
+            if (next == Next::Go) {
+                next = waitForChange();
+            }
+            if (next == Next::End) {
+                return status;
+            }
+            if (next == Next::Stop) {
+                break;
+            }
+        }
+        player.stop();
+        return status;
+    }
+
+  private:
+    enum class Next { Go, Stop, End };
+
+    void round() {
         const auto started = Clock::now();
         const int errors = build();
         if (errors == 0) {
@@ -114,51 +144,61 @@ int watchSources(const WatchRequest& request, const BuildRound& build, std::FILE
             say(out,
                 output + " kept: " + std::to_string(errors) + (errors == 1 ? " error" : " errors"));
         }
-    };
+    }
 
-    say(out, "watching " + sources + " (Ctrl+C to stop)");
-    SourceWatcher watcher(request.sources, request.output, request.polling);
-    PlayerProcess player;
-    bool due = true;
-    int status = 0;
-    while (!stopAsked) {
-        if (std::string problem = sourcesFolderProblem(request.sources); !problem.empty()) {
-            say(out, sources + ": the sources folder " + problem + "; waiting " +
-                         std::to_string(request.goneLimitMilliseconds / 1000) +
-                         " s for it to come back");
-            const auto gone = Clock::now();
-            while (!stopAsked && !sourcesFolderProblem(request.sources).empty() &&
-                   millisecondsSince(gone) < request.goneLimitMilliseconds) {
-                watcher.wait(SourceWatcher::pollInterval, wakeRead);
-                drainWake();
-                int playerStatus = 0;
-                if (player.ended(playerStatus)) {
-                    return playerStatus == 0 ? 0 : 1;
-                }
-            }
-            if (stopAsked) {
-                break;
-            }
-            if (!sourcesFolderProblem(request.sources).empty()) {
-                say(out, sources + ": the sources folder did not come back; stopping");
-                status = 1;
-                break;
-            }
-            say(out, sources + ": the sources folder is back");
-            watcher.restart();
-            due = true;
+    // A sources folder that is gone (or cannot be read) is waited for, up to the limit.
+    Next checkFolder() {
+        const std::string problem = sourcesFolderProblem(request.sources);
+        if (problem.empty()) {
+            return Next::Go;
         }
-        if (due) {
-            round();
-            due = false;
-            if (request.play && !player.running()) {
-                std::string error;
-                if (!player.start(request.buildTool, request.output, error)) {
-                    std::fprintf(stderr, "rpgplay-build: %s\n", printable(error).c_str());
-                    return 2;
-                }
+        say(out, sources + ": the sources folder " + problem + "; waiting " +
+                     std::to_string(request.goneLimitMilliseconds / 1000) +
+                     " s for it to come back");
+        const auto gone = Clock::now();
+        while (!stopAsked && !sourcesFolderProblem(request.sources).empty() &&
+               millisecondsSince(gone) < request.goneLimitMilliseconds) {
+            watcher.wait(SourceWatcher::pollInterval, wakeRead);
+            drainWake();
+            int playerStatus = 0;
+            if (player.ended(playerStatus)) {
+                status = playerStatus == 0 ? 0 : 1;
+                return Next::End;
             }
         }
+        if (stopAsked) {
+            return Next::Stop;
+        }
+        if (!sourcesFolderProblem(request.sources).empty()) {
+            say(out, sources + ": the sources folder did not come back; stopping");
+            status = 1;
+            return Next::Stop;
+        }
+        say(out, sources + ": the sources folder is back");
+        watcher.restart();
+        due = true;
+        return Next::Go;
+    }
+
+    // A build when one is due, and the player after the first.
+    Next buildIfDue() {
+        if (!due) {
+            return Next::Go;
+        }
+        round();
+        due = false;
+        if (request.play && !player.running()) {
+            std::string error;
+            if (!player.start(request.buildTool, request.output, error)) {
+                std::fprintf(stderr, "rpgplay-build: %s\n", printable(error).c_str());
+                status = 2;
+                return Next::End;
+            }
+        }
+        return Next::Go;
+    }
+
+    Next waitForChange() {
         SourceWatcher::Wait what = watcher.wait(1000, wakeRead);
         if (what == SourceWatcher::Wait::WOKEN) {
             drainWake();
@@ -169,9 +209,9 @@ int watchSources(const WatchRequest& request, const BuildRound& build, std::FILE
                                  playerStatus);
                     status = 1;
                 }
-                return status;
+                return Next::End;
             }
-            continue;
+            return Next::Go;
         }
         if (what == SourceWatcher::Wait::CHANGED) {
             // Editors save in several steps (a new file, a rename, its rights) and a checkout
@@ -183,7 +223,26 @@ int watchSources(const WatchRequest& request, const BuildRound& build, std::FILE
             }
             due = true;
         }
+        return Next::Go;
     }
-    player.stop();
-    return status;
+
+    const WatchRequest& request;
+    const BuildRound& build;
+    std::FILE* out;
+    const std::string sources;
+    const std::string output;
+    SourceWatcher& watcher;
+    PlayerProcess& player;
+    bool due = true;
+    int status = 0;
+};
+
+} // namespace
+
+int watchSources(const WatchRequest& request, const BuildRound& build, std::FILE* out) {
+    SignalsCaught signals;
+    say(out, "watching " + printable(request.sources) + " (Ctrl+C to stop)");
+    SourceWatcher watcher(request.sources, request.output, request.polling);
+    PlayerProcess player;
+    return WatchLoop(request, build, out, watcher, player).run();
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-// Name, its NUL and the 4-byte size.
+// The whole header before the lump's data, as the loader read it.
 std::size_t headerBytes(const LumpReport& report) {
-    return report.name.size() + 1 + 4;
+    return static_cast<std::size_t>(report.dataOffset - report.offset);
 }
 
 std::string hexText(std::span<const unsigned char> bytes) {
@@ -71,7 +71,7 @@ ArchiveLumps walkArchive(std::span<const unsigned char> file,
     std::size_t end = 0;
     for (const LumpReport& report : lumps) {
         const auto at = static_cast<std::size_t>(report.offset);
-        if (at != end || at + headerBytes(report) > file.size()) {
+        if (at != end || report.sizeCut) {
             break; // a header the file cuts: part of the tail
         }
         const auto data = static_cast<std::size_t>(report.dataOffset);

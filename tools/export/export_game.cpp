@@ -5,20 +5,20 @@
 #include "archive_build.hpp"
 #include "archive_lumps.hpp"
 #include "data/carried_parts.hpp"
+#include "data/game_file.hpp"
 #include "data/loader.hpp"
 #include "data/record_parts.hpp"
 #include "data/rpg.hpp"
 #include "export_folder.hpp"
 #include "game_sources.hpp"
 #include "inspect_archive.hpp"
-#include "io/file_read.hpp"
+#include "io/lump_header.hpp"
 #include "io/printable.hpp"
 #include "lump_rules.hpp"
 #include "text_report.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
@@ -173,22 +173,16 @@ rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive
     std::vector<std::span<const unsigned char>> data;
     std::size_t at = 0;
     for (const ArchiveLump& lump : archive.lumps) {
-        const std::string& name = lump.report.name;
-        const std::size_t header = name.size() + 1 + 4;
-        if (rebuilt.size() - at < header ||
-            std::memcmp(name.data(), rebuilt.data() + at, name.size()) != 0 ||
-            rebuilt[at + name.size()] != 0) {
+        const std::optional<LumpHeader> header = parseLumpHeader(rebuilt, at);
+        if (!header || header->sizeCut || header->name != lump.report.name) {
             return std::nullopt;
         }
-        const unsigned char* size = rebuilt.data() + at + name.size() + 1;
-        const auto declared =
-            static_cast<std::int32_t>(std::uint32_t{size[2]} | std::uint32_t{size[3]} << 8 |
-                                      std::uint32_t{size[0]} << 16 | std::uint32_t{size[1]} << 24);
+        const int declared = header->declaredSize;
         std::size_t length = lump.carried ? lump.data.size() : static_cast<std::size_t>(declared);
         if (declared < 0 && !lump.carried) {
             return std::nullopt;
         }
-        at += header;
+        at += header->bytes();
         if (rebuilt.size() - at < length) {
             return std::nullopt;
         }
@@ -384,12 +378,12 @@ int exportTo(const std::string& archiveName, const std::string& targetName, bool
     const fs::path archivePath = archiveName;
     const fs::path target = targetName;
     std::error_code code;
-    Bytes archive;
-    std::string error;
-    if (!readWholeFile(archiveName, {archiveFileLimit}, archive, error)) {
-        say("cannot open " + archiveName + ": " + error);
+    ArchiveFile file = openArchive(archiveName);
+    if (!file.opened()) {
+        say("cannot open " + archiveName + ": " + file.error);
         return 2;
     }
+    const Bytes& archive = file.lump.bytes();
     const fs::file_status status = fs::symlink_status(target, code);
     const bool exists = fs::exists(status);
     if (exists && !fs::is_directory(status)) {

@@ -2,14 +2,13 @@
 
 #include "cli/command_line.hpp"
 
+#include "data/game_file.hpp"
 #include "inspect_archive.hpp"
-#include "io/lump.hpp"
 #include "io/printable.hpp"
 #include "json_report.hpp"
 #include "text_report.hpp"
 
 #include <cstdio>
-#include <filesystem>
 
 int runInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     bool json = false;
@@ -29,22 +28,13 @@ int runInfo(const std::vector<std::string>& arguments, std::ostream& out, std::o
         return status == cli::usageError ? INFO_CANNOT_OPEN : INFO_CLEAN;
     }
 
-    // A directory opens as a file on some systems and then has no sensible size.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(paths[0], ignored)) {
-        err << "rpgplay-info: cannot open " << printable(paths[0]) << ": Is a directory\n";
+    ArchiveFile file = openArchive(paths[0]);
+    if (!file.opened()) {
+        err << "rpgplay-info: cannot open " << printable(paths[0]) << ": " << file.error << "\n";
         return INFO_CANNOT_OPEN;
     }
-    Lump lump(paths[0]);
-    lump.read();
-    if (!lump.isOpen()) {
-        err << "rpgplay-info: cannot open " << printable(paths[0]) << ": " << lump.openError()
-            << "\n";
-        return INFO_CANNOT_OPEN;
-    }
-    Inspection inspection;
-    inspection = inspectArchive(lump, paths[0]);
-    lump.close();
+    Inspection inspection = inspectArchive(file.lump, paths[0]);
+    file.lump.close();
 
     if (json) {
         writeJsonReport(out, inspection);

@@ -4,6 +4,7 @@
 #include "data/rpg.hpp"
 #include "problem_list.hpp"
 #include "world/map_exits.hpp"
+#include "world/npc_presence.hpp"
 
 #include <algorithm>
 #include <map>
@@ -129,12 +130,10 @@ class PlayChecker {
         checkAnimations(map, place);
     }
 
-    // The player shows an NPC while both of its conditions hold, but lets it stand in the way
-    // unless both fail.
     void checkConditions(const NPC& npc, const std::string& where) {
         const int first = npc.getTag1();
         const int second = npc.getTag2();
-        if (first != second && first != 0 && second != 0) {
+        if (conditionsCanDiffer(npc)) {
             report("npc-two-conditions", where,
                    "its tag conditions " + str(first) + " and " + str(second) +
                        " differ: it is shown only while both hold, but it stands in the way "

@@ -32,10 +32,9 @@ Scene wholeMapScene(RPG& rpg, int number, const Map& map) {
 std::vector<std::pair<int, int>> conditionalFigures(const Map& map) {
     std::vector<std::pair<int, int>> tiles;
     for (unsigned i = 0; i < NPCLocationList::slotCount; ++i) {
-        const NPCLocation* placement = map.npcLocations.at(i);
-        const NPC* npc =
-            placement && placement->getID() >= 0 ? map.getNPC(placement->getID()) : nullptr;
+        const NPC* npc = placedNPC(map, static_cast<int>(i));
         if (npc && (npc->getTag1() != 0 || npc->getTag2() != 0)) {
+            const NPCLocation* placement = map.npcLocations.at(i);
             tiles.emplace_back(placement->x, placement->y);
         }
     }
@@ -109,8 +108,8 @@ bool renderTileset(RPG& rpg, int number, RgbaImage& out, std::string* problem) {
     SoftwareRenderer canvas(&rpg, columns * tile, rows * tile, clear);
     for (int t = 0; t < MaptileNode::tileCount; ++t) {
         // Blended, so that the clear pixels of a tile stay clear.
-        canvas.draw(Drawable::MAPTILE, (t % columns) * tile, (t / columns) * tile, 0, tile, tile,
-                    t, number, 1);
+        canvas.draw(Drawable::MAPTILE, (t % columns) * tile, (t / columns) * tile, 0, tile, tile, t,
+                    number, 1);
     }
     out = std::move(canvas.image);
     return true;
@@ -144,8 +143,8 @@ bool renderSprites(RPG& rpg, SpriteKind kind, int number, int palette, RgbaImage
         for (int f = 0; f < frames; ++f) {
             int direction = f / WalkaboutGraphics::framesPerDirection;
             int frame = f % WalkaboutGraphics::framesPerDirection;
-            canvas.draw(Drawable::WALKABOUT, f * tile, 0, 0, tile, tile, number, palette,
-                        direction, frame);
+            canvas.draw(Drawable::WALKABOUT, f * tile, 0, 0, tile, tile, number, palette, direction,
+                        frame);
         }
         out = std::move(canvas.image);
         return true;

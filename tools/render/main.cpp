@@ -3,10 +3,9 @@
 
 #include "cli/command_line.hpp"
 #include "cli/guarded_main.hpp"
-#include "data/loader.hpp"
+#include "data/game_file.hpp"
 #include "data/rpg.hpp"
 #include "game_pictures.hpp"
-#include "io/lump.hpp"
 #include "io/printable.hpp"
 #include "picture_marks.hpp"
 #include "screen_picture.hpp"
@@ -182,14 +181,11 @@ int render(int argc, char** argv) {
         return fail(problem, cli::usageError);
     }
 
-    Lump lump(o.archive);
-    auto rpg = std::make_unique<RPG>();
-    lump.read();
-    if (!lump.isOpen()) {
-        return fail("cannot open " + o.archive + ": " + lump.openError(), cli::usageError);
+    LoadedGame game = loadGame(o.archive);
+    if (!game.openError.empty()) {
+        return fail("cannot open " + o.archive + ": " + game.openError, cli::usageError);
     }
-    lump >> *rpg;
-    lump.close();
+    std::unique_ptr<RPG> rpg = std::move(game.rpg);
 
     RgbaImage image;
     int failure = RENDER_NOTHING_TO_DRAW;

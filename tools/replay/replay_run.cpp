@@ -247,17 +247,15 @@ class Replay {
 
     std::string npcPlace(int placement) {
         const std::string name = "npc " + std::to_string(placement);
-        Map* map =
+        const Map* map =
             window.rpg ? window.rpg->getMap(static_cast<unsigned>(state.currentMap)) : nullptr;
-        const NPCLocation* location =
-            map ? map->npcLocations.at(static_cast<unsigned>(placement)) : nullptr;
-        const NPC* npc =
-            location && location->getID() >= 0 ? map->getNPC(location->getID()) : nullptr;
-        if (!npc) {
+        const NPCPresence presence = map ? state.npcPresence(*map, placement) : NPCPresence();
+        if (!presence.present()) {
             return "no " + name + " on map " + std::to_string(state.currentMap);
         }
+        const NPCLocation* location = presence.placement;
         const std::string place = name + " at " + tileText(location->x, location->y);
-        if (!npcShown(state, *npc)) {
+        if (!presence.drawn) {
             return place + hiddenMark;
         }
         return place;

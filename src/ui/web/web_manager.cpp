@@ -91,11 +91,11 @@ std::string gameTitle(const RPG& rpg, const std::string& path) {
 // cost falls only on files that fail.
 std::string problemDetail(const std::string& path) {
     try {
-        Lump lump(path);
-        if (!lump.read()) {
+        ArchiveFile file = openArchive(path);
+        if (!file.opened()) {
             return {};
         }
-        std::string detail = archiveProblemDetail(lump);
+        std::string detail = archiveProblemDetail(file.lump);
         if (!detail.empty()) {
             std::fprintf(stderr, "rpgplay: %s: %s\n", path.c_str(), detail.c_str());
         }

@@ -83,6 +83,9 @@ TEST(ReplayScript, ABadLineIsReportedWithItsNumberAndWhy) {
         {"walk-until rain up-down 5", "walk-until battle DIR-DIR N"},
         {"walk-until battle up-down 0", "the number of steps must be a number from 1"},
         {"expect weather rain", "no expectation weather"},
+        {"expect Map 3", "no expectation Map (mode, map, party, facing, tag, text or npc)"},
+        {"expect text \"a\" b", "expected \"expect text \\\"...\\\"\""},
+        {"expect map", "expected \"expect map N|NAME\""},
         {"\"press\" action", "not with text"},
         {"press \x1b[2J", "no key \\x1B[2J"},
     };
