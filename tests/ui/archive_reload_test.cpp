@@ -254,7 +254,12 @@ TEST_F(ArchiveReloadTest, AnArchiveThatFailsLeavesTheGameRunningWithTheReasonUnt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.make(path);
-        const ArchiveWatch::Change change = watch->check();
+        // The file removed after the last case may lend its inode to this one, which then looks
+        // like the same file written in place: that is read once two looks agree.
+        ArchiveWatch::Change change = watch->check();
+        if (!change.redraw) {
+            change = watch->check();
+        }
         EXPECT_TRUE(change.redraw);
         EXPECT_FALSE(change.reloaded);
         EXPECT_NE(change.message.find(c.reason), std::string::npos) << change.message;
@@ -266,7 +271,7 @@ TEST_F(ArchiveReloadTest, AnArchiveThatFailsLeavesTheGameRunningWithTheReasonUnt
         EXPECT_FALSE(watch->check().redraw) << "told once";
     }
     write(*twoMapGame());
-    EXPECT_TRUE(watch->check().redraw);
+    EXPECT_TRUE(watch->check().redraw || watch->check().redraw);
     EXPECT_NE(window->rpg, playing);
     expectThePlaceKept();
 }

@@ -130,6 +130,8 @@ class WatchModeTest : public ::testing::Test {
         request.sources = sources.string();
         request.output = output.string();
         request.goneLimitMilliseconds = goneLimit;
+        // Longer than a loaded machine may pause between two saves of a burst.
+        request.settleMilliseconds = 300;
         watching = std::thread([this] {
             status = watchSources(
                 request,
@@ -162,7 +164,7 @@ class WatchModeTest : public ::testing::Test {
         ADD_FAILURE() << "no " << times << " x \"" << line << "\" in:\n" << contents(lines);
         return false;
     }
-    void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+    void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
 
     TempFolder folder{"watch-mode"};
     const fs::path sources = folder / "src";
