@@ -46,8 +46,6 @@ class ArchiveReloadTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(archive.writeFile(path, &error)) << error;
     }
-    // The draft is made while the watched file is still there, so it cannot take the inode the
-    // watch last saw and pass for the same file written in place.
     void writeBytes(const std::string& bytes) {
         const std::string draft = path + ".draft";
         std::ofstream(draft, std::ios::binary) << bytes;
@@ -269,6 +267,7 @@ TEST_F(ArchiveReloadTest, AnArchiveThatFailsLeavesTheGameRunningWithTheReasonUnt
         tick();
         EXPECT_EQ(window->state.mode, State::MAP);
         EXPECT_FALSE(watch->check().redraw) << "told once";
+        fs::remove_all(path);
     }
     write(*twoMapGame());
     EXPECT_TRUE(watch->check().redraw || watch->check().redraw);
