@@ -8,7 +8,7 @@ file(GLOB web_ui_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/ui/*.cpp
 list(FILTER web_ui_sources EXCLUDE REGEX
      "/(glut_[a-z_]+|play|web_main|webgl_compat|offscreen_[a-z_]+)\\.cpp$")
 add_library(rpg_ui STATIC ${web_ui_sources})
-target_include_directories(rpg_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
+rpg_layer_headers(rpg_ui src/ui PUBLIC)
 target_link_libraries(rpg_ui PUBLIC rpg_scene)
 # The drawing code meets WebGL through the stand-ins of this header; the stand-ins themselves
 # are built without it.
