@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -100,6 +103,22 @@ TEST(RecordedSession, AScriptThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(recorder.start(&error));
     EXPECT_NE(error.find("cannot write /nonexistent-folder/session.txt"), std::string::npos)
         << error;
+}
+
+TEST(RecordedSession, APlantedLinkAtTheScriptIsReplacedNotWrittenThrough) {
+    TempFolder folder("record-link");
+    const std::string victim = folder.write("victim.txt", "keep me");
+    const std::filesystem::path script = folder / "session.txt";
+    std::filesystem::create_symlink(victim, script);
+    ScriptRecorder recorder(script.string(), "demo.rpg");
+    std::string error;
+    ASSERT_TRUE(recorder.start(&error)) << error;
+    State state;
+    ASSERT_TRUE(recorder.save(state));
+    EXPECT_FALSE(std::filesystem::is_symlink(script));
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep me");
 }
 
 } // namespace
