@@ -169,13 +169,16 @@ class CarriedArchive {
         if (!kind) {
             return "layout: " + key + ": no lump the build writes has this name";
         }
-        if (match.map >= 0 && !rpg.maps.at(static_cast<unsigned>(match.map))) {
+        if (match.map >= 0 && static_cast<unsigned>(match.map) >= rpg.maps.getSize()) {
             return "layout: " + key + ": map " + std::to_string(match.map) + " does not exist";
         }
         if (!keys.insert(name).second) {
             return "layout: " + key + ": the lump is written once";
         }
-        auto data = codecData(*kind, rpg, name, match.map);
+        // A number no source describes is the empty map, of which the codecs write nothing.
+        auto data = match.map >= 0 && !rpg.maps.described(static_cast<unsigned>(match.map))
+                        ? std::nullopt
+                        : codecData(*kind, rpg, name, match.map);
         return addWritten(name, data ? std::move(*data) : RecordPart::Bytes());
     }
 

@@ -452,7 +452,7 @@ std::string firstDifference(RPG& a, RPG& b) {
         }
         for (unsigned m = 0; m < a.maps.getSize() && m < b.maps.getSize(); ++m) {
             // A number neither has a map for is empty in both: asking would create the maps.
-            if (!a.maps.at(m) && !b.maps.at(m)) {
+            if (!a.maps.described(m) && !b.maps.described(m)) {
                 continue;
             }
             if (std::string d = partDifference(part, a, b, static_cast<int>(m)); !d.empty()) {

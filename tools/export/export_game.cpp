@@ -90,7 +90,7 @@ class CarriedWriter {
             }
             for (unsigned m = 0; m < wanted.maps.getSize(); ++m) {
                 // Numbers without a map in either are empty in both; asking would make them.
-                if (wanted.maps.at(m) || built.maps.at(m)) {
+                if (wanted.maps.described(m) || built.maps.described(m)) {
                     carryPart(part, static_cast<int>(m));
                 }
             }
