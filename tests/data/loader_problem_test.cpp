@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,7 +23,8 @@ TEST(LoaderProblem, ArchiveThatDoesNotOpenIsNamedWithTheReason) {
 }
 
 TEST(LoaderProblem, ArchiveWithoutMapsOrWithMaps) {
-    auto path = std::filesystem::temp_directory_path() / "rpgplay-loader-problem.rpg";
+    auto path = std::filesystem::temp_directory_path() /
+                ("rpgplay-loader-problem-" + std::to_string(::getpid()) + ".rpg");
     struct Case {
         Bytes archive;
         bool problem;
@@ -52,7 +55,8 @@ TEST(LoaderProblem, ArchiveWithoutMapsOrWithMaps) {
 }
 
 TEST(LoaderProblem, PathsLongerThan255CharactersLoad) {
-    auto root = std::filesystem::temp_directory_path() / "rpgplay-long-path";
+    auto root = std::filesystem::temp_directory_path() /
+                ("rpgplay-long-path-" + std::to_string(::getpid()) + "");
     auto directory = root;
     for (int i = 0; i < 4; ++i) {
         directory /= std::string(90, static_cast<char>('a' + i));
@@ -80,7 +84,8 @@ TEST(LoaderProblem, PathsLongerThan255CharactersLoad) {
 // The programs that stop on a file they cannot open, but play or draw an archive without maps,
 // tell the two apart by the open error alone.
 TEST(LoaderProblem, LoadGameTellsAFailedOpenApartFromAnArchiveWithoutMaps) {
-    const auto folder = std::filesystem::temp_directory_path() / "rpgplay-load-game";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("rpgplay-load-game-" + std::to_string(::getpid()) + "");
     std::filesystem::create_directories(folder);
     const auto empty = folder / "empty.rpg";
     std::ofstream(empty).close();
