@@ -6,46 +6,47 @@
 #include <memory>
 #include <vector>
 
-std::string Window::reloadGame(RPG* database) {
-    // What the author was looking at. On the title the party stands on the old start, so the
-    // new game's own start (which may be what was just changed) is taken instead.
-    const bool walking =
-        state.mode == State::MAP || state.mode == State::TEXTBOX || state.mode == State::BATTLE;
-    const bool hadGame = state.mode != State::NO_GAME;
-    const int mapNumber = state.currentMap;
-    // Mid-step the party is taken to the tile it was stepping onto.
-    const Point2D position = state.trail.empty() ? state.partyPosition : state.trail.back();
-    const short facing = state.partyDirection;
-    const short frame = state.partyFrame;
-    std::vector<bool> tags = state.tags;
-    const double zoom = state.zoom;
-    const int view = viewMode;
+namespace {
 
-    // A game state is not assignable (it holds the game's grids and battle by identity): it is
-    // ended and made anew in place, on the new game's title and start point.
-    std::destroy_at(&state);
-    std::construct_at(&state);
-    tickCount = 0;
-    framesOwed = std::max(framesOwed, 1);
-    rpg = database;
-    backend->setRPG(rpg);
-    state.startGame(rpg);
-    if (!hadGame) {
-        viewMode = 0;
-        applyProjection();
-        return {};
-    }
-    state.tags = std::move(tags);
-    state.zoom = zoom;
-    viewMode = view;
-    applyProjection();
-    if (!walking) {
-        return {};
-    }
+// What the author was looking at when the game was reloaded.
+struct ReloadPlace {
+    bool walking = false;
+    bool hadGame = false;
+    int mapNumber = -1;
+    Point2D position;
+    short facing = 0;
+    short frame = 0;
+    std::vector<bool> tags;
+    double zoom = 1.0;
+    int view = 0;
+};
+
+ReloadPlace placeOf(const State& state, int viewMode) {
+    ReloadPlace place;
+    // On the title the party stands on the old start, so the new game's own start (which may be
+    // what was just changed) is taken instead.
+    place.walking =
+        state.mode == State::MAP || state.mode == State::TEXTBOX || state.mode == State::BATTLE;
+    place.hadGame = state.mode != State::NO_GAME;
+    place.mapNumber = state.currentMap;
+    // Mid-step the party is taken to the tile it was stepping onto.
+    place.position = state.trail.empty() ? state.partyPosition : state.trail.back();
+    place.facing = state.partyDirection;
+    place.frame = state.partyFrame;
+    place.tags = state.tags;
+    place.zoom = state.zoom;
+    place.view = viewMode;
+    return place;
+}
+
+// Stands the party on its old tile of the new game's map; why it cannot, otherwise (the party
+// then stays on the new game's start).
+std::string standAgain(State& state, const RPG& rpg, const ReloadPlace& place) {
     state.mode = State::MAP;
-    const Map* map = mapNumber >= 0 ? rpg->getMap(static_cast<unsigned>(mapNumber)) : nullptr;
-    const int tileX = position.x / State::tilePixels;
-    const int tileY = position.y / State::tilePixels;
+    const int mapNumber = place.mapNumber;
+    const Map* map = mapNumber >= 0 ? rpg.getMap(static_cast<unsigned>(mapNumber)) : nullptr;
+    const int tileX = place.position.x / State::tilePixels;
+    const int tileY = place.position.y / State::tilePixels;
     if (!map) {
         return "map " + std::to_string(mapNumber) + " is gone: back to the start";
     }
@@ -63,7 +64,33 @@ std::string Window::reloadGame(RPG* database) {
     state.move(static_cast<short>(tileX), static_cast<short>(tileY));
     // Standing, as the party was; no step was taken, so no battle is counted towards.
     state.moving = false;
-    state.partyDirection = facing;
-    state.partyFrame = frame;
+    state.partyDirection = place.facing;
+    state.partyFrame = place.frame;
     return {};
+}
+
+} // namespace
+
+std::string Window::reloadGame(RPG* database) {
+    ReloadPlace place = placeOf(state, viewMode);
+
+    // A game state is not assignable (it holds the game's grids and battle by identity): it is
+    // ended and made anew in place, on the new game's title and start point.
+    std::destroy_at(&state);
+    std::construct_at(&state);
+    tickCount = 0;
+    framesOwed = std::max(framesOwed, 1);
+    rpg = database;
+    backend->setRPG(rpg);
+    state.startGame(rpg);
+    if (!place.hadGame) {
+        viewMode = 0;
+        applyProjection();
+        return {};
+    }
+    state.tags = std::move(place.tags);
+    state.zoom = place.zoom;
+    viewMode = place.view;
+    applyProjection();
+    return place.walking ? standAgain(state, *rpg, place) : std::string();
 }

@@ -49,6 +49,70 @@ void defaultTile(const RPG& rpg, int n, const Map& map, int& x, int& y, std::str
     what = "the middle of the map (it has no door)";
 }
 
+// The party's tile on map `n`: the one asked for, else defaultTile's (said in `chosen`). False,
+// with why, when it is off the map.
+bool partyTile(const RPG& rpg, const ScreenRequest& request, int n, const Map& map, int& x, int& y,
+               std::string* problem, std::string* chosen) {
+    const int width = map.tilemap.getWidth();
+    const int height = map.tilemap.getHeight();
+    if (request.x && request.y) {
+        x = *request.x;
+        y = *request.y;
+    } else {
+        std::string what;
+        defaultTile(rpg, n, map, x, y, what);
+        if (chosen) {
+            *chosen = "map " + std::to_string(n) + " without --at: the party stands on " + what +
+                      ", " + std::to_string(x) + " " + std::to_string(y);
+        }
+    }
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        *problem = "tile " + std::to_string(x) + " " + std::to_string(y) + " is not on map " +
+                   std::to_string(n) + ", which is " + std::to_string(width) + " x " +
+                   std::to_string(height) + " tiles";
+        return false;
+    }
+    return true;
+}
+
+// The zoom asked for on map `n`, or 1. False, with why, when the keys would not keep it.
+bool viewZoom(const ScreenRequest& request, int n, const Map& map, double& zoom,
+              std::string* problem) {
+    const int width = map.tilemap.getWidth();
+    const int height = map.tilemap.getHeight();
+    // The keys keep a zoom of at least 0.2 whose view shows no more than the whole map; the
+    // player starts at 1 on any map, a small one too.
+    const double widest = std::max(1.0, std::min(width * 20 / 320.0, height * 20 / 200.0));
+    zoom = request.zoom.value_or(1.0);
+    if (request.zoom && zoom != 1.0 &&
+        (zoom < 0.2 || zoom * 320 / 20 > width || zoom * 200 / 20 > height)) {
+        *problem = "zoom " + number(zoom) + " is not one the view can take on map " +
+                   std::to_string(n) + ": from 0.2 to " + number(widest);
+        return false;
+    }
+    return true;
+}
+
+void standOnTile(OffscreenWindow& window, int n, int x, int y, double zoom, bool isometric) {
+    State& state = window.state;
+    state.mode = State::MAP;
+    state.currentMap = n;
+    state.initMap();
+    state.partyPosition = Point2D(static_cast<short>(x * 20), static_cast<short>(y * 20));
+    state.cameraPosition = state.partyPosition;
+    // Standing on the tile, without the step's battle check: a picture starts no battle.
+    state.clearTrail();
+    state.move(static_cast<short>(x), static_cast<short>(y));
+    state.moving = false;
+    state.zoom = zoom;
+    window.viewMode = isometric ? 1 : 0;
+    if (isometric) {
+        window.backend->isometric(state.zoom);
+    } else {
+        window.backend->topDown(state.zoom);
+    }
+}
+
 } // namespace
 
 bool placeWindow(OffscreenWindow& window, RPG& rpg, const ScreenRequest& request,
@@ -62,54 +126,14 @@ bool placeWindow(OffscreenWindow& window, RPG& rpg, const ScreenRequest& request
         *problem = "no map " + std::to_string(n) + ": " + whatExists("maps", rpg.maps.getSize());
         return false;
     }
-    const int width = map->tilemap.getWidth();
-    const int height = map->tilemap.getHeight();
     int x = 0;
     int y = 0;
-    if (request.x && request.y) {
-        x = *request.x;
-        y = *request.y;
-    } else {
-        std::string what;
-        defaultTile(rpg, n, *map, x, y, what);
-        if (chosen) {
-            *chosen = "map " + std::to_string(n) + " without --at: the party stands on " + what +
-                      ", " + std::to_string(x) + " " + std::to_string(y);
-        }
-    }
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        *problem = "tile " + std::to_string(x) + " " + std::to_string(y) + " is not on map " +
-                   std::to_string(n) + ", which is " + std::to_string(width) + " x " +
-                   std::to_string(height) + " tiles";
+    double zoom = 1.0;
+    if (!partyTile(rpg, request, n, *map, x, y, problem, chosen) ||
+        !viewZoom(request, n, *map, zoom, problem)) {
         return false;
     }
-    // The keys keep a zoom of at least 0.2 whose view shows no more than the whole map; the
-    // player starts at 1 on any map, a small one too.
-    const double widest = std::max(1.0, std::min(width * 20 / 320.0, height * 20 / 200.0));
-    const double zoom = request.zoom.value_or(1.0);
-    if (request.zoom && zoom != 1.0 &&
-        (zoom < 0.2 || zoom * 320 / 20 > width || zoom * 200 / 20 > height)) {
-        *problem = "zoom " + number(zoom) + " is not one the view can take on map " +
-                   std::to_string(n) + ": from 0.2 to " + number(widest);
-        return false;
-    }
-    State& state = window.state;
-    state.mode = State::MAP;
-    state.currentMap = n;
-    state.initMap();
-    state.partyPosition = Point2D(static_cast<short>(x * 20), static_cast<short>(y * 20));
-    state.cameraPosition = state.partyPosition;
-    // Standing on the tile, without the step's battle check: a picture starts no battle.
-    state.clearTrail();
-    state.move(static_cast<short>(x), static_cast<short>(y));
-    state.moving = false;
-    state.zoom = zoom;
-    window.viewMode = request.isometric ? 1 : 0;
-    if (request.isometric) {
-        window.backend->isometric(state.zoom);
-    } else {
-        window.backend->topDown(state.zoom);
-    }
+    standOnTile(window, n, x, y, zoom, request.isometric);
     advanceAnimation(rpg, *map, request.ticks);
     return true;
 }
