@@ -1,14 +1,26 @@
-# rpg_layer(NAME DIR DEPS...): a static library of every .cpp in DIR, headers found from src/.
-# A folder without sources yet becomes an interface library, so the tree builds at every stage.
+# rpg_layer_headers(NAME DIR SCOPE): NAME's include folder holds one link, named after DIR's last
+# part, to DIR; so a library sees its own headers and those of the libraries it links, and an
+# include of a layer it does not link fails to compile. Includes keep their folder ("data/rpg.hpp").
+function(rpg_layer_headers name dir scope)
+  get_filename_component(folder ${dir} NAME)
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${name} ${scope} ${root})
+endfunction()
+
+# rpg_layer(NAME DIR DEPS...): a static library of every .cpp in DIR that sees only the headers of
+# DIR and of DEPS. A folder without sources yet becomes an interface library, so the tree builds
+# at every stage.
 function(rpg_layer name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    rpg_layer_headers(${name} ${dir} PUBLIC)
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    rpg_layer_headers(${name} ${dir} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()

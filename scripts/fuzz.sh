@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of build-fuzz/ on its seed corpus: SECONDS for each target (60 by
 # default) with WORKERS processes at once (1 by default). Inputs stay small (MAX_LEN bytes, by
-# default 4096 for the loader and the engine, 2048 for the inspector). New inputs gather in
+# default 4096 for the loader and the engine, 2048 for the inspector, 8192 for the builder's
+# sources, whose smallest whole game is a few kilobytes). New inputs gather in
 # build-fuzz/corpus-work/TARGET, merged down to the inputs that add coverage after each run.
 # Any finding fails the run.
 #
@@ -21,6 +22,8 @@ max_len_of() {
     echo "$MAX_LEN"
   elif [ "$1" = info ]; then
     echo 2048
+  elif [ "$1" = sources ]; then
+    echo 8192
   else
     echo 4096
   fi

@@ -1,12 +1,19 @@
 // The page around the player: it hands archives to it (the demo, ?game=URL, a file picked or
-// dropped), scales the picture, shows the player's notice and log, and turns touches and
-// gamepads into the keys the player knows. Nothing leaves the page: files are read here.
+// dropped), fits the picture to the screen, shows the player's notice and log, and turns
+// touches and gamepads into the keys the player knows. Nothing leaves the page: files are read
+// here.
 'use strict';
 
 const canvas = document.getElementById('canvas');
+const screenBox = document.getElementById('screen');
+const overlay = document.getElementById('overlay');
 const notice = document.getElementById('notice');
+const problem = document.getElementById('problem');
+const fileInput = document.getElementById('file');
+const keepPlace = document.getElementById('keep-place');
 const logLines = document.getElementById('log-lines');
 const logCount = document.getElementById('log-count');
+let loggedLines = 0;
 
 // The player's key codes (as the desktop window gets them).
 const ACTION = 13;
@@ -31,7 +38,8 @@ const TOOLCHAIN_REMARK = /^WARNING: using emscripten /;
 function log(line) {
   if (TOOLCHAIN_REMARK.test(line)) return;
   logLines.textContent += line + '\n';
-  logCount.textContent = String(Number(logCount.textContent) + 1);
+  loggedLines += 1;
+  logCount.textContent = loggedLines === 1 ? '1 line' : loggedLines + ' lines';
 }
 
 // The player's notice, over the picture.
@@ -39,9 +47,18 @@ function showNotice(text) {
   notice.textContent = text;
 }
 
+// The player has opened an archive: the page takes the game's name for its title, and shows
+// what is wrong with the file below the notice when there is nothing to play.
+function gameOpened(title, detail) {
+  document.title = title.replace(/[\u0000-\u001f\u007f]/g, ' ').trim() || 'rpgplay';
+  problem.textContent = detail;
+}
+
 // An archive the page could not get: the player shows the notice in place of a game, as the
 // window does for a file it cannot open.
 function refuse(text) {
+  problem.textContent = '';
+  document.title = 'rpgplay';
   if (window.rpgplayReady) {
     Module.ccall('rpgplay_refuse', null, ['string'], [text]);
   } else {
@@ -49,17 +66,61 @@ function refuse(text) {
   }
 }
 
-// The largest whole number of device pixels per picture pixel that fits the window (at least
-// one), so the picture's pixels stay square and sharp.
+// The picture's own size, and the least share of the room that a whole-number scale must fill:
+// below it the picture takes the largest fraction that fits, sampled nearest (a phone gives
+// 640 picture pixels about 390 CSS pixels).
+const PICTURE_WIDTH = 640;
+const PICTURE_HEIGHT = 400;
+const WHOLE_SCALE_LEAST_FILL = 0.75;
+
+// The picture's size in device pixels for a room of that many device pixels: the largest whole
+// number of device pixels per picture pixel, or the largest size of the picture's shape that
+// fits, in whole device pixels, where the whole number fills too little of the room.
+function pictureSize(across, down) {
+  const whole = Math.floor(Math.min(across / PICTURE_WIDTH, down / PICTURE_HEIGHT));
+  if (whole >= 1 && Math.max(PICTURE_WIDTH * whole / across,
+                             PICTURE_HEIGHT * whole / down) >= WHOLE_SCALE_LEAST_FILL) {
+    return [PICTURE_WIDTH * whole, PICTURE_HEIGHT * whole];
+  }
+  // 640 x 400 is 8 x 5 times 80: a width of a multiple of 8 keeps the shape exact.
+  const width = Math.max(8, Math.floor(Math.min(across, down * 8 / 5) / 8) * 8);
+  return [width, width * 5 / 8];
+}
+
+// Sizes the picture to the room that the rest of the page leaves it: the width of its column,
+// and the height of the window less everything else that should stay in view (the touch
+// controls below it, the file picker and the help; not the log's lines). In full screen the
+// whole screen is its room, less the touch controls.
 function fitPicture() {
   const ratio = window.devicePixelRatio || 1;
-  const room = document.getElementById('touch').hidden ? 120 : 320;
-  const across = Math.floor((window.innerWidth - 16) * ratio / 640);
-  const down = Math.floor((window.innerHeight - room) * ratio / 400);
-  const scale = Math.max(1, Math.min(across, down));
-  canvas.style.width = (640 * scale / ratio) + 'px';
-  canvas.style.height = (400 * scale / ratio) + 'px';
-  notice.style.transform = 'scale(' + (scale / ratio) + ')';
+  // Measured without the picture: the canvas's own layout box (see below) is shrunk to nothing
+  // too, or it would widen a phone's page while it is measured.
+  screenBox.style.width = screenBox.style.height = '0px';
+  canvas.style.transform = 'scale(0)';
+  const main = document.querySelector('main');
+  const log = document.getElementById('log');
+  const shownLog = log.open ? log.querySelector('pre').getBoundingClientRect().height : 0;
+  let others = main.getBoundingClientRect().height - shownLog;
+  if (getComputedStyle(document.getElementById('touch')).display === 'contents') {
+    // The pad and the action button stand beside the picture: only what is below it counts.
+    const style = getComputedStyle(main);
+    others = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom) +
+             parseFloat(style.rowGap) + document.getElementById('below').getBoundingClientRect()
+                                            .height - shownLog;
+  }
+  const across = document.getElementById('stage').getBoundingClientRect().width;
+  const down = Math.max(window.innerHeight - others, Math.min(window.innerHeight, 160));
+  const [width, height] = pictureSize(Math.floor(across * ratio), Math.floor(down * ratio));
+  screenBox.style.width = (width / ratio) + 'px';
+  screenBox.style.height = (height / ratio) + 'px';
+  // The canvas keeps a layout box of 640 x 400 CSS pixels and is scaled onto the screen by a
+  // transform: a CSS width of, say, 1280 / 3 pixels cannot be laid out exactly, and a picture a
+  // device pixel narrower loses a column. The transform puts its corner on a device pixel.
+  const corner = screenBox.getBoundingClientRect();
+  const shift = (at) => (Math.round(at * ratio) - at * ratio) / ratio;
+  canvas.style.transform = `translate(${shift(corner.left)}px, ${shift(corner.top)}px) ` +
+                           `scale(${width / ratio / PICTURE_WIDTH}, ${height / ratio / PICTURE_HEIGHT})`;
+  overlay.style.setProperty('--scale', String(width / ratio / PICTURE_WIDTH));
 }
 
 // An archive's name as the player's file system takes it: no folders, never empty.
@@ -68,10 +129,14 @@ function archiveName(name) {
   return plain === '' || plain === '.' || plain === '..' ? 'game.rpg' : plain;
 }
 
-function playBytes(name, bytes) {
+// `mayKeepPlace`: a file the user chose or dropped, which with "Keep my place" ticked goes on
+// from the place in the game on show when it is that game's archive again (by name).
+function playBytes(name, bytes, mayKeepPlace = false) {
   const file = archiveName(name);
+  problem.textContent = '';
   Module.FS.writeFile(file, new Uint8Array(bytes));
-  Module.ccall('rpgplay_open', null, ['string'], [file]);
+  const keep = mayKeepPlace && keepPlace.checked ? 1 : 0;
+  Module.ccall('rpgplay_open', null, ['string', 'number'], [file, keep]);
   // The player has read the whole archive; the copy is not needed any more.
   Module.FS.unlink(file);
   window.rpgplayOpened = (window.rpgplayOpened || 0) + 1;
@@ -85,7 +150,7 @@ async function playFile(file) {
     return;
   }
   try {
-    playBytes(file.name, await file.arrayBuffer());
+    playBytes(file.name, await file.arrayBuffer(), true);
   } catch (error) {
     refuse('cannot open ' + file.name + ': ' + error.message);
   }
@@ -93,15 +158,19 @@ async function playFile(file) {
 
 // ?game=URL opens an archive of this site; the demo plays otherwise.
 async function playFromAddress() {
-  const asked = new URLSearchParams(location.search).get('game');
+  let asked = null;
   let url;
+  let name;
   try {
+    asked = new URLSearchParams(location.search).get('game');
     url = new URL(asked === null ? 'demo.rpg' : asked, location.href);
+    name = decodeURIComponent(url.pathname.split('/').pop() || 'game.rpg');
   } catch (error) {
-    refuse('cannot open ' + asked + ': not an address');
+    // A malformed escape (%E0%A4%A): named as it stands in the address bar.
+    const written = (location.search.match(/[?&]game=([^&]*)/) || [null, asked])[1];
+    refuse('cannot open ' + written + ': not an address');
     return;
   }
-  const name = decodeURIComponent(url.pathname.split('/').pop() || 'game.rpg');
   if (url.origin !== location.origin) {
     refuse('cannot open ' + asked + ': only archives of this site can be opened here');
     return;
@@ -153,7 +222,10 @@ function isTouchDevice() {
 
 function setUpTouch() {
   if (!isTouchDevice()) return;
+  document.documentElement.classList.add('touch');
   document.getElementById('touch').hidden = false;
+  document.getElementById('help-touch').hidden = false;
+  document.getElementById('help-keys').hidden = true;
   for (const button of document.querySelectorAll('#touch button')) {
     const special = Number(button.dataset.special || 0);
     const held = special ? new HeldKey(() => pressSpecial(special))
@@ -219,8 +291,11 @@ function startPollingGamepads() {
   requestAnimationFrame(pollGamepads);
 }
 
-document.getElementById('file').addEventListener('change', (event) => {
-  if (event.target.files.length) playFile(event.target.files[0]);
+fileInput.addEventListener('change', () => {
+  const file = fileInput.files[0];
+  // Emptied once read, so that choosing the same file again (to start over) is a change too.
+  fileInput.value = '';
+  if (file) playFile(file);
 });
 document.addEventListener('dragover', (event) => event.preventDefault());
 document.addEventListener('drop', (event) => {
@@ -230,11 +305,39 @@ document.addEventListener('drop', (event) => {
 canvas.addEventListener('click', () => canvas.focus());
 window.addEventListener('resize', fitPicture);
 
+// Full screen: the button, or F (a key the game does not use); Escape leaves it, as anywhere.
+function toggleFullScreen() {
+  const page = document.documentElement;
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  } else if (page.requestFullscreen) {
+    page.requestFullscreen().catch(() => {});
+  }
+}
+
+document.getElementById('fullscreen').addEventListener('click', () => {
+  toggleFullScreen();
+  canvas.focus();
+});
+document.addEventListener('keydown', (event) => {
+  if ((event.key === 'f' || event.key === 'F') && !event.ctrlKey && !event.altKey &&
+      !event.metaKey && event.target !== fileInput) {
+    event.preventDefault();
+    toggleFullScreen();
+  }
+});
+document.addEventListener('fullscreenchange', () => {
+  fitPicture();
+  canvas.focus();
+});
+if (!document.fullscreenEnabled) document.getElementById('fullscreen').hidden = true;
+
 var Module = {
   canvas: canvas,
   print: log,
   printErr: log,
   showNotice: showNotice,
+  gameOpened: gameOpened,
   failed: showNotice,
   preRun: [() => {
     Module.FS.mkdir('/archives');
@@ -249,7 +352,6 @@ var Module = {
 setUpTouch();
 fitPicture();
 canvas.focus();
-// Browsers tell of a pad once one of its buttons has been pressed; one already known when the
-// page loads is polled at once.
+// Browsers tell of a pad once one of its buttons has been pressed on the page, and show none
+// before: the page asks for pads only from then on, since asking keeps the browser polling.
 window.addEventListener('gamepadconnected', startPollingGamepads);
-startPollingGamepads();

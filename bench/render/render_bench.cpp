@@ -12,7 +12,7 @@
 #include "io/lump.hpp"
 #include "reference_opengl.hpp"
 #include "ui/glut_window.hpp"
-#include "ui/opengl.hpp"
+#include "ui/renderers/opengl.hpp"
 
 #include <GL/freeglut.h>
 

@@ -96,7 +96,9 @@ OwnOptions separateOwnOptions(const CLI::App& app, const std::vector<std::string
         }
         split.options.push_back(argument);
         // An option that takes a value takes the next argument, whatever it looks like.
-        if (!valueGiven && option->get_type_size_min() > 0 && i + 1 < arguments.size()) {
+        // A flag takes none (CLI11 leaves a flag's type size at one; what it expects is zero).
+        if (!valueGiven && option->get_type_size_min() > 0 && option->get_expected_min() > 0 &&
+            i + 1 < arguments.size()) {
             split.options.push_back(arguments[++i]);
         }
     }

@@ -4,13 +4,13 @@
 
 Lump& operator>>(Lump& lump, Archinym& archinym) {
     lump.setDelim('\n', true);
-    lump >> archinym.firstLine.data();
+    lump >> archinym.firstLine;
     // The first line may end in a DOS line end; the second is kept as read.
     std::size_t length = std::strlen(archinym.firstLine.data());
     if (length > 0 && archinym.firstLine[length - 1] == '\r') {
         archinym.firstLine[length - 1] = '\0';
     }
-    lump >> archinym.secondLine.data();
+    lump >> archinym.secondLine;
     return lump;
 }
 

@@ -2,10 +2,7 @@
 
 #include "data/lump_kinds.hpp"
 #include "data/rpg.hpp"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "io/file_write.hpp"
 
 void ArchiveWriter::addLump(const std::string& name, std::vector<unsigned char> data) {
     int size = static_cast<int>(data.size());
@@ -34,25 +31,14 @@ void ArchiveWriter::addBytes(std::span<const unsigned char> bytes) {
 }
 
 bool ArchiveWriter::writeFile(const std::string& path, std::string* error) const {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        if (error) {
-            *error = std::strerror(errno);
-        }
-        return false;
+    std::string why;
+    if (replaceFile(path, archive, why)) {
+        return true;
     }
-    bool ok =
-        archive.empty() || std::fwrite(archive.data(), 1, archive.size(), file) == archive.size();
-    if (!ok && error) {
-        *error = std::strerror(errno);
+    if (error) {
+        *error = why;
     }
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        if (error) {
-            *error = std::strerror(errno);
-        }
-    }
-    return ok;
+    return false;
 }
 
 void writeTilemap(Lump& lump, Tilemap& tilemap) {

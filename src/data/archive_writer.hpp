@@ -38,7 +38,8 @@ class ArchiveWriter {
     void reserve(std::size_t bytes) { archive.reserve(bytes); }
     // The archive, handed over; the writer is empty after it.
     std::vector<unsigned char> takeBytes() { return std::move(archive); }
-    // Writes the archive to `path`; false with a reason in `error` when it cannot.
+    // Writes the archive to `path` through a new file beside it, renamed into place (the old
+    // file stays as it was on any failure); false with a reason in `error` when it cannot.
     bool writeFile(const std::string& path, std::string* error = nullptr) const;
 
   private:

@@ -7,6 +7,9 @@
 // The table of record sizes: entry b is the size in bytes of one record of data kind b.
 class Binsize {
   public:
+    // Each entry of the table is one word.
+    static constexpr int entryBytes = 2;
+
     // Bin numbers; any other number may be passed as Binsize::Bin(n).
     enum Bin : int {
         MAP_DATA = 4,

@@ -3,6 +3,7 @@
 #include "data/archive_writer.hpp"
 #include "data/dispatch.hpp"
 #include "data/rpg.hpp"
+#include "io/lump_header.hpp"
 
 #include <algorithm>
 #include <set>
@@ -99,13 +100,13 @@ std::optional<RecordPart::Bytes> codecData(const LumpKind& kind, RPG& rpg, const
                                            int map) {
     ArchiveWriter one;
     kind.write(one, rpg, name, map);
-    const std::size_t header = name.size() + 1 + 4;
-    RecordPart::Bytes bytes = one.takeBytes();
-    if (bytes.size() < header) {
+    const std::optional<LumpHeader> header = parseLumpHeader(one.bytes(), 0);
+    if (!header || header->sizeCut) {
         return std::nullopt;
     }
+    RecordPart::Bytes bytes = one.takeBytes();
     // In place: a lump of backdrops is megabytes.
-    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header));
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header->bytes()));
     return bytes;
 }
 

@@ -28,10 +28,6 @@ void writeEntry(Lump& lump, DoorLinkForm form, short value) {
 
 } // namespace
 
-int doorLinksBytes(DoorLinkForm form) {
-    return 7 + 5 * doorLinkSlots * (form == DoorLinkForm::Short ? 2 : 4);
-}
-
 int readMapNames(Lump& lump, MapList& maps, int size) {
     return forEachMapRecord(lump, maps, size, mapNameRecordBytes,
                             [&](Map& map) { lump.readVSTRbb(map.name, mapNameRecordBytes); });
@@ -56,7 +52,7 @@ int readDoorLocations(Lump& lump, MapList& maps, int size) {
 }
 
 int readDoorLinks(Lump& lump, Map& map, DoorLinkForm form) {
-    constexpr int header = 7;
+    constexpr int header = Lump::bsaveHeaderBytes;
     constexpr int arrays = 5; // source, destination door, destination map, third, fourth
     const std::int64_t backed = lump.bytesBackedOf(doorLinksBytes(form));
     lump.readBSAVE();
@@ -128,7 +124,7 @@ int writeDoorLinks(Lump& lump, const Map& map, DoorLinkForm form) {
             }
         }
     }
-    lump.writeBSAVE(static_cast<short>(doorLinksBytes(form) - 7));
+    lump.writeBSAVE(static_cast<short>(doorLinksBytes(form) - Lump::bsaveHeaderBytes));
     // One array of the lump: a value for every used slot, `unused` for the rest.
     auto column = [&](auto value, short unused) {
         for (int i = 0; i < doorLinkSlots; ++i) {

@@ -18,7 +18,9 @@ inline constexpr int doorLocationRecordBytes = 600;
 inline constexpr int doorLinkSlots = 200;
 
 // Bytes a door links lump of this form takes, BSAVE header included.
-int doorLinksBytes(DoorLinkForm form);
+constexpr int doorLinksBytes(DoorLinkForm form) {
+    return Lump::bsaveHeaderBytes + 5 * doorLinkSlots * (form == DoorLinkForm::Short ? 2 : 4);
+}
 
 // Runs `fill` on maps 0, 1, 2 ... for consecutive records of `recordBytes` (see forEachRecord),
 // creating the maps as needed, up to the highest map number a lump may carry. `fill` must move

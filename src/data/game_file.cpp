@@ -1,14 +1,21 @@
 #include "data/game_file.hpp"
 
 #include "data/loader.hpp"
-#include "io/lump.hpp"
+
+ArchiveFile openArchive(const std::string& path) {
+    ArchiveFile file{Lump(path), {}};
+    if (!file.lump.read()) {
+        file.error = file.lump.openError();
+    }
+    return file;
+}
 
 LoadedGame loadGame(const std::string& path) {
-    LoadedGame game{std::make_unique<RPG>(), {}};
-    Lump lump(path);
-    lump.read();
-    lump >> *game.rpg;
-    game.problem = loadProblem(lump, *game.rpg);
-    lump.close();
+    LoadedGame game{std::make_unique<RPG>(), {}, {}};
+    ArchiveFile file = openArchive(path);
+    file.lump >> *game.rpg;
+    game.problem = loadProblem(file.lump, *game.rpg);
+    game.openError = file.error;
+    file.lump.close();
     return game;
 }

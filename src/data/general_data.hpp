@@ -36,7 +36,7 @@ template <class IO> void transfer(IO& io, GeneralData& g) {
     if constexpr (IO::reading) {
         io.lump.readBSAVE();
     } else {
-        io.lump.writeBSAVE(generalDataBytes - 7);
+        io.lump.writeBSAVE(generalDataBytes - Lump::bsaveHeaderBytes);
     }
     io.number(g.word0);
     io.number(g.titleBackdrop);

@@ -8,6 +8,7 @@ struct LumpReport {
     std::int64_t offset = 0;         // file offset of the lump's name
     std::string name;                // the lump's name
     int declaredSize = 0;            // size as stored in the lump header
+    bool sizeCut = false;            // the file ends inside that size (see LumpHeader)
     std::int64_t dataOffset = 0;     // file offset of the first data byte
     std::int64_t bytesAvailable = 0; // data bytes the file really holds (less when cut short)
     int rule = 0;                    // dispatch rule that took it, 1..40; 0 when unknown

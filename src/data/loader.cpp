@@ -1,14 +1,17 @@
 #include "data/loader.hpp"
 
+#include "io/lump_header.hpp"
+#include "io/printable.hpp"
+
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-constexpr int nameBufferSize = 80;
-
-void reportUnknown(const char* name, int declaredSize) {
-    std::printf("%s :: %d\n", name, declaredSize);
+// The name comes from the archive: escaped, so that it cannot drive the terminal.
+void reportUnknown(const std::string& name, int declaredSize) {
+    std::printf("%s :: %d\n", printable(name).c_str(), declaredSize);
 }
 
 } // namespace
@@ -18,27 +21,28 @@ std::int64_t overreachAllowance(std::int64_t fileBytes) {
 }
 
 void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
-    char name[nameBufferSize];
     const std::int64_t callersAllowance = lump.overreachAllowance();
     lump.setOverreachAllowance(overreachAllowance(lump.size()));
     while (!lump.eof()) {
         LumpReport report;
         report.offset = lump.tell();
-        lump.setDelim('\0', true);
-        lump >> name;
-        if (lump.eof() || lump.failed()) {
+        const std::optional<LumpHeader> header =
+            parseLumpHeader(lump.bytes(), static_cast<std::size_t>(report.offset));
+        if (!header) {
             break; // the archive is exhausted
         }
-        int declaredSize = 0;
-        lump >> declaredSize;
+        // Past the header; a size the end cuts fails the stream, as any read into the end does.
+        lump.readBlock(static_cast<int>(header->bytes()));
+        const int declaredSize = header->declaredSize;
         // A negative size counts as an empty lump: the stream never moves backwards.
         const int size = std::max(declaredSize, 0);
         lump.setAlignment(size);
         const std::int64_t dataOffset = lump.tell();
         const std::int64_t dataEnd = dataOffset + size;
 
-        report.name = name;
+        report.name = header->name;
         report.declaredSize = declaredSize;
+        report.sizeCut = header->sizeCut;
         report.dataOffset = dataOffset;
         report.bytesAvailable = std::min<std::int64_t>(size, lump.bytesLeft());
 
@@ -53,7 +57,7 @@ void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
             const std::int64_t past = std::max<std::int64_t>(lump.tell() - dataEnd, 0);
             lump.setOverreachAllowance(std::max<std::int64_t>(lump.overreachAllowance() - past, 0));
         } else if (!observer || !observer->listsUnknownLumps()) {
-            reportUnknown(name, declaredSize);
+            reportUnknown(report.name, declaredSize);
         }
         // Handlers may mark blocks of their own; the next header follows this lump's data.
         lump.setAlignment(dataEnd - lump.tell());

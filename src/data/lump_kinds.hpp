@@ -37,25 +37,24 @@ using LumpHandler = int (*)(LumpContext&);
 // nothing when the database holds nothing of it.
 using LumpCodec = void (*)(ArchiveWriter& archive, RPG& rpg, const std::string& name, int map);
 
-// One kind of lump: how its name matches, the records it holds and their size, whether it
-// belongs to one map, how the loader reads it, how the inspector describes it, where and how
-// the archive writer writes it, and the record part (record_parts.hpp) that tools compare,
-// carry and export it by. The loader tries the kinds in table order; the first that matches a name
-// wins.
+// One kind of lump: how its name matches, how the loader reads it and the size of its records,
+// how the inspector describes it, the record part (record_parts.hpp) that tools compare, carry
+// and export it by, and where and how the archive writer writes it. The loader tries the kinds in
+// table order; the first that matches a name wins. Record sizes come from the record types.
 struct LumpKind {
-    int number; // 1..40: kinds are tried in this order
-    NameMatch match;
+    int number = 0; // 1..40: kinds are tried in this order
+    NameMatch match = NameMatch::Whole;
     std::string_view text;  // the whole name, the ending, or the letter
-    int recordSize;         // 0 when the handler works it out itself
     std::string_view label; // for tools, e.g. "T##", "ends DT0"
-    LumpHandler handler;
-    const char* content;   // what it fills, in words, e.g. "heroes"
-    LumpLayout layout;     // a Records layout of record size 0 takes `recordSize`
-    std::string_view part; // the record part it fills; empty for the loader's own lumps
+    LumpHandler handler = nullptr;
+    int recordSize = 0;       // 0 when the handler works it out itself
+    const char* content = ""; // what it fills, in words, e.g. "heroes"
+    LumpLayout layout{};      // a Records layout of record size 0 takes `recordSize`
+    std::string_view part;    // the record part it fills
     // The archive writer's place for this kind (1 first; 0 when the writer writes no lump by
     // this row, as for the second name form of a per-map kind) and its codec.
-    int writeOrder;
-    LumpCodec write;
+    int writeOrder = 0;
+    LumpCodec write = nullptr;
 };
 
 // Whether lumps of this kind belong to one map each.

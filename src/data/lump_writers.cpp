@@ -18,10 +18,6 @@ void addWritten(ArchiveWriter& archive, const std::string& name, List& records, 
     });
 }
 
-Map& mapOf(RPG& rpg, int map) {
-    return *rpg.maps.maps[static_cast<std::size_t>(map)];
-}
-
 bool hasLinks(const Map& map) {
     for (const auto& door : map.doors) {
         if (!door.links.empty()) {

@@ -29,11 +29,6 @@ template <class Read> void fromImage(Span bytes, Read read) {
     read(lump);
 }
 
-// A number that no lump described is an empty map here, as the map lumps write it.
-Map& mapOf(RPG& rpg, int map) {
-    return *rpg.maps[static_cast<unsigned>(map)];
-}
-
 // --- Lists of records --------------------------------------------------------------------------
 
 // A list part: `Access::list(rpg, map)` gives the list, `Codec` makes, writes and reads one
@@ -69,8 +64,9 @@ template <auto Member> struct Global {
     static auto& list(RPG& rpg, int) { return rpg.*Member; }
 };
 
-// Records with a reader and a writer that mirror each other.
-template <class T, int Size> struct Plain {
+// Records with a reader and a writer that mirror each other; an image of `Size` bytes is a new
+// record (0 for records without a fixed size).
+template <class T, int Size = T::recordSize> struct Plain {
     static constexpr int size = Size;
     static std::unique_ptr<T> make() { return std::make_unique<T>(); }
     static void write(Lump& lump, T& record) { lump << record; }
@@ -78,17 +74,17 @@ template <class T, int Size> struct Plain {
 };
 
 // Sprites: the column-packed writer is the mirror of their reader.
-template <class T, int Size> struct Sprites : Plain<T, Size> {
+template <class T, int Size = T::recordSize> struct Sprites : Plain<T, Size> {
     static void write(Lump& lump, T& record) { writeColumnPacked(lump, record); }
 };
 
-template <int Side> struct EnemyPicture : Sprites<PaletteGraphics, Side * Side / 2> {
+template <class Record> struct EnemyPicture : Sprites<PaletteGraphics, Record::recordSize> {
     static std::unique_ptr<PaletteGraphics> make() {
-        return std::make_unique<PaletteGraphics>(Side, Side);
+        return std::make_unique<PaletteGraphics>(Record::side, Record::side);
     }
 };
 
-struct BackdropCodec : Plain<Backdrop, Backdrop::byteCount> {
+struct BackdropCodec : Plain<Backdrop> {
     static void write(Lump& lump, Backdrop& record) { writeBackdrop(lump, record); }
 };
 
@@ -138,11 +134,11 @@ template <auto Member, class Codec> struct OptionalPart {
     }
 };
 
-template <class T, int Size> struct Made : Plain<T, Size> {
+template <class T, int Size = T::recordSize> struct Made : Plain<T, Size> {
     static std::unique_ptr<T> make(Span) { return std::make_unique<T>(); }
 };
 
-struct FontCodec : Made<Font, 7 + Font::byteCount> {
+struct FontCodec : Made<Font> {
     static void write(Lump& lump, Font& font) { writeFontColumns(lump, font); }
 };
 
@@ -265,7 +261,8 @@ template <class Read> void readDoors(RPG& rpg, int map, Read read) {
     }
 }
 
-// Column, row and enabled flag of the 100 doors, as the door locations lump holds them.
+// Column, row and enabled flag of each of the 100 doors in turn: the part's own image, not the door
+// locations lump's layout (three arrays of 100 words, the rows stored plus one).
 struct DoorPlaces {
     static constexpr bool perMap = true;
     static void write(Lump& lump, RPG& rpg, int map) {
@@ -328,7 +325,7 @@ struct MapCount {
 };
 
 struct TileAnimations {
-    static constexpr int size = 80;
+    static constexpr int size = MaptileNode::animationBytes;
     static std::unique_ptr<MaptileNode> make() { return std::make_unique<MaptileNode>(); }
     static void write(Lump& lump, MaptileNode& node) {
         lump << node.animations[0] << node.animations[1];
@@ -377,43 +374,43 @@ const std::vector<RecordPart>& parts() {
     static const std::vector<RecordPart> all = {
         {"map", false, MapCount::count, MapCount::resize, MapCount::encode, MapCount::decode, 0,
          false, false},
-        FixedPart<MapHeader>::part("map-header", 40),
+        FixedPart<MapHeader>::part("map-header", Map::headerRecordSize),
         FixedPart<MapName>::part("map-name", mapNameRecordBytes),
         FixedPart<MapTiles>::part("tilemap", 0),
         FixedPart<MapLayer<&Map::passability>>::part("passability", 0),
         FixedPart<MapLayer<&Map::zones>>::part("zones", 0),
-        ListPart<NPCs, Plain<NPC, 30>>::part("npc"),
+        ListPart<NPCs, Plain<NPC>>::part("npc"),
         FixedPart<Placements>::part("placements", 0),
-        FixedPart<DoorPlaces>::part("door-places", 600),
-        FixedPart<DoorLinks>::part("door-links", 200),
+        FixedPart<DoorPlaces>::part("door-places", doorLocationRecordBytes),
+        FixedPart<DoorLinks>::part("door-links", 2 * Map::doorCount),
         OptionalPart<&RPG::archinym, ArchinymCodec>::part("archinym", true),
-        OptionalPart<&RPG::browse, Made<Browse, Browse::recordSize>>::part("browse"),
+        OptionalPart<&RPG::browse, Made<Browse>>::part("browse"),
         OptionalPart<&RPG::binsize, BinsizeCodec>::part("binsize"),
-        ListPart<Global<&RPG::defPasses>, Plain<DefPass, DefPass::recordSize>>::part("defpass"),
+        ListPart<Global<&RPG::defPasses>, Plain<DefPass>>::part("defpass"),
         FixedPart<General>::part("general", generalDataBytes),
-        OptionalPart<&RPG::masterPalette, Made<MasterPalette, 1550>>::part("master-palette"),
-        ListPart<Global<&RPG::palettes>, Plain<TuvoPalette, TuvoPalette::entryCount>>::part(
-            "palette"),
+        OptionalPart<&RPG::masterPalette, Made<MasterPalette>>::part("master-palette"),
+        ListPart<Global<&RPG::palettes>, Plain<TuvoPalette>>::part("palette"),
         OptionalPart<&RPG::font, FontCodec>::part("font"),
         ListPart<Global<&RPG::backdrops>, BackdropCodec>::part("backdrop"),
         TilesetPart::part("tileset"),
         TileAnimationPart::part("tile-animation"),
-        ListPart<Global<&RPG::heroes>, Plain<Hero, 636>>::part("hero"),
-        ListPart<Global<&RPG::enemies>, Plain<Enemy, 320>>::part("enemy"),
-        ListPart<Global<&RPG::formationSets>, Plain<EnemyFormationSet, 50>>::part("formation-set"),
-        ListPart<Global<&RPG::formations>, Plain<EnemyFormation, 80>>::part("formation"),
-        ListPart<Global<&RPG::items>, Plain<Item, 200>>::part("item"),
-        ListPart<Global<&RPG::heroGraphics>, Sprites<HeroGraphics, HeroGraphics::byteCount>>::part(
-            "hero-sprite"),
-        ListPart<Global<&RPG::smallEnemyGraphics>, EnemyPicture<34>>::part("small-enemy-picture"),
-        ListPart<Global<&RPG::mediumEnemyGraphics>, EnemyPicture<50>>::part("medium-enemy-picture"),
-        ListPart<Global<&RPG::largeEnemyGraphics>, EnemyPicture<80>>::part("large-enemy-picture"),
-        ListPart<Global<&RPG::walkabouts>,
-                 Sprites<WalkaboutGraphics, WalkaboutGraphics::byteCount>>::part("walkabout"),
-        ListPart<Global<&RPG::textboxes>, Plain<Textbox, Textbox::recordSize>>::part("box"),
-        ListPart<Global<&RPG::shops>, Plain<Shop, 40>>::part("shop"),
-        ListPart<Global<&RPG::tags>, Plain<Tag, Tag::recordSize>>::part("tag"),
-        ListPart<Global<&RPG::vehicles>, Plain<Vehicle, 80>>::part("vehicle"),
+        ListPart<Global<&RPG::heroes>, Plain<Hero>>::part("hero"),
+        ListPart<Global<&RPG::enemies>, Plain<Enemy>>::part("enemy"),
+        ListPart<Global<&RPG::formationSets>, Plain<EnemyFormationSet>>::part("formation-set"),
+        ListPart<Global<&RPG::formations>, Plain<EnemyFormation>>::part("formation"),
+        ListPart<Global<&RPG::items>, Plain<Item>>::part("item"),
+        ListPart<Global<&RPG::heroGraphics>, Sprites<HeroGraphics>>::part("hero-sprite"),
+        ListPart<Global<&RPG::smallEnemyGraphics>, EnemyPicture<SmallEnemyPicture>>::part(
+            "small-enemy-picture"),
+        ListPart<Global<&RPG::mediumEnemyGraphics>, EnemyPicture<MediumEnemyPicture>>::part(
+            "medium-enemy-picture"),
+        ListPart<Global<&RPG::largeEnemyGraphics>, EnemyPicture<LargeEnemyPicture>>::part(
+            "large-enemy-picture"),
+        ListPart<Global<&RPG::walkabouts>, Sprites<WalkaboutGraphics>>::part("walkabout"),
+        ListPart<Global<&RPG::textboxes>, Plain<Textbox>>::part("box"),
+        ListPart<Global<&RPG::shops>, Plain<Shop>>::part("shop"),
+        ListPart<Global<&RPG::tags>, Plain<Tag>>::part("tag"),
+        ListPart<Global<&RPG::vehicles>, Plain<Vehicle>>::part("vehicle"),
     };
     return all;
 }

@@ -10,13 +10,24 @@ int tagOf(int value) {
     return tag >= 2 ? tag : 0;
 }
 
+// A tag action that sets tag t when t is positive.
+void noteAction(int action, RecordUses& uses) {
+    uses.setTags.insert(tagOf(action));
+    if (action >= 2) {
+        uses.turnedOn.insert(action);
+    }
+}
+
 void noteNPC(const NPC& npc, RecordUses& uses) {
+    uses.walkabouts.insert(npc.getPicture());
+    uses.palettes.insert(npc.getPalette());
     uses.testedTags.insert(tagOf(npc.getTag1()));
     uses.testedTags.insert(tagOf(npc.getTag2()));
     // A once-only NPC reacts while its tag is off and sets it when used.
     if (npc.getUsable() != 0) {
         uses.testedTags.insert(npc.getUsable());
         uses.setTags.insert(npc.getUsable());
+        uses.turnedOn.insert(npc.getUsable());
     }
     if (npc.getTextbox() > 0) {
         uses.shownBoxes.insert(npc.getTextbox());
@@ -39,12 +50,15 @@ void noteTextbox(const Textbox& box, RecordUses& uses) {
     }
     if (box.getSetTagParameter(1) != 0 || box.getSetTagParameter(2) != 0) {
         uses.testedTags.insert(tagOf(box.getSetTagConditional()));
-        uses.setTags.insert(tagOf(box.getSetTagParameter(1)));
-        uses.setTags.insert(tagOf(box.getSetTagParameter(2)));
+        noteAction(box.getSetTagParameter(1), uses);
+        noteAction(box.getSetTagParameter(2), uses);
     }
     if (box.isChoiceboxEnabled()) {
-        uses.setTags.insert(tagOf(box.getChoiceTag(1)));
-        uses.setTags.insert(tagOf(box.getChoiceTag(2)));
+        noteAction(box.getChoiceTag(1), uses);
+        noteAction(box.getChoiceTag(2), uses);
+    }
+    if (box.getBackdrop() > 0) {
+        uses.backdrops.insert(box.getBackdrop() - 1);
     }
 }
 
@@ -71,6 +85,20 @@ RecordUses findRecordUses(const RPG& rpg) {
     for (const auto& box : rpg.textboxes) {
         noteTextbox(*box, uses);
     }
+    uses.backdrops.insert(rpg.getTitleBackdrop());
+    for (const auto& hero : rpg.heroes) {
+        uses.walkabouts.insert(hero->getWalkaboutSprite());
+        uses.palettes.insert(hero->getWalkaboutPalette());
+    }
+    for (const auto& enemy : rpg.enemies) {
+        uses.palettes.insert(enemy->getPalette());
+    }
+    for (const auto& formation : rpg.formations) {
+        uses.backdrops.insert(formation->getBackdrop());
+        for (int slot = 0; slot < EnemyFormation::slots; ++slot) {
+            uses.enemies.insert(formation->getEnemy(slot));
+        }
+    }
     for (const auto& set : rpg.formationSets) {
         for (short f : set->formations) {
             if (f > 0) {
@@ -81,5 +109,6 @@ RecordUses findRecordUses(const RPG& rpg) {
     // The fixed conditions are no tags.
     uses.testedTags.erase(0);
     uses.setTags.erase(0);
+    uses.enemies.erase(-1);
     return uses;
 }

@@ -21,6 +21,10 @@ Map* RPG::getMap(unsigned int i) {
 const Map* RPG::getMap(unsigned int i) const {
     return maps.at(i);
 }
+Map& mapOf(RPG& rpg, int number) {
+    return *rpg.maps[static_cast<unsigned>(number)];
+}
+
 MaptileNode* RPG::getMaptile(unsigned int i) {
     return tilesets.at(i);
 }

@@ -91,5 +91,9 @@ class RPG {
     std::unique_ptr<TuvoPalette> defaultPalette;
 };
 
+// Map `number` for filling or writing it: created when no lump described it yet, as a lump that
+// names a map makes it. `number` is a map number a lump may carry.
+Map& mapOf(RPG& rpg, int number);
+
 // Reads the whole archive from the lump's current position into the database.
 Lump& operator>>(Lump& lump, RPG& rpg);

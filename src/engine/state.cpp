@@ -88,15 +88,8 @@ Map* State::currentMapRecord() const {
     return rpg->getMap(static_cast<unsigned>(currentMap));
 }
 
-const NPC* State::placedNPC(const Map& map, int placement) {
-    if (placement < 0 || placement >= NPCLocationList::slotCount) {
-        return nullptr;
-    }
-    const NPCLocation* location = map.npcLocations.at(static_cast<unsigned>(placement));
-    if (!location || location->getID() < 0) {
-        return nullptr;
-    }
-    return map.getNPC(location->getID());
+NPCPresence State::npcPresence(const Map& map, int placement) const {
+    return ::npcPresence(map, placement, [this](int condition) { return checkTag(condition); });
 }
 
 void State::addOccupant(int x, int y, short entry) {

@@ -4,6 +4,7 @@
 #include "engine/sparse_grid.hpp"
 #include "world/geometry.hpp"
 #include "world/npc.hpp"
+#include "world/npc_presence.hpp"
 #include "world/point2d.hpp"
 
 #include <deque>
@@ -74,6 +75,8 @@ class State {
 
     // Tags and doors.
     bool checkTag(int n) const;
+    // Placement `placement` of `map` as the tags stand now (npcPresence).
+    NPCPresence npcPresence(const Map& map, int placement) const;
     void setTag(int n);
     bool useDoor();
 
@@ -126,9 +129,6 @@ class State {
 
   private:
     Map* currentMapRecord() const;
-    // The definition of placement `placement` of `map`, or null for an empty slot or a number
-    // without a definition.
-    static const NPC* placedNPC(const Map& map, int placement);
     bool blocks(const Map& map, short entry) const;
     int doorAt(int x, int y) const { return tileDoors.at(x, y); }
     int partyTileX() const { return partyPosition.x / tilePixels; }

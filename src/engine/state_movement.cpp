@@ -105,13 +105,7 @@ bool State::blocks(const Map& map, short entry) const {
     if (entry < 0) {
         return true;
     }
-    const NPC* npc = placedNPC(map, entry);
-    if (!npc || npc->getActivationType() == NPC::STEP_ON) {
-        return false;
-    }
-    bool hidden = npc->getTag1() != 0 && npc->getTag2() != 0 && !checkTag(npc->getTag1()) &&
-                  !checkTag(npc->getTag2());
-    return !hidden;
+    return npcPresence(map, entry).blocking;
 }
 
 bool State::moveMap(int who, int direction, int& x, int& y) {

@@ -44,10 +44,9 @@ void State::useNPC(NPC::Activation activation) {
         return;
     }
     for (short entry : occupantsAt(x, y)) {
-        const NPC* npc = placedNPC(*map, entry);
-        if (!npc || npc->getActivationType() != activation ||
-            (npc->getTag1() != 0 && !checkTag(npc->getTag1())) ||
-            (npc->getTag2() != 0 && !checkTag(npc->getTag2())) || npc->getTextbox() == 0) {
+        const NPCPresence presence = npcPresence(*map, entry);
+        const NPC* npc = presence.npc;
+        if (!presence.usable || npc->getActivationType() != activation || npc->getTextbox() == 0) {
             continue;
         }
         int usedUpTag = npc->getUsable();

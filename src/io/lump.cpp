@@ -1,5 +1,7 @@
 #include "io/lump.hpp"
 
+#include "io/file_read.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,42 +15,6 @@
 namespace {
 
 constexpr unsigned char bsaveMarker = 0xFD;
-
-// Reads a whole file, in chunks so that a file whose size cannot be asked (a pipe) works too.
-bool slurp(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> handle(std::fopen(path.c_str(), "rb"),
-                                                           &std::fclose);
-    std::FILE* file = handle.get();
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    // Opening a directory succeeds on some systems; reading it must not.
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            error = std::strerror(EISDIR);
-            return false;
-        }
-        if (S_ISREG(info.st_mode) && info.st_size > 0) {
-            // Straight into the buffer: one copy of the whole file.
-            out.resize(static_cast<std::size_t>(info.st_size));
-            out.resize(std::fread(out.data(), 1, out.size(), file));
-        }
-    }
-    // Whatever the size did not tell (a pipe, a file that grew): in chunks.
-    unsigned char chunk[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        out.insert(out.end(), chunk, chunk + got);
-    }
-    bool ok = !std::ferror(file);
-    if (!ok) {
-        error = std::strerror(errno);
-        out.clear();
-    }
-    return ok;
-}
 
 } // namespace
 
@@ -123,20 +89,12 @@ bool Lump::read() {
     position = 0;
     eofState = failState = false;
     openErrorText.clear();
-    bool loaded = false;
-    try {
-        loaded = slurp(fileName, data, openErrorText);
-    } catch (const std::exception&) {
-        // A file larger than memory can hold is one the player cannot open.
-        data = {};
-        openErrorText = std::strerror(ENOMEM);
-    }
-    if (loaded) {
+    if (readWholeFile(fileName, {archiveFileLimit}, data, openErrorText)) {
         open = true;
     } else {
         failState = true;
     }
-    return true;
+    return open;
 }
 
 bool Lump::write() {
@@ -155,7 +113,7 @@ bool Lump::write() {
         openErrorText = std::strerror(errno);
         failState = true;
     }
-    return true;
+    return open;
 }
 
 bool Lump::close() {
@@ -277,39 +235,38 @@ void Lump::writeBuffer(const char* buffer, int count) {
     put(reinterpret_cast<const unsigned char*>(buffer), static_cast<std::size_t>(count));
 }
 
-Lump& operator>>(Lump& lump, char* buffer) {
-    constexpr int maxChars = 79;
-    if (!lump.delivering()) {
-        return lump;
+void Lump::readText(std::span<char> buffer) {
+    if (buffer.empty() || !delivering()) {
+        return;
     }
-    int stored = 0;
+    const std::size_t maxChars = buffer.size() - 1;
+    std::size_t stored = 0;
     while (true) {
-        if (lump.position >= lump.size()) {
-            // Ran into the end; an empty read also fails, as a stream's getline does.
-            lump.eofState = true;
+        if (position >= size()) {
+            // Ran into the end; an empty read also fails.
+            eofState = true;
             if (stored == 0) {
-                lump.failState = true;
+                failState = true;
             }
             break;
         }
-        char c = static_cast<char>(lump.data[static_cast<std::size_t>(lump.position)]);
-        if (c == lump.delimiter) {
-            if (lump.consumeDelimiter) {
-                ++lump.position;
+        char c = static_cast<char>(data[static_cast<std::size_t>(position)]);
+        if (c == delimiter) {
+            if (consumeDelimiter) {
+                ++position;
             }
             break;
         }
         if (stored == maxChars) {
-            if (lump.consumeDelimiter) {
-                lump.failState = true;
+            if (consumeDelimiter) {
+                failState = true;
             }
             break;
         }
         buffer[stored++] = c;
-        ++lump.position;
+        ++position;
     }
     buffer[stored] = '\0';
-    return lump;
 }
 
 Lump& operator<<(Lump& lump, const char* text) {

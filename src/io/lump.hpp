@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -20,6 +21,9 @@
 // move no bytes either.
 class Lump {
   public:
+    // The marker byte and three words that begin a BSAVE block.
+    static constexpr int bsaveHeaderBytes = 7;
+
     Lump();
     explicit Lump(const char* fileName);
     explicit Lump(std::string fileName);
@@ -36,6 +40,8 @@ class Lump {
     Lump& operator=(const Lump&) = delete;
     ~Lump();
 
+    // Open the named file for reading (read whole, at most archiveFileLimit bytes) or for writing;
+    // false when it could not be opened (openError() says why) or the Lump is open already.
     bool read();
     bool write();
     bool close();
@@ -50,6 +56,11 @@ class Lump {
     const std::string& getFileName() const { return fileName; }
 
     void setDelim(char delimiter, bool consumeDelimiter);
+    // Text up to the delimiter, at most buffer.size() - 1 characters and a NUL after them. The
+    // delimiter is consumed when setDelim says so; a longer text then fails the stream (else it
+    // ends there). Running into the end sets the end-of-file state, and fails the stream when
+    // nothing was read, as a stream's getline does.
+    void readText(std::span<char> buffer);
 
     void readBuffer(char* buffer, int count);
     void writeBuffer(const char* buffer, int count);
@@ -106,7 +117,15 @@ class Lump {
     // The bytes, handed over; the lump holds none after it.
     std::vector<unsigned char> takeBytes() { return std::move(data); }
 
-    friend Lump& operator>>(Lump& lump, char* buffer);
+    // readText into a whole array, never more than it holds.
+    template <std::size_t N> friend Lump& operator>>(Lump& lump, char (&buffer)[N]) {
+        lump.readText(buffer);
+        return lump;
+    }
+    template <std::size_t N> friend Lump& operator>>(Lump& lump, std::array<char, N>& buffer) {
+        lump.readText(buffer);
+        return lump;
+    }
     friend Lump& operator<<(Lump& lump, const char* text);
     friend Lump& operator>>(Lump& lump, short& value);
     friend Lump& operator<<(Lump& lump, const short& value);

@@ -11,6 +11,7 @@ class Backdrop : public Drawable {
     static constexpr int width = 320;
     static constexpr int height = 200;
     static constexpr int byteCount = width * height;
+    static constexpr int recordSize = byteCount;
 
     int getWidth() const override { return width; }
     int getHeight() const override { return height; }

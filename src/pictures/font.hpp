@@ -9,6 +9,7 @@
 struct Font {
     static constexpr int glyphCount = 256;
     static constexpr int byteCount = glyphCount * Character::byteCount;
+    static constexpr int recordSize = Lump::bsaveHeaderBytes + byteCount;
 
     // An independent copy of glyph `code`; every code is valid.
     Character getCharacter(unsigned char code) const { return characters[code]; }

@@ -11,6 +11,7 @@ struct HeroGraphics {
     static constexpr int frameHeight = 40;
     static constexpr int frameCount = 8;
     static constexpr int byteCount = frameCount * frameWidth * frameHeight / 2;
+    static constexpr int recordSize = byteCount;
 
     HeroGraphics();
 

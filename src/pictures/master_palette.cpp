@@ -2,8 +2,8 @@
 
 namespace {
 // The BSAVE length the writer records: the colours and the trailing bytes after the header.
-constexpr short storedLength = 1543;
-constexpr int trailingBytes = 7;
+constexpr short storedLength = MasterPalette::recordSize - Lump::bsaveHeaderBytes;
+constexpr int trailingBytes = MasterPalette::trailingBytes;
 } // namespace
 
 const Color& MasterPalette::operator[](int index) const {

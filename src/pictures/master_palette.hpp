@@ -8,6 +8,9 @@
 // The 256 colours every picture finally refers to.
 struct MasterPalette {
     static constexpr int colorCount = 256;
+    static constexpr int trailingBytes = 7;
+    // The header, three words a colour and the trailing bytes.
+    static constexpr int recordSize = Lump::bsaveHeaderBytes + 6 * colorCount + trailingBytes;
 
     std::vector<Color> colors;
 

@@ -35,6 +35,15 @@ class PaletteGraphics : public Drawable {
     std::vector<unsigned char> pixels;
 };
 
+// The record of one of the three enemy picture lumps: a square picture `Side` pixels wide.
+template <int Side> struct EnemyPictureRecord {
+    static constexpr int side = Side;
+    static constexpr int recordSize = Side * Side / 2;
+};
+using SmallEnemyPicture = EnemyPictureRecord<34>;
+using MediumEnemyPicture = EnemyPictureRecord<50>;
+using LargeEnemyPicture = EnemyPictureRecord<80>;
+
 // Fills the pixels from the 4-bit column-packed layout: columns left to right, each from the top
 // down, two pixels a byte (upper one in the high nibble). With an odd height the bottom row has no
 // partner and reads as 0. `bytes` must hold width * (height / 2) bytes.

@@ -8,6 +8,7 @@
 // A 16-colour sprite palette: each entry is a master-palette index.
 struct TuvoPalette {
     static constexpr int entryCount = 16;
+    static constexpr int recordSize = entryCount;
 
     std::array<unsigned char, entryCount> entries{};
 

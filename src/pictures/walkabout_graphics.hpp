@@ -13,6 +13,7 @@ struct WalkaboutGraphics {
     static constexpr int framesPerDirection = 2;
     static constexpr int frameCount = directionCount * framesPerDirection;
     static constexpr int byteCount = frameCount * frameSize * frameSize / 2;
+    static constexpr int recordSize = byteCount;
 
     WalkaboutGraphics();
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-static_assert(Window::KEY_LEFT == GLUT_KEY_LEFT && Window::KEY_UP == GLUT_KEY_UP &&
-              Window::KEY_RIGHT == GLUT_KEY_RIGHT && Window::KEY_DOWN == GLUT_KEY_DOWN);
+static_assert(arrowKey::left == GLUT_KEY_LEFT && arrowKey::up == GLUT_KEY_UP &&
+              arrowKey::right == GLUT_KEY_RIGHT && arrowKey::down == GLUT_KEY_DOWN);
 
 namespace {
 

@@ -60,6 +60,18 @@ bool OffscreenContext::open(int w, int h, std::string* error) {
         *error = "the picture has no size";
         return false;
     }
+    if (!openDisplay(error)) {
+        return false;
+    }
+    if (!makeContext(error) || !makeFramebuffer(w, h, error)) {
+        close();
+        return false;
+    }
+    glViewport(0, 0, w, h);
+    return true;
+}
+
+bool OffscreenContext::openDisplay(std::string* error) {
     // The software rasteriser wakes one thread per core for every frame; the game's frames are
     // small. A setting the user made stays.
     setenv("LP_NUM_THREADS", "4", 0);
@@ -78,27 +90,32 @@ bool OffscreenContext::open(int w, int h, std::string* error) {
         return false;
     }
     display = egl;
+    return true;
+}
+
+bool OffscreenContext::makeContext(std::string* error) {
+    auto egl = static_cast<EGLDisplay>(display);
     if (!eglBindAPI(EGL_OPENGL_API)) {
         *error = eglProblem("EGL offers no desktop OpenGL");
-        close();
         return false;
     }
     // No attributes: a compatibility context, which the 1.x drawing needs.
     EGLContext made = eglCreateContext(egl, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
     if (made == EGL_NO_CONTEXT) {
         *error = eglProblem("EGL cannot make an OpenGL context");
-        close();
         return false;
     }
     context = made;
     if (!eglMakeCurrent(egl, EGL_NO_SURFACE, EGL_NO_SURFACE, made)) {
         *error = eglProblem("EGL cannot make the context current");
-        close();
         return false;
     }
+    return true;
+}
+
+bool OffscreenContext::makeFramebuffer(int w, int h, std::string* error) {
     if (!fbo.load()) {
         *error = "the OpenGL context has no framebuffer objects";
-        close();
         return false;
     }
     width = w;
@@ -118,10 +135,8 @@ bool OffscreenContext::open(int w, int h, std::string* error) {
     if (fbo.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         *error = "the OpenGL context cannot draw into a " + std::to_string(w) + " x " +
                  std::to_string(h) + " picture";
-        close();
         return false;
     }
-    glViewport(0, 0, w, h);
     return true;
 }
 

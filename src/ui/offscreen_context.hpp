@@ -28,6 +28,10 @@ class OffscreenContext {
     std::vector<unsigned char> pixels();
 
   private:
+    // The steps of open(); each says why it failed in `error`, and open() closes what was made.
+    bool openDisplay(std::string* error);
+    bool makeContext(std::string* error);
+    bool makeFramebuffer(int width, int height, std::string* error);
     void close();
 
     void* display = nullptr;

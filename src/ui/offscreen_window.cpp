@@ -1,7 +1,7 @@
 #include "ui/offscreen_window.hpp"
 
 #include "ui/offscreen_context.hpp"
-#include "ui/opengl.hpp"
+#include "ui/renderers/opengl.hpp"
 
 #include <GL/gl.h>
 
@@ -18,6 +18,7 @@ class NoDrawing : public GraphicsBackend {
     void isometric(double) override {}
     void toggleHUDOn() override {}
     void toggleHUDOff() override {}
+    void render(const Scene&) override {}
 };
 
 } // namespace

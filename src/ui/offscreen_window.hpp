@@ -16,8 +16,8 @@ class OffscreenWindow : public Window {
     OffscreenWindow(RPG* rpg, OffscreenContext* context, int width = 640, int height = 400);
 
     int getTime() override { return now; }
-    void keyboard(unsigned char key, int, int) override { keyPressed(key); }
-    void specialKeys(int key, int, int) override { specialKeyPressed(key); }
+    void keyboard(unsigned char key, int, int) override { perform(commandOfCharacter(key)); }
+    void specialKeys(int key, int, int) override { perform(commandOfSpecialKey(key)); }
     void reshape(int width, int height) override { fitView(width, height); }
     // The tick's frame: not drawn, since no one sees it (picture() draws one).
     void draw() override;

@@ -1,6 +1,6 @@
 #include "ui/platform_window.hpp"
 
-#include "ui/opengl.hpp"
+#include "ui/renderers/opengl.hpp"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -27,11 +27,11 @@ int PlatformWindow::getTime() {
 }
 
 void PlatformWindow::keyboard(unsigned char key, int, int) {
-    keyPressed(key);
+    perform(commandOfCharacter(key));
 }
 
 void PlatformWindow::specialKeys(int key, int, int) {
-    specialKeyPressed(key);
+    perform(commandOfSpecialKey(key));
 }
 
 void PlatformWindow::reshape(int newWidth, int newHeight) {

@@ -8,7 +8,7 @@
 #include <utility>
 
 // A window of any kind that also records its session as a replay script: every tick it runs
-// and every key it acts on reach the recorder, and the script is saved after every key and
+// and every command it is given reach the recorder, and the script is saved after every key and
 // when the window goes (at the end of the process).
 template <class Base> class Recording : public Base {
   public:
@@ -24,24 +24,14 @@ template <class Base> class Recording : public Base {
             recorder.tickRan();
         }
     }
-    void keyboard(unsigned char key, int x, int y) override {
-        note(nameOfKey(key));
-        Base::keyboard(key, x, y);
-        recorder.save(this->state);
-    }
-    void specialKeys(int key, int x, int y) override {
-        note(nameOfSpecialKey(key));
-        Base::specialKeys(key, x, y);
+    void perform(Command command) override {
+        // Keys the window ignores everywhere are left out of the script.
+        if (command != Command::NONE) {
+            recorder.key(nameOf(command));
+        }
+        Base::perform(command);
         recorder.save(this->state);
     }
 
     ScriptRecorder recorder;
-
-  private:
-    void note(const std::string& name) {
-        // Keys the window ignores everywhere are left out of the script.
-        if (!name.empty()) {
-            recorder.key(name);
-        }
-    }
 };

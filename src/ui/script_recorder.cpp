@@ -2,12 +2,10 @@
 
 #include "data/rpg.hpp"
 #include "engine/state.hpp"
+#include "io/file_write.hpp"
 #include "ui/script_words.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -44,10 +42,21 @@ std::string firstLine(const State& state) {
 ScriptRecorder::ScriptRecorder(std::string scriptPath, std::string archivePath)
     : path(std::move(scriptPath)), archive(std::move(archivePath)) {}
 
+namespace {
+
+// The script replaces what was at its path by a rename, so a file or link planted there is never
+// written through.
+bool replaceWith(const std::string& path, const std::string& text, std::string& error) {
+    return replaceFile(
+        path, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()), error);
+}
+
+} // namespace
+
 bool ScriptRecorder::start(std::string* error) {
-    std::ofstream out(path, std::ios::trunc);
-    if (!out) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+    std::string why;
+    if (!replaceWith(path, "", why)) {
+        *error = "cannot write " + path + ": " + why;
         return false;
     }
     return true;
@@ -90,7 +99,6 @@ std::string ScriptRecorder::script(const State& state) const {
 }
 
 bool ScriptRecorder::save(const State& state) const {
-    std::ofstream out(path, std::ios::trunc);
-    out << script(state);
-    return static_cast<bool>(out.flush());
+    std::string why;
+    return replaceWith(path, script(state), why);
 }

@@ -1,31 +1,10 @@
 #include "ui/script_words.hpp"
 
 #include "engine/state.hpp"
-#include "ui/window.hpp"
 
 #include <array>
 
 namespace {
-
-struct NamedKey {
-    const char* name;
-    ScriptKey key;
-};
-
-constexpr std::array<NamedKey, 12> keys = {{
-    {"action", {false, '\r'}},
-    {"up", {true, Window::KEY_UP}},
-    {"down", {true, Window::KEY_DOWN}},
-    {"left", {true, Window::KEY_LEFT}},
-    {"right", {true, Window::KEY_RIGHT}},
-    {"zoom-out", {false, '-'}},
-    {"zoom-in", {false, '='}},
-    {"zoom-out-little", {false, '['}},
-    {"zoom-in-little", {false, ']'}},
-    {"iso", {false, 'I'}},
-    {"next-map", {false, 'N'}},
-    {"previous-map", {false, 'P'}},
-}};
 
 constexpr std::array<std::pair<const char*, int>, 5> modes = {{
     {"title", State::TITLE},
@@ -38,44 +17,6 @@ constexpr std::array<std::pair<const char*, int>, 5> modes = {{
 constexpr std::array<const char*, 4> directions = {"up", "right", "down", "left"};
 
 } // namespace
-
-std::optional<ScriptKey> keyNamed(const std::string& name) {
-    for (const NamedKey& known : keys) {
-        if (name == known.name) {
-            return known.key;
-        }
-    }
-    return std::nullopt;
-}
-
-std::string nameOfKey(unsigned char key) {
-    // Every action key and either case of the letters act alike.
-    if (key == '\n' || key == ' ') {
-        key = '\r';
-    } else if (key == 'i' || key == 'n' || key == 'p') {
-        key = static_cast<unsigned char>(key - 'a' + 'A');
-    }
-    for (const NamedKey& known : keys) {
-        if (!known.key.special && known.key.code == key) {
-            return known.name;
-        }
-    }
-    return "";
-}
-
-std::string nameOfSpecialKey(int key) {
-    for (const NamedKey& known : keys) {
-        if (known.key.special && known.key.code == key) {
-            return known.name;
-        }
-    }
-    return "";
-}
-
-const char* keyNames() {
-    return "action, up, down, left, right, zoom-out, zoom-in, zoom-out-little, zoom-in-little, "
-           "iso, next-map, previous-map";
-}
 
 std::optional<int> modeNamed(const std::string& name) {
     for (const auto& [known, mode] : modes) {
@@ -115,9 +56,4 @@ void partyTile(const State& state, int& x, int& y) {
     const Point2D at = state.trail.empty() ? state.partyPosition : state.trail.back();
     x = at.x / State::tilePixels;
     y = at.y / State::tilePixels;
-}
-
-bool npcShown(const State& state, const NPC& npc) {
-    return (npc.getTag1() == 0 || state.checkTag(npc.getTag1())) &&
-           (npc.getTag2() == 0 || state.checkTag(npc.getTag2()));
 }

@@ -1,6 +1,7 @@
 #include "ui/window.hpp"
 
 #include "data/rpg.hpp"
+#include "scene/scene_builder.hpp"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ void Window::openGame(RPG* database, int width, int height) {
     // Title screen on the start map with the party on the start point; NO_GAME without a game.
     state.startGame(rpg);
     viewMode = 0;
+    viewport = {0, 0, width, height};
     backend->setViewport(0, 0, width, height);
     backend->topDown(state.zoom);
 }
@@ -26,6 +28,11 @@ void Window::openGame(RPG* database, int width, int height) {
 int Window::millisecondsUntilTick() {
     int elapsed = getTime() - lastTick;
     return elapsed >= tickInterval ? 0 : tickInterval - elapsed;
+}
+
+bool Window::waitsForInput() const {
+    // Kept beside main(): these are the modes whose tick advances nothing that is drawn.
+    return framesOwed == 0 && (state.mode == State::TITLE || state.mode == State::NO_GAME);
 }
 
 void Window::main() {
@@ -56,30 +63,28 @@ void Window::main() {
         break;
     }
     if (sceneChanged()) {
+        drawingShown = true;
         draw();
+        drawingShown = false;
     }
 }
 
 bool Window::sceneChanged() {
-    auto& recording = static_cast<SceneRecorder&>(*recorder);
-    recording.rpg = rpg;
-    recording.start(viewMode, state.zoom);
-    std::swap(backend, recorder);
-    drawScene();
-    std::swap(backend, recorder);
-    bool same = shown.mode == state.mode && shown.viewMode == viewMode &&
-                shown.zoom == state.zoom && shown.notice == notice &&
-                shown.quads == recording.quads;
-    if (same && framesOwed == 0) {
+    Scene next = buildFrame();
+    if (framesOwed == 0 && next.samePicture(shown)) {
         return false;
     }
     framesOwed = std::max(0, framesOwed - 1);
-    shown.mode = state.mode;
-    shown.viewMode = viewMode;
-    shown.zoom = state.zoom;
-    shown.notice = notice;
-    std::swap(shown.quads, recording.quads);
+    shown = std::move(next);
     return true;
+}
+
+Projection Window::projection() const {
+    return {viewMode == 0 ? Projection::TOP_DOWN : Projection::ISOMETRIC, state.zoom, viewport};
+}
+
+Scene Window::buildFrame() const {
+    return buildScene(rpg, state, projection(), notice);
 }
 
 void Window::advanceTileAnimation() {
@@ -97,32 +102,62 @@ void Window::advanceTileAnimation() {
 }
 
 void Window::fitView(int width, int height) {
-    double scale = std::max(0.0, std::min(width / 320.0, height / 200.0));
-    auto viewWidth = static_cast<int>(320 * scale);
-    auto viewHeight = static_cast<int>(200 * scale);
-    // The offsets come from the remainders of the scaled size, not from the window size.
-    backend->setViewport((viewWidth % 320) / 2, (viewHeight % 200) / 2, viewWidth, viewHeight);
+    viewport = Projection::fitted(width, height);
+    backend->setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     framesOwed = std::max(framesOwed, 1);
     main();
 }
 
 void Window::drawScene() {
-    switch (state.mode) {
-    case State::BATTLE:
-        drawEnemyFormation();
-        break;
-    case State::MAP:
-        drawMap();
-        break;
-    case State::TEXTBOX:
-        drawTextbox(state.currentTextbox);
-        break;
-    case State::TITLE:
-        if (rpg) {
-            drawBackdrop(rpg->getTitleBackdrop());
-        }
-        break;
-    default:
-        break;
+    if (drawingShown) {
+        backend->render(shown);
+    } else {
+        backend->render(buildFrame());
     }
+}
+
+void Window::renderPart(const std::function<void(SceneBuilder&)>& part) {
+    SceneBuilder builder(rpg, state, projection());
+    part(builder);
+    backend->render(builder.take());
+}
+
+void Window::drawMap() {
+    renderPart([](SceneBuilder& scene) { scene.map(); });
+}
+
+void Window::drawNPCLayer(int centreTileX, int centreTileY, int scrollX, int scrollY,
+                          int halfColumns, int halfRows, int footOffset, int depth, Map* map) {
+    renderPart([&](SceneBuilder& scene) {
+        scene.npcLayer(centreTileX, centreTileY, scrollX, scrollY, halfColumns, halfRows,
+                       footOffset, depth, map);
+    });
+}
+
+void Window::drawHeroLayer(int centreTileX, int centreTileY, int scrollX, int scrollY,
+                           int halfColumns, int halfRows, int footOffset, int depth) {
+    renderPart([&](SceneBuilder& scene) {
+        scene.heroLayer(centreTileX, centreTileY, scrollX, scrollY, halfColumns, halfRows,
+                        footOffset, depth);
+    });
+}
+
+void Window::drawTextbox(int index) {
+    renderPart([&](SceneBuilder& scene) { scene.textbox(index); });
+}
+
+void Window::drawEnemyFormation() {
+    renderPart([](SceneBuilder& scene) { scene.enemyFormation(); });
+}
+
+void Window::drawEnemy(Enemy* enemy, int x, int y) {
+    renderPart([&](SceneBuilder& scene) { scene.enemy(enemy, x, y); });
+}
+
+void Window::drawBackdrop(int index) {
+    renderPart([&](SceneBuilder& scene) { scene.backdrop(index); });
+}
+
+void Window::drawString(const char* text, int x, int y, int color) {
+    renderPart([&](SceneBuilder& scene) { scene.string(text, x, y, color); });
 }

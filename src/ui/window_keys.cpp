@@ -5,20 +5,16 @@
 
 namespace {
 
-bool isActionKey(unsigned char key) {
-    return key == '\n' || key == '\r' || key == ' ';
-}
-
-// The direction of an arrow key, or -1.
-int arrowDirection(int key) {
-    switch (key) {
-    case Window::KEY_UP:
+// The direction of an arrow command, or -1.
+int directionOf(Command command) {
+    switch (command) {
+    case Command::UP:
         return geometry::UP;
-    case Window::KEY_RIGHT:
+    case Command::RIGHT:
         return geometry::RIGHT;
-    case Window::KEY_DOWN:
+    case Command::DOWN:
         return geometry::DOWN;
-    case Window::KEY_LEFT:
+    case Command::LEFT:
         return geometry::LEFT;
     default:
         return -1;
@@ -29,57 +25,27 @@ constexpr double smallestZoom = 0.2;
 
 } // namespace
 
-void Window::keyPressed(unsigned char key) {
+void Window::perform(Command command) {
     switch (state.mode) {
     case State::TITLE:
-        if (isActionKey(key)) {
+        if (command == Command::ACTION) {
             state.mode = State::MAP;
         }
         break;
     case State::BATTLE:
-        if (isActionKey(key)) {
+        if (command == Command::ACTION) {
             state.endBattle();
         }
         break;
     case State::TEXTBOX:
-        if (isActionKey(key)) {
+        if (command == Command::ACTION) {
             state.useTextbox();
+        } else if (command == Command::UP || command == Command::DOWN) {
+            state.setMenuItem(state.getMenuItem() == 1 ? 2 : 1);
         }
         break;
     case State::MAP:
-        if (isActionKey(key)) {
-            state.useNPC(NPC::USE_KEY);
-            break;
-        }
-        switch (key) {
-        case '-':
-            changeZoom(state.zoom * 2, true);
-            break;
-        case '=':
-            changeZoom(state.zoom / 2, false);
-            break;
-        case '[':
-            changeZoom(state.zoom + 0.01, true);
-            break;
-        case ']':
-            changeZoom(state.zoom - 0.01, false);
-            break;
-        case 'I':
-        case 'i':
-            viewMode = viewMode == 0 ? 1 : 0;
-            applyProjection();
-            break;
-        case 'N':
-        case 'n':
-            changeMap(state.currentMap + 1);
-            break;
-        case 'P':
-        case 'p':
-            changeMap(state.currentMap - 1);
-            break;
-        default:
-            break;
-        }
+        performOnMap(command);
         break;
     default:
         break;
@@ -87,14 +53,40 @@ void Window::keyPressed(unsigned char key) {
     main();
 }
 
-void Window::specialKeyPressed(int key) {
-    int direction = arrowDirection(key);
-    if (state.mode == State::MAP && direction >= 0) {
+void Window::performOnMap(Command command) {
+    if (int direction = directionOf(command); direction >= 0) {
         state.walk(direction);
-    } else if (state.mode == State::TEXTBOX && (key == KEY_UP || key == KEY_DOWN)) {
-        state.setMenuItem(state.getMenuItem() == 1 ? 2 : 1);
+        return;
     }
-    main();
+    switch (command) {
+    case Command::ACTION:
+        state.useNPC(NPC::USE_KEY);
+        break;
+    case Command::ZOOM_OUT:
+        changeZoom(state.zoom * 2, true);
+        break;
+    case Command::ZOOM_IN:
+        changeZoom(state.zoom / 2, false);
+        break;
+    case Command::ZOOM_OUT_LITTLE:
+        changeZoom(state.zoom + 0.01, true);
+        break;
+    case Command::ZOOM_IN_LITTLE:
+        changeZoom(state.zoom - 0.01, false);
+        break;
+    case Command::SWITCH_VIEW:
+        viewMode = viewMode == 0 ? 1 : 0;
+        applyProjection();
+        break;
+    case Command::NEXT_MAP:
+        changeMap(state.currentMap + 1);
+        break;
+    case Command::PREVIOUS_MAP:
+        changeMap(state.currentMap - 1);
+        break;
+    default:
+        break;
+    }
 }
 
 void Window::changeZoom(double zoom, bool growing) {
@@ -104,7 +96,7 @@ void Window::changeZoom(double zoom, bool growing) {
         const Map* map = rpg ? rpg->getMap(static_cast<unsigned>(state.currentMap)) : nullptr;
         int width = map ? map->tilemap.getWidth() : 0;
         int height = map ? map->tilemap.getHeight() : 0;
-        if (zoom * 320 / geometry::tileSize > width || zoom * 200 / geometry::tileSize > height) {
+        if (Projection::tilesAcross(zoom) > width || Projection::tilesDown(zoom) > height) {
             state.zoom = 1.0;
         }
     } else if (zoom < smallestZoom) {

@@ -18,6 +18,8 @@ class Map {
   public:
     static constexpr int doorCount = static_cast<int>(DoorTable::doorCount);
     static constexpr int nameSize = 80;
+    // The header record as the map header lump holds it when the archive gives no other size.
+    static constexpr int headerRecordSize = 40;
 
     short getTileset() const { return tileset; }
     short getEdgeMode() const { return edgeMode; }
@@ -64,6 +66,6 @@ template <class IO> void transfer(IO& io, Map& map) {
     io.bytes(map.trailer);
 }
 
-// The 40-byte header record; touches no other member.
+// The header record (headerRecordSize bytes); touches no other member.
 Lump& operator>>(Lump& lump, Map& map);
 Lump& operator<<(Lump& lump, Map& map);

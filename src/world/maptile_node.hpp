@@ -12,6 +12,8 @@ class MaptileNode {
   public:
     static constexpr int tileCount = 160;
     static constexpr int pictureBytes = 64000;
+    // A record of the tile animation lump: the tileset's two patterns.
+    static constexpr int animationBytes = 2 * TileAnimationPattern::recordSize;
 
     // Tile `index`, or null when the index is outside 0..159 or no picture was read.
     const Maptile* getTile(int index) const;

@@ -8,6 +8,8 @@
 // text box it shows and the tags that make it appear. 15 words on file.
 class NPC {
   public:
+    static constexpr int recordSize = 30;
+
     enum Activation {
         USE_KEY = 0,
         INERT = 1,

@@ -9,6 +9,8 @@
 class TileAnimationPattern {
   public:
     static constexpr int operationCount = 9;
+    // The start tile, a spare word, the operations and their operands.
+    static constexpr int recordSize = 2 * (2 + 2 * operationCount);
 
     short getTile() const { return currentTile; }
     // Advances the pattern by one engine tick.
@@ -32,6 +34,6 @@ template <class IO> void transfer(IO& io, TileAnimationPattern& pattern) {
     io.numbers(pattern.operands);
 }
 
-// 40 bytes; reading also restarts the pattern at its start tile.
+// recordSize bytes; reading also restarts the pattern at its start tile.
 Lump& operator>>(Lump& lump, TileAnimationPattern& pattern);
 Lump& operator<<(Lump& lump, TileAnimationPattern& pattern);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,8 @@ TEST(ArchiveWriter, LumpIsNameTerminatorSizeAndData) {
 TEST(ArchiveWriter, WritesTheFileAndSaysWhyWhenItCannot) {
     ArchiveWriter archive;
     archive.addLump("X", Bytes{1, 2});
-    auto path = std::filesystem::temp_directory_path() / "rpgplay-archive-writer-test.rpg";
+    auto path = std::filesystem::temp_directory_path() /
+                ("rpgplay-archive-writer-test-" + std::to_string(::getpid()) + ".rpg");
     std::string error;
     ASSERT_TRUE(archive.writeFile(path.string(), &error)) << error;
     std::ifstream in(path, std::ios::binary);

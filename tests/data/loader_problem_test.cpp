@@ -1,7 +1,10 @@
+#include "data/game_file.hpp"
 #include "data/loader.hpp"
 #include "support/archive_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +23,8 @@ TEST(LoaderProblem, ArchiveThatDoesNotOpenIsNamedWithTheReason) {
 }
 
 TEST(LoaderProblem, ArchiveWithoutMapsOrWithMaps) {
-    auto path = std::filesystem::temp_directory_path() / "rpgplay-loader-problem.rpg";
+    auto path = std::filesystem::temp_directory_path() /
+                ("rpgplay-loader-problem-" + std::to_string(::getpid()) + ".rpg");
     struct Case {
         Bytes archive;
         bool problem;
@@ -51,7 +55,8 @@ TEST(LoaderProblem, ArchiveWithoutMapsOrWithMaps) {
 }
 
 TEST(LoaderProblem, PathsLongerThan255CharactersLoad) {
-    auto root = std::filesystem::temp_directory_path() / "rpgplay-long-path";
+    auto root = std::filesystem::temp_directory_path() /
+                ("rpgplay-long-path-" + std::to_string(::getpid()) + "");
     auto directory = root;
     for (int i = 0; i < 4; ++i) {
         directory /= std::string(90, static_cast<char>('a' + i));
@@ -74,4 +79,27 @@ TEST(LoaderProblem, PathsLongerThan255CharactersLoad) {
     EXPECT_EQ(rpg.getMap(0)->tilemap.getTile(0, 0, 0), 4);
     EXPECT_EQ(loadProblem(lump, rpg), "");
     std::filesystem::remove_all(root);
+}
+
+// The programs that stop on a file they cannot open, but play or draw an archive without maps,
+// tell the two apart by the open error alone.
+TEST(LoaderProblem, LoadGameTellsAFailedOpenApartFromAnArchiveWithoutMaps) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("rpgplay-load-game-" + std::to_string(::getpid()) + "");
+    std::filesystem::create_directories(folder);
+    const auto empty = folder / "empty.rpg";
+    std::ofstream(empty).close();
+
+    LoadedGame missing = loadGame((folder / "missing.rpg").string());
+    ASSERT_NE(missing.rpg, nullptr);
+    EXPECT_EQ(missing.openError, "No such file or directory");
+    EXPECT_EQ(missing.problem.rfind("cannot open ", 0), 0u) << missing.problem;
+
+    EXPECT_EQ(loadGame(folder.string()).openError, "Is a directory");
+    EXPECT_FALSE(openArchive(folder.string()).lump.isOpen());
+
+    LoadedGame noMaps = loadGame(empty.string());
+    EXPECT_EQ(noMaps.openError, "");
+    EXPECT_EQ(noMaps.problem, empty.string() + ": the archive holds no map");
+    std::filesystem::remove_all(folder);
 }

@@ -1,5 +1,6 @@
 #include "data/lump_kinds.hpp"
 #include "data/record_parts.hpp"
+#include "data/rpg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,4 +38,26 @@ TEST(LumpKinds, EveryKindFillsARecordPartAndEveryPartIsWrittenByOneKind) {
     EXPECT_EQ(writtenLumpName(*writtenKind("hero"), "GAME"), "GAME.DT0");
     EXPECT_EQ(writtenLumpName(*writtenKind("defpass"), "GAME"), "DEFPASS.BIN");
     EXPECT_EQ(writtenLumpName(*writtenKind("map-name"), "GAME"), "GAME.MN");
+}
+
+// A record size said by a record type must be the size its writer produces: a new record of
+// every part of fixed size encodes to exactly that many bytes, and the loader's record size for a
+// kind is its part's.
+TEST(LumpKinds, RecordSizesAreTheSizesTheWritersProduce) {
+    RPG rpg;
+    rpg.maps[0];
+    for (const RecordPart& part : recordParts()) {
+        if (part.imageSize == 0) {
+            continue;
+        }
+        part.resize(rpg, 0, 1);
+        EXPECT_EQ(part.encode(rpg, 0, 0).size(), static_cast<std::size_t>(part.imageSize))
+            << part.name;
+    }
+    for (const LumpKind& kind : lumpKinds()) {
+        const int imageSize = findRecordPart(kind.part)->imageSize;
+        if (kind.recordSize > 0 && imageSize > 0) {
+            EXPECT_EQ(kind.recordSize, imageSize) << kind.label;
+        }
+    }
 }

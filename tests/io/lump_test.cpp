@@ -238,15 +238,21 @@ TEST(LumpFiles, OpenCloseAndEofStates) {
     EXPECT_TRUE(never.eof());
     EXPECT_FALSE(never.close());
 
+    // A failed open is reported to the caller, and the Lump stays closed.
     Lump directory(std::filesystem::temp_directory_path().string());
-    EXPECT_TRUE(directory.read());
+    EXPECT_FALSE(directory.read());
+    EXPECT_FALSE(directory.isOpen());
     EXPECT_TRUE(directory.eof());
     EXPECT_FALSE(directory.openError().empty());
 
     Lump missing("/nonexistent/dir/archive.rpg");
-    EXPECT_TRUE(missing.read());
+    EXPECT_FALSE(missing.read());
     EXPECT_TRUE(missing.eof());
     EXPECT_FALSE(missing.openError().empty());
+
+    Lump unwritable("/nonexistent/dir/out.rpg");
+    EXPECT_FALSE(unwritable.write());
+    EXPECT_FALSE(unwritable.openError().empty());
 
     // Paths longer than 255 characters work.
     auto dir = tempFile(std::string(200, 'n'));

@@ -1,11 +1,10 @@
 // The parts of batched drawing that need no GL: packing atlas pages, the gutters around the
-// pictures, the quad runs, when the atlas keeps pixels, the atlas caches of the texture manager
-// and the scene recorder the tick compares frames with.
+// pictures, the quad runs, when the atlas keeps pixels and the atlas caches of the texture
+// manager.
 
-#include "ui/quad_batch.hpp"
-#include "ui/scene_recorder.hpp"
-#include "ui/texture_atlas.hpp"
-#include "ui/texture_manager.hpp"
+#include "ui/renderers/quad_batch.hpp"
+#include "ui/renderers/texture_atlas.hpp"
+#include "ui/renderers/texture_manager.hpp"
 #include "ui_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -241,44 +240,6 @@ TEST_F(TextureAtlasTest, PicturesLargerThanAPageStayOutOfTheAtlas) {
     EXPECT_EQ(textures.backdropRegion(0), nullptr);
     EXPECT_NE(textures.maptileRegion(0, 0, false), nullptr);
     EXPECT_EQ(AtlasRecorder::pages, 160 / 4 + (160 % 4 ? 1 : 0)) << "four 22 x 22 tiles a page";
-}
-
-TEST(SceneRecorder, LeavesOutWhatLiesOutsideTheProjection) {
-    auto rpg = smallGame();
-    SceneRecorder recorder;
-    recorder.rpg = rpg.get();
-    auto drawTile = [&](int x, int y, int tile) {
-        recorder.draw(Drawable::MAPTILE, x, y, -100, 20, 20, tile, 0, 0);
-    };
-    recorder.start(0, 1.0); // 10..330 across, 10..210 down
-    drawTile(100, 100, 1);
-    drawTile(340, 100, 2);  // wholly right of the view
-    drawTile(-12, 100, 3);  // just within the margin
-    drawTile(100, -40, 4);  // above
-    recorder.toggleHUDOn(); // the HUD ignores the zoom
-    recorder.draw(Drawable::CHARACTER, 320, 200, 0, 8, 8, 'A', 1, 1);
-    recorder.toggleHUDOff();
-    ASSERT_EQ(recorder.quads.size(), 3u);
-    EXPECT_EQ(recorder.quads[0].index, 1);
-    EXPECT_EQ(recorder.quads[1].index, 3);
-    EXPECT_TRUE(recorder.quads[2].hud);
-
-    recorder.start(0, 2.0); // 10..650 across
-    drawTile(340, 100, 2);
-    EXPECT_EQ(recorder.quads.size(), 1u);
-
-    // Turned: (300, -250) comes to (389, 35), outside; (300, -20) to (226, 198), inside.
-    recorder.start(1, 1.0);
-    drawTile(300, -250, 5);
-    drawTile(300, -20, 6);
-    ASSERT_EQ(recorder.quads.size(), 1u);
-    EXPECT_EQ(recorder.quads[0].index, 6);
-
-    // An animated tile is recorded as the tile it shows.
-    rpg->tilesets.at(0)->animations[1].currentTile = 40;
-    recorder.start(0, 1.0);
-    drawTile(100, 100, 210);
-    EXPECT_EQ(recorder.quads.at(0).index, 42);
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST_F(PlatformWindowTest, PlaysOnThePlatformsClockAndShowsEveryFrameWithTheNoti
     window->keyboard('\r', 0, 0);
     EXPECT_EQ(window->state.mode, State::MAP);
     nextTick();
-    window->specialKeys(Window::KEY_RIGHT, 0, 0);
+    window->specialKeys(arrowKey::right, 0, 0);
     EXPECT_EQ(window->state.partyDirection, 1);
     EXPECT_EQ(record.frames.size(), 3u);
     window->reshape(700, 500);
@@ -82,7 +82,7 @@ TEST_F(PlatformWindowTest, AnotherGameStartsAfreshFromItsTitleWithItsOwnNotice) 
     window->keyboard('\r', 0, 0);
     window->keyboard('-', 0, 0);
     window->keyboard('i', 0, 0);
-    window->specialKeys(Window::KEY_DOWN, 0, 0);
+    window->specialKeys(arrowKey::down, 0, 0);
     window->state.tags.assign(10, true);
     window->notice = "first";
 

@@ -1,4 +1,4 @@
-#include "ui/texture_manager.hpp"
+#include "ui/renderers/texture_manager.hpp"
 
 #include "ui_fixture.hpp"
 

@@ -5,8 +5,8 @@
 
 #include "data/rpg.hpp"
 #include "support/placement_fixture.hpp"
-#include "ui/graphic_arguments.hpp"
 #include "ui/graphics_backend.hpp"
+#include "ui/renderers/graphic_arguments.hpp"
 #include "ui/window.hpp"
 
 #include <gtest/gtest.h>
@@ -107,8 +107,8 @@ class TestWindow : public Window {
     }
 
     int getTime() override { return now; }
-    void keyboard(unsigned char key, int, int) override { keyPressed(key); }
-    void specialKeys(int key, int, int) override { specialKeyPressed(key); }
+    void keyboard(unsigned char key, int, int) override { perform(commandOfCharacter(key)); }
+    void specialKeys(int key, int, int) override { perform(commandOfSpecialKey(key)); }
     void reshape(int width, int height) override { fitView(width, height); }
     void draw() override {
         backend->clear();

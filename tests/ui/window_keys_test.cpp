@@ -103,13 +103,13 @@ TEST_F(WindowKeysTest, ArrowsWalkTurnAndWaitForTheStepToEnd) {
     open();
     // A wall on the right side of the party's tile (5, 3).
     rpg->maps.at(0)->passability.row(3)[5] = 2;
-    pressSpecial(Window::KEY_RIGHT);
+    pressSpecial(arrowKey::right);
     EXPECT_EQ(window->state.partyDirection, 1) << "a blocked step still turns the party";
     EXPECT_TRUE(window->state.standing());
-    pressSpecial(Window::KEY_DOWN);
+    pressSpecial(arrowKey::down);
     EXPECT_EQ(window->state.partyDirection, 2);
     EXPECT_FALSE(window->state.standing());
-    pressSpecial(Window::KEY_LEFT);
+    pressSpecial(arrowKey::left);
     EXPECT_EQ(window->state.partyDirection, 2) << "between tiles nothing happens";
     EXPECT_EQ(window->state.trail.back(), Point2D(100, 80));
 }
@@ -139,13 +139,13 @@ TEST_F(WindowKeysTest, ABumpOnADoorIsNoStep) {
             window->main();
         }
     };
-    pressAndWait(Window::KEY_RIGHT);
+    pressAndWait(arrowKey::right);
     EXPECT_EQ(window->state.currentMap, 0) << "a bump on the start tile";
-    pressAndWait(Window::KEY_LEFT);
-    pressAndWait(Window::KEY_RIGHT);
+    pressAndWait(arrowKey::left);
+    pressAndWait(arrowKey::right);
     ASSERT_EQ(window->state.currentMap, 1) << "a step onto the door";
     EXPECT_EQ(window->state.partyPosition, Point2D(40, 40));
-    pressAndWait(Window::KEY_RIGHT);
+    pressAndWait(arrowKey::right);
     EXPECT_EQ(window->state.currentMap, 1) << "a bump on the arrival tile";
     EXPECT_EQ(window->state.partyDirection, 1);
 }
@@ -155,7 +155,7 @@ TEST_F(WindowKeysTest, UpAndDownSwitchTheChoiceInATextbox) {
     window->state.mode = State::TEXTBOX;
     window->state.setMenuItem(7);
     std::vector<int> items;
-    for (int key : {Window::KEY_UP, Window::KEY_DOWN, Window::KEY_UP, Window::KEY_LEFT}) {
+    for (int key : {arrowKey::up, arrowKey::down, arrowKey::up, arrowKey::left}) {
         pressSpecial(key);
         items.push_back(window->state.getMenuItem());
     }

@@ -66,7 +66,7 @@ TEST_F(WindowTickTest, AKeyActsAtOnceButTheTickWaitsForItsTime) {
 TEST_F(WindowTickTest, MapModeAnimatesEveryTickAndWalksEverySecondTick) {
     animateByOne();
     window->state.mode = State::MAP;
-    window->specialKeys(Window::KEY_RIGHT, 0, 0);
+    window->specialKeys(arrowKey::right, 0, 0);
     ASSERT_FALSE(window->state.standing());
     std::vector<int> tiles;
     std::vector<int> partyX;
@@ -107,7 +107,9 @@ TEST_F(WindowTickTest, TheTitleIsDrawnTwiceThenOnlyWhenSomethingChanges) {
         return window->frames;
     };
     EXPECT_EQ(framesAfterTick(), 1);
+    EXPECT_FALSE(window->waitsForInput()) << "a frame is still owed";
     EXPECT_EQ(framesAfterTick(), 2) << "the first frame is cleared to white, the second to black";
+    EXPECT_TRUE(window->waitsForInput()) << "the drawn title changes only on a key";
     EXPECT_EQ(framesAfterTick(), 2) << "an unchanged title is not drawn again";
     window->now = time += 56;
     window->keyboard('x', 0, 0);
@@ -115,11 +117,13 @@ TEST_F(WindowTickTest, TheTitleIsDrawnTwiceThenOnlyWhenSomethingChanges) {
     window->now = time += 56;
     window->reshape(700, 500);
     EXPECT_EQ(window->frames, 3);
+    EXPECT_TRUE(window->waitsForInput());
     window->now = time += 56;
     window->keyboard('\r', 0, 0);
     EXPECT_EQ(window->state.mode, State::MAP);
     EXPECT_EQ(window->frames, 4) << "the map replaces the title";
     EXPECT_EQ(framesAfterTick(), 4) << "a map where nothing moves is not drawn again";
+    EXPECT_FALSE(window->waitsForInput()) << "the map's clock moves tiles and the party";
 }
 
 TEST_F(WindowTickTest, AFrameIsDrawnOnlyWhenThePictureChanges) {
@@ -152,7 +156,7 @@ TEST_F(WindowTickTest, AFrameIsDrawnOnlyWhenThePictureChanges) {
 
     // A step moves the picture on every map update (every second tick) until it ends.
     window->now = time;
-    window->specialKeys(Window::KEY_RIGHT, 0, 0);
+    window->specialKeys(arrowKey::right, 0, 0);
     EXPECT_EQ(framesOver(10), 5);
     EXPECT_TRUE(window->state.standing());
     EXPECT_EQ(framesOver(10), 0);
@@ -191,9 +195,8 @@ TEST_F(WindowTickTest, DrawingOnlyOnChangeLeavesTheGameItsTiming) {
     }
     auto run = [](TestWindow& w) {
         std::vector<std::vector<int>> states;
-        const int keys[] = {
-            '\r',          Window::KEY_RIGHT, Window::KEY_DOWN, Window::KEY_DOWN, Window::KEY_LEFT,
-            Window::KEY_UP};
+        const int keys[] = {'\r',           arrowKey::right, arrowKey::down,
+                            arrowKey::down, arrowKey::left,  arrowKey::up};
         int time = 0;
         for (int tick = 0; tick < 80; ++tick) {
             if (tick % 13 == 3) {
@@ -245,7 +248,7 @@ TEST(WindowWithoutGame, StaysInNoGameAndDrawsNothing) {
     for (unsigned char key : keys) {
         window.now = time += 56;
         window.keyboard(key, 0, 0);
-        window.specialKeys(Window::KEY_UP, 0, 0);
+        window.specialKeys(arrowKey::up, 0, 0);
     }
     EXPECT_EQ(window.state.mode, State::NO_GAME);
     EXPECT_EQ(window.state.zoom, 1.0);

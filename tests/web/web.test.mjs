@@ -2,13 +2,14 @@
 // 127.0.0.1, archives opened through the page as a user would, keys, taps and a gamepad, and
 // the canvas compared with the desktop window's pictures of the same game on the same keys.
 //
-// Environment: WEB_SITE (the built site), WEB_REFERENCE_DIR (sample.rpg and the desktop's
-// pictures, from web_reference), CHROMIUM (the browser; chromium on PATH by default), and
-// WEB_SHOTS (where the canvas pictures are saved for a person to look at).
+// Environment: WEB_SITE (the built site), WEB_REFERENCE_DIR (sample.rpg, checker.rpg and the
+// desktop's pictures, from web_reference), CHROMIUM (the browser; chromium on PATH by default),
+// and WEB_SHOTS (where the canvas pictures and the page's screenshots are saved for a person to
+// look at).
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync,
-        writeFileSync} from 'node:fs';
+import {copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync,
+        truncateSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {PNG} from 'pngjs';
@@ -80,6 +81,7 @@ before(async () => {
   const site = join(workDir, 'site');
   cpSync(siteDir, site, {recursive: true});
   copyFileSync(join(referenceDir, 'sample.rpg'), join(site, 'sample.rpg'));
+  copyFileSync(join(referenceDir, 'checker.rpg'), join(site, 'checker.rpg'));
   server = await serveSite(site);
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await launchChromium();
@@ -93,7 +95,10 @@ after(async () => {
 
 // A new page on the site; every error the page raises or logs fails the test at its end, but
 // those the test expects.
-async function openPage(t, address = '/', {setUp = async () => {}, expected = null} = {}) {
+// Whatever the page's security policy refused is kept in window.refused, and fails the test
+// unless it expects it.
+async function openPage(t, address = '/', {setUp = async () => {}, expected = null,
+                                         refusals = false} = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -102,9 +107,16 @@ async function openPage(t, address = '/', {setUp = async () => {}, expected = nu
       errors.push(message.text());
     }
   });
+  await page.evaluateOnNewDocument(() => {
+    window.refused = [];
+    document.addEventListener('securitypolicyviolation',
+                              (event) => window.refused.push(event.effectiveDirective));
+  });
   t.after(async () => {
+    const refused = await page.evaluate(() => window.refused).catch(() => []);
     await page.close();
     assert.deepEqual(errors, [], 'the page reported errors');
+    if (!refusals) assert.deepEqual(refused, [], 'the security policy refused something');
   });
   await setUp(page);
   await page.goto(origin + address);
@@ -151,6 +163,16 @@ function borderRing(picture, colour, width) {
   return (x, y) => inside(x, y, width) && !inside(x, y, 0);
 }
 
+// In the page: whether the picture is shown `width` CSS pixels across (the canvas is scaled by
+// a transform, so its own client width stays 640).
+function shownWidthIs(width) {
+  return Math.round(document.getElementById('canvas').getBoundingClientRect().width) === width;
+}
+
+function overlap(a, b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 async function noticeText(page) {
   return page.$eval('#notice', (element) => element.textContent);
 }
@@ -165,18 +187,24 @@ describe('the web player', () => {
     assert.equal(await page.$eval('#touch', (element) => element.hidden), true,
                  'no touch controls without a touch screen');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+    assert.equal(await page.title(), 'The Lantern of Brookhollow', 'the title of its browse text');
+    assert.equal(await page.$eval('#file', (input) => input.labels[0].textContent),
+                 'Play your own game:');
+    assert.equal(await page.$eval('#log-count', (element) => element.textContent), 'no lines');
 
-    // Scaled by whole numbers to fit: twice the size in a window that has room for it.
+    // Scaled by whole numbers where they fill the room, else by the largest fraction.
     const size = async (width) => {
-      await page.waitForFunction((w) => document.getElementById('canvas').clientWidth === w,
-                                 {timeout: 2000}, width).catch(() => {});
-      return page.$eval('#canvas', (c) => [c.clientWidth, c.clientHeight, c.width, c.height]);
+      await page.waitForFunction(shownWidthIs, {timeout: 2000}, width).catch(() => {});
+      return page.$eval('#canvas', (c) => {
+        const box = c.getBoundingClientRect();
+        return [Math.round(box.width), Math.round(box.height), c.width, c.height];
+      });
     };
     assert.deepEqual(await size(640), [640, 400, 640, 400]);
     await page.setViewport({width: 1400, height: 1000});
     assert.deepEqual(await size(1280), [1280, 800, 640, 400]);
     await page.setViewport({width: 1200, height: 1000});
-    assert.deepEqual(await size(640), [640, 400, 640, 400]);
+    assert.deepEqual(await size(1184), [1184, 740, 640, 400], 'twice would not fit, once is half');
   });
 
   test('an archive from the file input: title, map and a step as on the desktop', async (t) => {
@@ -229,6 +257,11 @@ describe('the web player', () => {
     }
     await sleep(SETTLE_MS);
     assert.equal(await page.evaluate(() => window.scrollY), 0);
+
+    // The same file chosen again starts the game again from its title.
+    await openThroughFileInput(page, join(referenceDir, 'sample.rpg'), 3);
+    assertSameAsDesktop(await canvasPicture(page, 'web-title-again'), 'desktop-title');
+    assert.equal(await page.title(), 'sample.rpg', 'a game without names is called by its file');
   });
 
   test('a broken or too large file shows the notice, and the log what the player printed',
@@ -248,20 +281,74 @@ describe('the web player', () => {
     await openThroughFileInput(page, sample, 2);
     assert.equal(await noticeText(page), '', 'a good archive takes the notice away');
 
-    // One lump no rule knows, then bytes that are no lump: nothing to play.
-    const broken = join(workDir, 'broken.rpg');
-    writeFileSync(broken, Buffer.concat([Buffer.from('README\0'), Buffer.from([0, 0, 10, 0]),
-                                         Buffer.alloc(10, 7), Buffer.from([0xff, 0xfe, 0x01])]));
-    await openThroughFileInput(page, broken, 3);
-    assert.equal(await noticeText(page), 'broken.rpg: the archive holds no map');
+    // The window's notice, and below it what is wrong with the file.
+    const broken = (name, bytes) => {
+      writeFileSync(join(workDir, name), bytes);
+      return join(workDir, name);
+    };
+    const sampleBytes = readFileSync(sample);
+    const cases = [
+      // One lump no rule knows, then bytes that are no lump.
+      ['broken.rpg', Buffer.concat([Buffer.from('README\0'), Buffer.from([0, 0, 10, 0]),
+                                    Buffer.alloc(10, 7), Buffer.from([0xff, 0xfe, 0x01])]),
+       /^this is not a game archive: no lump of a game could be read from its 24 bytes$/],
+      ['empty.rpg', Buffer.alloc(0), /^the file is empty \(0 bytes\)$/],
+      ['cut.rpg', sampleBytes.subarray(0, 2048),
+       /^the archive is cut short: lump "SAMPLE\.[A-Z0-9]+" at offset \d+ should hold \d+ bytes, but the file ends after \d+ of them$/],
+    ];
+    let opened = 2;
+    for (const [name, bytes, detail] of cases) {
+      await openThroughFileInput(page, broken(name, bytes), ++opened);
+      assert.equal(await noticeText(page), name + ': the archive holds no map');
+      assert.match(await page.$eval('#problem', (element) => element.textContent), detail, name);
+    }
     const log = await page.$eval('#log-lines', (element) => element.textContent);
     assert.match(log, /^README :: 10$/m);
     assert.match(log, /^rpgplay: broken\.rpg: the archive holds no map$/m);
+    assert.match(log, /^rpgplay: broken\.rpg: this is not a game archive/m);
     assert.match(log, /^rpgplay: cannot open huge\.rpg: 300 MB/m);
+    const lines = log.split('\n').length - 1;
+    assert.equal(await page.$eval('#log-count', (element) => element.textContent), `${lines} lines`);
 
-    await openThroughFileInput(page, sample, 4);
+    await openThroughFileInput(page, sample, ++opened);
     assert.equal(await noticeText(page), '');
+    assert.equal(await page.$eval('#problem', (element) => element.textContent), '');
     assert.deepEqual(colourAt(await canvasPicture(page, 'web-after-broken'), 320, 200), MAGENTA);
+  });
+
+  test('with "Keep my place" the same archive chosen again goes on from the same place',
+       async (t) => {
+    const page = await openPage(t);
+    await waitForArchive(page);
+    const sample = join(referenceDir, 'sample.rpg');
+    await openThroughFileInput(page, sample, 2);
+    await page.keyboard.press('Enter');
+    await sleep(SETTLE_MS);
+    await page.keyboard.press('ArrowRight');
+    await sleep(STEP_MS);
+    await page.click('#keep-place');
+
+    await openThroughFileInput(page, sample, 3);
+    const kept = await canvasPicture(page, 'web-kept-place');
+    assert.deepEqual(colourAt(kept, 320, 200), RED, 'on the map, not the title');
+    assert.deepEqual(colourAt(kept, 80, 40), BLUE, 'one step right of the start, as before');
+    assertSameAsDesktop(kept, 'desktop-step');
+
+    // A broken file of that name leaves the game running, with the reason over it.
+    mkdirSync(join(workDir, 'keep'), {recursive: true});
+    const broken = join(workDir, 'keep', 'sample.rpg');
+    writeFileSync(broken, 'not an archive');
+    await openThroughFileInput(page, broken, 4);
+    assert.match(await noticeText(page), /the archive holds no map/);
+    assert.deepEqual(colourAt(await canvasPicture(page, 'web-kept-broken'), 80, 40), BLUE);
+    await openThroughFileInput(page, sample, 5);
+    assert.equal(await noticeText(page), '');
+
+    // Another archive (by its name, here the same bytes) starts from its title, ticked or not.
+    const other = join(workDir, 'keep', 'other.rpg');
+    copyFileSync(sample, other);
+    await openThroughFileInput(page, other, 6);
+    assert.deepEqual(colourAt(await canvasPicture(page, 'web-other-game'), 320, 200), MAGENTA);
   });
 
   test('an archive dropped on the page plays', async (t) => {
@@ -272,7 +359,7 @@ describe('the web player', () => {
       const data = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
       const transfer = new DataTransfer();
       transfer.items.add(new File([data], 'dropped.rpg'));
-      document.getElementById('help').dispatchEvent(
+      document.getElementById('help-keys').dispatchEvent(
           new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
     }, bytes);
     await waitForArchive(page, 2);
@@ -290,6 +377,9 @@ describe('the web player', () => {
     await page.goto(origin + '/?game=missing.rpg');
     await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
     assert.equal(await noticeText(page), 'cannot open missing.rpg: the server answered 404');
+    await page.goto(origin + '/?game=%E0%A4%A');
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+    assert.equal(await noticeText(page), 'cannot open %E0%A4%A: not an address');
   });
 
   test('a browser without WebGL is told so, without errors', async () => {
@@ -322,8 +412,7 @@ describe('the web player', () => {
     const canvasBox = await (await page.$('#canvas')).boundingBox();
     const centre = async (selector) => {
       const box = await (await page.$(selector)).boundingBox();
-      assert.ok(box.y >= canvasBox.y + canvasBox.height || box.x >= canvasBox.x + canvasBox.width,
-                selector + ' lies over the picture');
+      assert.ok(!overlap(box, canvasBox), selector + ' lies over the picture');
       return [box.x + box.width / 2, box.y + box.height / 2];
     };
     const action = await centre('#action');
@@ -378,5 +467,257 @@ describe('the web player', () => {
     await sleep(STEP_MS);
     assert.ok(npcLeftEdge(await canvasPicture(page, 'pad-held')) <= 300 - 40 * 2,
               'holding the d-pad walks at least two more tiles');
+  });
+});
+
+// The picture's device pixels on screen: the viewport's screenshot cut to the canvas.
+async function shownPicture(page, name) {
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  const box = await page.$eval('#canvas', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return [r.x, r.y, r.width, r.height];
+  });
+  const shot = PNG.sync.read(await page.screenshot({path: join(shotsDir, name + '.png')}));
+  const [left, top] = [Math.round(box[0] * ratio), Math.round(box[1] * ratio)];
+  const [width, height] = [Math.round(box[2] * ratio), Math.round(box[3] * ratio)];
+  const picture = new PNG({width, height});
+  PNG.bitblt(shot, picture, left, top, width, height, 0, 0);
+  return picture;
+}
+
+// The runs of one colour along a row (or a column) of a picture, without the first and the
+// last, which the edge may cut: [colour, length] pairs.
+function innerRuns(picture, along, index) {
+  const length = along === 'row' ? picture.width : picture.height;
+  const at = (i) => colourAt(picture, along === 'row' ? i : index, along === 'row' ? index : i).join();
+  const runs = [];
+  for (let i = 0; i < length; i += 1) {
+    if (runs.length && runs[runs.length - 1][0] === at(i)) {
+      runs[runs.length - 1][1] += 1;
+    } else {
+      runs.push([at(i), 1]);
+    }
+  }
+  return runs.slice(1, -1);
+}
+
+describe('the page on every screen', () => {
+  // Phones held upright and sideways and two common desktop windows, at 1, 2 and 3 device
+  // pixels a CSS pixel. `whole`: whether a whole number of device pixels a picture pixel fills
+  // the room, or the picture takes the largest fraction that fits.
+  const screens = [
+    {width: 390, height: 844, touch: true, whole: [false, true, false]},
+    {width: 844, height: 390, touch: true, whole: [false, false, true]},
+    {width: 1280, height: 800, touch: false, whole: [false, true, true]},
+    {width: 1920, height: 1080, touch: false, whole: [true, true, true]},
+  ];
+  for (const screen of screens) {
+    for (const ratio of [1, 2, 3]) {
+      const name = `${screen.width}x${screen.height}@${ratio}`;
+      test(`${name}: the picture fits, sharp, with the controls around it`, async (t) => {
+        const page = await openPage(t, '/?game=checker.rpg', {
+          setUp: (p) => p.setViewport({width: screen.width, height: screen.height,
+                                       deviceScaleFactor: ratio, isMobile: screen.touch,
+                                       hasTouch: screen.touch}),
+        });
+        await waitForArchive(page);
+        const canvasBox = await (await page.$('#canvas')).boundingBox();
+        const picture = await shownPicture(page, 'layout-' + name);
+        const scale = picture.width / 640;
+
+        // The shape of the game's picture, in whole device pixels, inside the window.
+        assert.equal(picture.width * 5, picture.height * 8, `${picture.width} x ${picture.height}`);
+        assert.equal(picture.width % 640 === 0, screen.whole[ratio - 1],
+                     `${picture.width} device pixels across`);
+        assert.ok(canvasBox.x >= 0 && canvasBox.y >= 0 &&
+                  canvasBox.x + canvasBox.width <= screen.width + 0.5 &&
+                  canvasBox.y + canvasBox.height <= screen.height + 0.5, 'inside the window');
+        const [scrollWidth, scrollHeight] = await page.evaluate(
+            () => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+        assert.ok(scrollWidth <= screen.width, 'no scrolling sideways');
+        if (screen.width === 390 && ratio === 3) {
+          assert.ok(canvasBox.width >= 0.9 * screen.width, `${canvasBox.width} CSS pixels across`);
+        }
+
+        // Sharp: the title's one-pixel squares (two window pixels each way) come out as squares
+        // of magenta and green only, none more than one device pixel wider than another.
+        const sizes = [Math.floor(2 * scale), Math.ceil(2 * scale)];
+        for (const along of ['row', 'column']) {
+          const count = along === 'row' ? picture.height : picture.width;
+          for (let i = 3; i < count; i += Math.floor(count / 7)) {
+            const runs = innerRuns(picture, along, i);
+            assert.ok(runs.length >= 190, `${along} ${i}: ${runs.length} squares`);
+            for (const [colour, size] of runs) {
+              assert.ok(colour === MAGENTA.join() || colour === [0, 255, 0].join(),
+                        `${along} ${i}: colour ${colour}, blurred`);
+              assert.ok(sizes.includes(size), `${along} ${i}: a square ${size} wide, not ${sizes}`);
+            }
+          }
+        }
+
+        // The help and the controls that this screen has.
+        const shown = (selector) => page.$eval(selector, (e) => e.getClientRects().length > 0);
+        assert.equal(await shown('#help-touch'), screen.touch);
+        assert.equal(await shown('#help-keys'), !screen.touch);
+        assert.equal(await shown('#touch button'), screen.touch);
+        if (screen.touch) {
+          const pad = await (await page.$('#pad')).boundingBox();
+          const action = await (await page.$('#action')).boundingBox();
+          assert.ok(!overlap(pad, canvasBox) && !overlap(action, canvasBox));
+          if (screen.width > screen.height) {
+            assert.ok(pad.x + pad.width <= canvasBox.x, 'the pad left of the picture');
+            assert.ok(action.x >= canvasBox.x + canvasBox.width, 'the button right of it');
+            assert.ok(scrollHeight <= screen.height, 'the page does not scroll');
+          } else {
+            assert.ok(pad.y >= canvasBox.y + canvasBox.height, 'the pad below the picture');
+          }
+        }
+      });
+    }
+  }
+
+  test('on a phone the notice and what is wrong with the file can be read', async (t) => {
+    const page = await openPage(t, '/', {
+      setUp: (p) => p.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                                   hasTouch: true}),
+    });
+    await waitForArchive(page);
+    const empty = join(workDir, 'nothing.rpg');
+    writeFileSync(empty, '');
+    await openThroughFileInput(page, empty, 2);
+    await shownPicture(page, 'layout-phone-notice');
+    const box = async (selector) => (await page.$(selector)).boundingBox();
+    const [canvasBox, noticeBox, problemBox] =
+        [await box('#canvas'), await box('#notice'), await box('#problem')];
+    for (const selector of ['#notice', '#problem']) {
+      const size = await page.$eval(selector, (e) => parseFloat(getComputedStyle(e).fontSize));
+      assert.ok(size >= 12, `${selector}: ${size} CSS pixels high`);
+    }
+    assert.equal(await page.$eval('#problem', (e) => e.textContent), 'the file is empty (0 bytes)');
+    assert.ok(problemBox.y >= noticeBox.y + noticeBox.height, 'below the notice');
+    for (const text of [noticeBox, problemBox]) {
+      assert.ok(text.x >= canvasBox.x && text.x + text.width <= canvasBox.x + canvasBox.width &&
+                text.y + text.height <= canvasBox.y + canvasBox.height, 'on the picture');
+    }
+  });
+
+  test('full screen, from its key or its button, shows the largest picture the screen holds',
+       async (t) => {
+    const page = await openPage(t);
+    await page.setViewport({width: 1280, height: 800});
+    await waitForArchive(page);
+    const width = () => page.$eval('#canvas', (c) => Math.round(c.getBoundingClientRect().width));
+    const before = await width();
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 5000});
+    await page.waitForFunction(shownWidthIs, {timeout: 5000}, 1280);
+    assert.deepEqual(await page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height].map(Math.round);
+    }), [0, 0, 1280, 800]);
+    await page.keyboard.press('f');
+    await page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
+    await page.waitForFunction(shownWidthIs, {timeout: 5000}, before);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 5000});
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  });
+
+  test('the page sleeps on the still title and wakes once a tick on a text box', async (t) => {
+    const page = await openPage(t, '/', {
+      setUp: (p) => p.evaluateOnNewDocument(() => {
+        window.timers = 0;
+        const schedule = window.setTimeout;
+        window.setTimeout = function (...rest) {
+          window.timers += 1;
+          return schedule.apply(this, rest);
+        };
+      }),
+    });
+    await page.setViewport({width: 800, height: 700});
+    await waitForArchive(page);
+    await openThroughFileInput(page, join(referenceDir, 'sample.rpg'), 2);
+    const timersOver = async (ms) => {
+      const before = await page.evaluate(() => window.timers);
+      await sleep(ms);
+      return (await page.evaluate(() => window.timers)) - before;
+    };
+    assert.equal(await timersOver(1500), 0, 'wake-ups on the title');
+    // On the NPC's text box the tick goes on (it moves the tiles and a choice's colour).
+    for (const key of ['Enter', 'ArrowRight', 'ArrowDown', 'Enter']) {
+      await page.keyboard.press(key);
+      await sleep(STEP_MS);
+    }
+    assert.deepEqual(colourAt(await canvasPicture(page, 'idle-textbox'), 600, 150), TEAL);
+    const ticks = await timersOver(2000);
+    assert.ok(ticks >= 1 && ticks <= Math.ceil(2000 / 56) + 1, `${ticks} wake-ups in 2 s`);
+  });
+});
+
+describe('the site keeps to its own files', () => {
+  test('its policy comes as a header too, and the page plays under it', async (t) => {
+    const response = await fetch(origin + '/');
+    const page = await response.text();
+    const policy = page.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+    assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
+    assert.equal(response.headers.get('content-security-policy'), policy);
+    assert.equal((await fetch(origin + '/demo.rpg')).headers.get('content-security-policy'),
+                 policy);
+    // openPage fails the test on anything the policy refuses.
+    const played = await openPage(t);
+    await waitForArchive(played);
+    await played.keyboard.press('Enter');
+    await sleep(SETTLE_MS);
+    assert.equal(await noticeText(played), '');
+  });
+
+  test('markup in an archive is shown as text, and a script that got in would not run',
+       async (t) => {
+    const page = await openPage(t, '/', {expected: /Content Security Policy/, refusals: true});
+    await waitForArchive(page);
+    const markup = '<img src=x onerror="window.injected=1">';
+    const hostile = join(workDir, 'hostile.rpg');
+    writeFileSync(hostile, Buffer.concat([readFileSync(join(referenceDir, 'sample.rpg')),
+                                          Buffer.from(markup + '\0'), Buffer.from([0, 0, 5, 0]),
+                                          Buffer.from('<b>x')]));
+    await openThroughFileInput(page, hostile, 2);
+    assert.match(await page.$eval('#log-lines', (e) => e.textContent),
+                 /^<img src=x onerror="window\.injected=1"> :: 5$/m);
+    assert.equal(await page.$$eval('#log img, #log b', (found) => found.length), 0);
+
+    // Were a flaw in the page ever to put markup into it, the policy refuses its scripts.
+    await page.evaluate(() => {
+      document.body.insertAdjacentHTML('beforeend', '<img src="data:," onload="window.injected=2">');
+      const script = document.createElement('script');
+      script.textContent = 'window.injected = 3;';
+      document.body.append(script);
+    });
+    await sleep(SETTLE_MS);
+    assert.equal(await page.evaluate(() => window.injected), undefined);
+    // (Each is refused by the header's policy and by the meta tag's.)
+    assert.deepEqual([...new Set(await page.evaluate(() => window.refused))].sort(),
+                     ['script-src-attr', 'script-src-elem']);
+  });
+
+  test('the server refuses paths that lead out of the folder, through links too', async () => {
+    const folder = join(workDir, 'links');
+    mkdirSync(join(folder, 'site'), {recursive: true});
+    writeFileSync(join(folder, 'secret.txt'), 'secret');
+    writeFileSync(join(folder, 'site', 'index.html'), '<p>page</p>');
+    symlinkSync(join(folder, 'secret.txt'), join(folder, 'site', 'out.txt'));
+    symlinkSync(join(folder, 'site', 'index.html'), join(folder, 'site', 'in.html'));
+    const links = await serveSite(join(folder, 'site'));
+    try {
+      const address = `http://127.0.0.1:${links.address().port}`;
+      const status = async (path) => (await fetch(address + path)).status;
+      assert.equal(await status('/'), 200);
+      assert.equal(await status('/in.html'), 200, 'a link that stays inside');
+      assert.equal(await status('/out.txt'), 403, 'a link out of the folder');
+      assert.equal(await status('/..%2fsecret.txt'), 403);
+      assert.equal(await status('/missing.txt'), 404);
+      assert.equal(await status('/%E0%A4%A'), 400);
+    } finally {
+      links.close();
+    }
   });
 });

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <system_error>
-#include <unistd.h>
 
 std::string lumpPrefix(const std::string& outputPath) {
     std::string stem = std::filesystem::path(outputPath).stem().string();
@@ -48,7 +46,7 @@ bool compileGame(const std::string& sourceDir, const std::string& prefix, Archiv
     while (dir.size() > 1 && dir.back() == '/') {
         dir.pop_back();
     }
-    return compileSources(DiskFolder(), dir.empty() ? dir : dir + "/", prefix, archive, error,
+    return compileSources(DiskFolder(dir), dir.empty() ? dir : dir + "/", prefix, archive, error,
                           options, warnings);
 }
 
@@ -57,21 +55,19 @@ bool compileSources(const SourceFolder& files, const std::string& root, const st
                     std::vector<std::string>* warnings) {
     const std::string gameText = root + "game.txt";
     GameBuild game;
-    try {
-        readGameSources(files, gameText, gameText, game);
-    } catch (const SourceError& e) {
-        *error = e.what();
-        return false;
-    }
-    for (const GameBuild::Warning& w : game.warnings) {
-        std::string where = w.place.file + ":" + std::to_string(w.place.line) + ": ";
-        if (options.strict) {
-            *error += (error->empty() ? "" : "\n") + where + w.message;
-        } else if (warnings) {
-            warnings->push_back(where + "warning: " + w.message);
+    readGameSources(files, gameText, gameText, game);
+    if (!game.errors.any()) {
+        for (const GameBuild::Warning& w : game.warnings) {
+            SourceMessage::Level level = w.note ? SourceMessage::NOTE : SourceMessage::WARNING;
+            if (options.strict && !w.note) {
+                game.errors.add(w.place, w.message);
+            } else if (warnings) {
+                warnings->push_back(formatSourceMessage({level, w.place, w.message}));
+            }
         }
     }
-    if (!error->empty()) {
+    if (game.errors.any()) {
+        *error = game.errors.report();
         return false;
     }
     const std::string& lumpNames = game.lumpPrefix.empty() ? prefix : game.lumpPrefix;
@@ -97,21 +93,11 @@ bool buildArchive(const std::string& sourceDir, const std::string& output,
         return false;
     }
 
-    // Written beside the target and renamed over it, so a reader never sees half an archive.
-    std::string temporary = output + ".part" + std::to_string(getpid());
+    // Written as a new file beside the target and renamed over it, so a reader never sees half
+    // an archive and nothing planted beside it is written through.
     std::string why;
-    if (!archive.writeFile(temporary, &why)) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    if (!archive.writeFile(output, &why)) {
         *error = output + ": cannot be written: " + why;
-        return false;
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, output, renameError);
-    if (renameError) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        *error = output + ": cannot be written: " + renameError.message();
         return false;
     }
     return true;

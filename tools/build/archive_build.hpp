@@ -19,8 +19,9 @@ struct BuildOptions {
 };
 
 // Reads SOURCE_DIR/game.txt and everything it includes into `archive`, its lump names starting
-// with the sources' `lump-prefix`, or with `prefix` when they give none. False with "file:line: message" in `error` on any mistake; warnings as for
-// buildArchive (dropped when `warnings` is null).
+// with the sources' `lump-prefix`, or with `prefix` when they give none. False on any mistake,
+// with every mistake of the sources in `error` (one "file:line:column: message" a line, then
+// their count); warnings as for buildArchive (dropped when `warnings` is null).
 bool compileGame(const std::string& sourceDir, const std::string& prefix, ArchiveWriter& archive,
                  std::string* error, const BuildOptions& options = {},
                  std::vector<std::string>* warnings = nullptr);
@@ -33,8 +34,9 @@ bool compileSources(const SourceFolder& files, const std::string& root, const st
 
 // Reads SOURCE_DIR/game.txt and everything it includes and writes the archive to `output`.
 // The archive is written whole or not at all: on any mistake the output file is left as it was,
-// and `error` says "file:line: message". What builds but will play wrong goes to `warnings`,
-// one "file:line: warning: message" each; with `strict` those are errors instead.
+// and `error` says what is wrong. What builds but will play wrong goes to `warnings`, one
+// "file:line: warning: message" each; with `strict` those are errors instead, except the notes
+// ("file:line: note: message") about what may well be meant.
 bool buildArchive(const std::string& sourceDir, const std::string& output,
                   const BuildOptions& options, std::string* error,
                   std::vector<std::string>* warnings);

@@ -2,15 +2,17 @@
 #include "png_art.hpp"
 #include "source_parsers.hpp"
 
+#include <array>
+
 namespace {
 
 // Writes `text` with the game font into the art, each font pixel a scale x scale square, with
 // an optional shadow one square down and right.
-void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
+void drawText(GameBuild& game, PixelArt& art, const SourceLine& line) {
     int x0 = line.number(1, -320, 320);
     int y0 = line.number(2, -200, 200);
     int scale = line.number(3, 1, 25);
-    int color = colorByName(game, line.word(4), line.place);
+    int color = colorByName(game, line.word(4), line.wordPlace(4));
     const std::string& text = line.word(5);
     checkFontDraws(game, text, line.place);
     int shadow = -1;
@@ -18,13 +20,17 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
         if (line.word(6) != "shadow") {
             line.fail("expected 'shadow COLOUR', not '" + line.word(6) + "'");
         }
-        shadow = colorByName(game, line.word(7), line.place);
+        shadow = colorByName(game, line.word(7), line.wordPlace(7));
     }
+    // The sides of the picture that cut a pixel of the text off: left, right, top, bottom.
+    std::array<bool, 4> cut{};
     auto plot = [&](int x, int y, int value) {
         if (x >= 0 && x < art.width && y >= 0 && y < art.height) {
             art.values[static_cast<std::size_t>(y * art.width + x)] =
                 static_cast<unsigned char>(value);
+            return;
         }
+        cut[x < 0 ? 0 : x >= art.width ? 1 : y < 0 ? 2 : 3] = true;
     };
     for (int pass = shadow < 0 ? 1 : 0; pass < 2; ++pass) {
         int offset = pass == 0 ? scale : 0;
@@ -45,6 +51,16 @@ void drawText(const GameBuild& game, PixelArt& art, const SourceLine& line) {
                     }
                 }
             }
+        }
+    }
+    static const char* const edges[] = {"left", "right", "top", "bottom"};
+    for (int side = 0; side < 4; ++side) {
+        if (cut[static_cast<std::size_t>(side)]) {
+            game.warn(line.place, "text \"" + text + "\" runs past the backdrop's " + edges[side] +
+                                      " edge (" + std::to_string(art.width) + " x " +
+                                      std::to_string(art.height) +
+                                      " pixels), so it is cut off: move it or make it smaller");
+            break;
         }
     }
 }
@@ -74,7 +90,7 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
     constexpr WordChoice sources[] = {{"scale", 0}, {"png", 1}};
     if (header.words.size() > 2 && chooseWord(header, 2, sources, "a backdrop option") == 1) {
         checkWordCount(header, "backdrop NAME png FILE", 4, 4, nullptr);
-        makeArt = [&game, path = folder / header.word(3), place = header.place] {
+        makeArt = [&game, path = namedFile(folder, header, 3), place = header.place] {
             return readPngArt(path, game, Backdrop::width, Backdrop::height, place);
         };
     } else {
@@ -88,11 +104,12 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
     }
     Lettering lettering;
     KeywordsGiven given;
-    while (moreInBlock(cursor)) {
+    while (moreInKeywordBlock(cursor, backdropLineWords())) {
         readKeywordLine<Lettering>(backdropKeywords, lettering, cursor.take(), given,
                                    "backdrop line");
     }
     auto backdrop = std::make_unique<Backdrop>();
+    KeptOnFailure keep(game, backdrop);
     Backdrop* target = backdrop.get();
     game.settle.push_back([&game, makeArt, lines = std::move(lettering.lines), target] {
         PixelArt art = makeArt();

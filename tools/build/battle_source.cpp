@@ -22,18 +22,19 @@ const WordChoice enemySizeWords[3] = {{"small", 0}, {"medium", 1}, {"large", 2}}
 void readEnemy(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
     int size = chooseWord(line, 2, enemySizeWords, "an enemy size");
     if (line.word(3) != "palette") {
-        line.fail("expected 'palette NAME' after the size");
+        line.failAt(3, "expected 'palette NAME' after the size");
     }
     int pixels = sizeClassPixels[size];
     int scale = artScale(line, 5, pixels);
     if (line.words.size() > 5 && line.word(5) != "scale") {
-        line.fail("unknown enemy option '" + line.word(5) + "'");
+        line.failAt(5, "unknown enemy option '" + line.word(5) + "'");
     }
     auto enemy = std::make_unique<Enemy>();
+    KeptOnFailure keep(game, enemy);
     copyName(enemy->name, line.word(1));
     enemy->size = static_cast<short>(size);
     Enemy* target = enemy.get();
-    game.symbols.later(SymbolKind::Palette, line.word(3 + 1), line.place,
+    game.symbols.later(SymbolKind::Palette, line.word(3 + 1), line.wordPlace(3 + 1),
                        [target](int n) { target->palette = static_cast<short>(n); });
     auto& pictures = size == 0   ? game.rpg.smallEnemyGraphics
                      : size == 1 ? game.rpg.mediumEnemyGraphics
@@ -54,11 +55,12 @@ void readEnemy(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
 // each enemy's picture on the 320 x 200 battle screen.
 void readFormation(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     if (header.word(2) != "backdrop") {
-        header.fail("expected 'backdrop NAME' after the formation's name");
+        header.failAt(2, "expected 'backdrop NAME' after the formation's name");
     }
     auto formation = std::make_unique<EnemyFormation>();
+    KeptOnFailure keep(game, formation);
     EnemyFormation* target = formation.get();
-    game.symbols.later(SymbolKind::Backdrop, header.word(3), header.place,
+    game.symbols.later(SymbolKind::Backdrop, header.word(3), header.wordPlace(3),
                        [target](int n) { target->backdrop = static_cast<short>(n); });
     int slot = 0;
     while (moreInBlock(cursor)) {
@@ -70,11 +72,12 @@ void readFormation(GameBuild& game, SourceCursor& cursor, const SourceLine& head
         std::size_t s = static_cast<std::size_t>(slot++);
         formation->posX[s] = static_cast<short>(line.number(1, -80, 320));
         formation->posY[s] = static_cast<short>(line.number(2, -80, 200));
-        game.symbols.later(SymbolKind::Enemy, line.word(0), line.place,
+        game.symbols.later(SymbolKind::Enemy, line.word(0), line.wordPlace(0),
                            [target, s](int n) { target->enemies[s] = static_cast<short>(n + 1); });
     }
     if (slot == 0) {
-        header.fail("formation '" + header.word(1) + "' has no enemies");
+        // Still defined, so that what names it is not reported as well.
+        game.errors.add(header.place, "formation '" + header.word(1) + "' has no enemies");
     }
     game.symbols.define(SymbolKind::Formation, header.word(1),
                         static_cast<int>(game.rpg.formations.size()), header.place);
@@ -86,19 +89,20 @@ void readFormation(GameBuild& game, SourceCursor& cursor, const SourceLine& head
 // on such a cell counts N off a countdown that starts at 60 to 99.
 void readFormationSet(GameBuild& game, const SourceLine& line) {
     if (line.word(2) != "frequency") {
-        line.fail("expected 'frequency N' after the set's name");
+        line.failAt(2, "expected 'frequency N' after the set's name");
     }
     // A map's zone cell holds the set's number + 1 in one byte.
     if (game.rpg.formationSets.size() >= 255) {
         line.fail("a game has at most 255 formation sets");
     }
     auto set = std::make_unique<EnemyFormationSet>();
+    KeptOnFailure keep(game, set);
     set->battleFrequency = static_cast<short>(line.number(3, 1, 100));
     EnemyFormationSet* target = set.get();
     for (std::size_t i = 4; i < line.words.size(); ++i) {
         std::size_t entry = i - 4;
         game.symbols.later(
-            SymbolKind::Formation, line.words[i], line.place,
+            SymbolKind::Formation, line.words[i], line.wordPlace(i),
             [target, entry](int n) { target->formations[entry] = static_cast<short>(n + 1); });
     }
     game.symbols.define(SymbolKind::FormationSet, line.word(1),

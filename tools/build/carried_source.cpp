@@ -1,12 +1,16 @@
 #include "carried_source.hpp"
 
+#include "data/archive_writer.hpp"
 #include "data/dispatch.hpp"
 #include "keyword_table.hpp"
 #include "source_parsers.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <map>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -120,78 +124,135 @@ void readLayout(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
     }
 }
 
-} // namespace
+// Bytes one more record of `part` (as a count line adds it, all zeros) brings to the archive,
+// measured by writing a small game with it and without it: what the writer makes of a record can
+// be far more than its image (an empty tileset is still a whole picture).
+std::uint64_t newRecordBytes(const RecordPart& part) {
+    static const std::map<std::string_view, std::uint64_t> sizes = [] {
+        auto archiveBytes = [](const RecordPart* grown) {
+            RPG game;
+            findRecordPart("map")->resize(game, 0, 1);
+            if (grown) {
+                grown->resize(game, 0, grown->count(game, 0) + 1);
+            }
+            ArchiveWriter archive;
+            addGame(archive, game, "SIZE");
+            return static_cast<std::uint64_t>(archive.bytes().size());
+        };
+        const std::uint64_t base = archiveBytes(nullptr);
+        std::map<std::string_view, std::uint64_t> found;
+        for (const RecordPart& p : recordParts()) {
+            std::uint64_t grown = archiveBytes(&p);
+            found[p.name] = std::max<std::uint64_t>(grown > base ? grown - base : 0, 1);
+        }
+        return found;
+    }();
+    return sizes.at(part.name);
+}
 
-void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+// Bytes the rows write, and the length of what they cover from offset 0.
+std::pair<std::uint64_t, std::uint64_t>
+rowExtent(const std::vector<std::pair<std::size_t, RecordPart::Bytes>>& runs) {
+    std::uint64_t written = 0;
+    std::uint64_t end = 0;
+    for (const auto& [offset, bytes] : runs) {
+        written += bytes.size();
+        end = std::max<std::uint64_t>(end, offset + bytes.size());
+    }
+    return {written, end};
+}
+
+// Charges what a size and the rows leave to zeros: a record or lump of `size` bytes (or as long
+// as its rows reach) of which the rows write `written`.
+void chargeUnwritten(GameBuild& game, const SourceLine& line, std::uint64_t size,
+                     const std::vector<std::pair<std::size_t, RecordPart::Bytes>>& runs) {
+    auto [written, end] = rowExtent(runs);
+    std::uint64_t whole = std::max(size, end);
+    game.chargeZeroFill(line.place, whole > written ? whole - written : 0);
+}
+
+// lump "NAME" [size N], lump-hex HEX [size N]: a lump no loader rule reads, and its rows.
+void readRawLump(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
     const std::string& key = line.word(0);
-    if (key == "lump" || key == "lump-hex") {
-        RawLump lump{line.word(1), {}, {}};
-        if (key == "lump-hex") {
-            RecordPart::Bytes name = hexBytes(line, lump.name);
-            lump.name.assign(name.begin(), name.end());
+    RawLump lump{line.word(1), {}, {}};
+    if (key == "lump-hex") {
+        RecordPart::Bytes name = hexBytes(line, lump.name);
+        lump.name.assign(name.begin(), name.end());
+    }
+    if (lump.name.size() > 79 || lump.name.find('\0') != std::string::npos) {
+        line.fail("a lump name has at most 79 characters, none of them NUL");
+    }
+    const char* usage = key == "lump" ? "lump \"NAME\" [size N]" : "lump-hex HEX [size N]";
+    lump.declaredSize = sizeWords(line, 2, usage, INT32_MIN, INT32_MAX);
+    lump.data = rawBytes(cursor);
+    game.carried.lumps.push_back(std::move(lump));
+}
+
+// lumps: a run of whole lumps, headers and all, carried as one block of bytes.
+void readLumps(GameBuild& game, SourceCursor& cursor, const SourceLine&) {
+    game.carried.lumps.push_back({"", rawBytes(cursor), {}, true});
+}
+
+void readTail(GameBuild& game, SourceCursor& cursor, const SourceLine&) {
+    RecordPart::Bytes bytes = rawBytes(cursor);
+    if (game.carried.tail.empty()) {
+        game.carried.tail = std::move(bytes); // megabytes, often
+    } else {
+        game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
+    }
+}
+
+void readArchiveName(GameBuild& game, SourceCursor&, const SourceLine& line) {
+    for (std::size_t i : {1u, 2u}) {
+        if (line.word(i).size() > Archinym::lineCapacity) {
+            line.fail("an archive name line has at most 79 characters");
         }
-        if (lump.name.size() > 79 || lump.name.find('\0') != std::string::npos) {
-            line.fail("a lump name has at most 79 characters, none of them NUL");
+    }
+    game.carried.archiveName = std::make_pair(line.word(1), line.word(2));
+}
+
+void readLumpBytes(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+    LumpPatch patch{line.word(1), {}, {}};
+    if (line.words.size() > 2) {
+        checkWordCount(line, "lump-bytes KEY [size N]", 4, 4, nullptr);
+        if (line.word(2) != "size") {
+            line.fail("expected 'size N', not '" + line.word(2) + "'");
         }
-        const char* usage = key == "lump" ? "lump \"NAME\" [size N]" : "lump-hex HEX [size N]";
-        lump.declaredSize = sizeWords(line, 2, usage, INT32_MIN, INT32_MAX);
-        lump.data = rawBytes(cursor);
-        game.carried.lumps.push_back(std::move(lump));
-        return;
+        patch.size = static_cast<std::size_t>(line.number(3, 0, maxCarriedImage));
     }
-    if (key == "lumps") {
-        game.carried.lumps.push_back({"", rawBytes(cursor), {}, true});
-        return;
-    }
-    if (key == "tail") {
-        RecordPart::Bytes bytes = rawBytes(cursor);
-        if (game.carried.tail.empty()) {
-            game.carried.tail = std::move(bytes); // megabytes, often
-        } else {
-            game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
-        }
-        return;
-    }
-    if (key == "layout") {
-        readLayout(game, cursor, line);
-        return;
-    }
-    if (key == "archive-name") {
-        for (std::size_t i : {1u, 2u}) {
-            if (line.word(i).size() > Archinym::lineCapacity) {
-                line.fail("an archive name line has at most 79 characters");
-            }
-        }
-        game.carried.archiveName = std::make_pair(line.word(1), line.word(2));
-        return;
-    }
-    if (key == "lump-bytes") {
-        LumpPatch patch{line.word(1), {}, {}};
-        if (line.words.size() > 2) {
-            checkWordCount(line, "lump-bytes KEY [size N]", 4, 4, nullptr);
-            if (line.word(2) != "size") {
-                line.fail("expected 'size N', not '" + line.word(2) + "'");
-            }
-            patch.size = static_cast<std::size_t>(line.number(3, 0, maxCarriedImage));
-        }
-        patch.runs = readRuns(cursor);
-        game.carried.patches.push_back(std::move(patch));
-        return;
-    }
-    const RecordPart& part = partNamed(line);
-    std::size_t at = 2;
+    patch.runs = readRuns(cursor);
+    chargeUnwritten(game, line, patch.size.value_or(0), patch.runs);
+    game.carried.patches.push_back(std::move(patch));
+}
+
+// The part a count or carry line names, its map for a per-map part, and the next word's place.
+struct PartWords {
+    const RecordPart& part;
     int map = 0;
-    if (part.perMap) {
-        map = line.number(at++, 0, maxMapNumber);
+    std::size_t next = 2;
+};
+
+PartWords partWords(const SourceLine& line) {
+    PartWords words{partNamed(line)};
+    if (words.part.perMap) {
+        words.map = line.number(words.next++, 0, maxMapNumber);
     }
-    if (key == "count") {
-        checkWordCount(line, "count PART [MAP] N", at + 1, at + 1, nullptr);
-        auto count = static_cast<std::size_t>(line.number(at, 0, maxCarriedCount));
-        game.carried.counts.push_back({&part, map, count});
-        return;
-    }
-    CarriedRecord record{&part, map, 0, {}, {}};
-    if (part.indexed) {
+    return words;
+}
+
+void readCount(GameBuild& game, SourceCursor&, const SourceLine& line) {
+    const PartWords words = partWords(line);
+    checkWordCount(line, "count PART [MAP] N", words.next + 1, words.next + 1, nullptr);
+    auto count = static_cast<std::size_t>(line.number(words.next, 0, maxCarriedCount));
+    game.chargeZeroFill(line.place, count * newRecordBytes(words.part));
+    game.carried.counts.push_back({&words.part, words.map, count});
+}
+
+void readCarry(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+    const PartWords words = partWords(line);
+    std::size_t at = words.next;
+    CarriedRecord record{&words.part, words.map, 0, {}, {}};
+    if (words.part.indexed) {
         record.index = static_cast<std::size_t>(line.number(at++, 0, maxCarriedCount - 1));
     }
     if (line.words.size() > at) {
@@ -202,5 +263,34 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
         record.size = static_cast<std::size_t>(line.number(at + 1, 0, maxCarriedImage));
     }
     record.runs = readRuns(cursor);
+    if (record.size) {
+        chargeUnwritten(game, line, *record.size, record.runs);
+    }
     game.carried.records.push_back(std::move(record));
+}
+
+// The carried keywords and their readers; the top-level table checks their word counts.
+struct CarriedKeyword {
+    const char* word;
+    void (*read)(GameBuild& game, SourceCursor& cursor, const SourceLine& line);
+};
+
+constexpr CarriedKeyword carriedKeywords[] = {
+    {"lump", readRawLump},         {"lump-hex", readRawLump},
+    {"lumps", readLumps},          {"tail", readTail},
+    {"layout", readLayout},        {"archive-name", readArchiveName},
+    {"lump-bytes", readLumpBytes}, {"count", readCount},
+    {"carry", readCarry},
+};
+
+} // namespace
+
+void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+    for (const CarriedKeyword& keyword : carriedKeywords) {
+        if (line.word(0) == keyword.word) {
+            keyword.read(game, cursor, line);
+            return;
+        }
+    }
+    line.fail("unknown carried keyword '" + line.word(0) + "'");
 }

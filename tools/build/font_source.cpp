@@ -47,6 +47,9 @@ void readGlyphs(GameBuild& game, SourceCursor& cursor, const SourceLine& header)
 }
 
 void checkFontDraws(const GameBuild& game, const std::string& text, const SourcePlace& place) {
+    if (game.fontBroken) {
+        throw AlreadyReported();
+    }
     for (char c : text) {
         auto code = static_cast<unsigned char>(c);
         if (code != ' ' && game.rpg.font->characters[code] == Character()) {

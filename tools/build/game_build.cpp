@@ -1,5 +1,7 @@
 #include "game_build.hpp"
 
+#include "io/file_read.hpp"
+
 GameBuild::GameBuild() {
     colorOfChar.fill(-1);
     rpg.masterPalette = std::make_unique<MasterPalette>();
@@ -25,10 +27,35 @@ std::size_t tagCondition(GameBuild& game, const SourceLine& line, std::size_t at
         return 1;
     }
     if (w == "not") {
-        game.symbols.later(SymbolKind::Tag, line.word(at + 1), line.place,
+        game.symbols.later(SymbolKind::Tag, line.word(at + 1), line.wordPlace(at + 1),
                            [set](int n) { set(-n); });
         return 2;
     }
-    game.symbols.later(SymbolKind::Tag, w, line.place, std::move(set));
+    game.symbols.later(SymbolKind::Tag, w, line.wordPlace(at), std::move(set));
     return 1;
+}
+
+std::uint64_t GameBuild::zeroFillLimit() const {
+    return zeroFillPerSourceByte * sourceBytes + zeroFillBase;
+}
+
+void GameBuild::chargeZeroFill(const SourcePlace& place, std::uint64_t bytes) {
+    zeroFill += bytes;
+    if (zeroFill > zeroFillLimit()) {
+        place.fail("the carried blocks so far leave " + std::to_string(zeroFill) +
+                   " bytes that no row writes to be filled with zeros; a build may fill at most " +
+                   std::to_string(zeroFillPerSourceByte) + " times its sources' size plus " +
+                   byteSizeText(zeroFillBase) + " (" + std::to_string(zeroFillLimit()) +
+                   " bytes here)");
+    }
+}
+
+std::filesystem::path namedFile(const std::filesystem::path& folder, const SourceLine& line,
+                                std::size_t word) {
+    const std::string& name = line.word(word);
+    if (std::filesystem::path(name).is_absolute()) {
+        line.fail(name + " is an absolute path; the sources name their files relative to the "
+                         "file that names them, inside the sources folder");
+    }
+    return folder / name;
 }

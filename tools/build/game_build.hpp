@@ -3,9 +3,11 @@
 #include "data/carried_parts.hpp"
 #include "data/rpg.hpp"
 #include "source_folder.hpp"
+#include "source_messages.hpp"
 #include "symbols.hpp"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +33,7 @@ struct GameBuild {
     std::array<int, 256> colorOfChar{}; // -1 where a character draws no colour
     std::unordered_map<std::string, int> colorOfName;
     bool fontGiven = false;
+    bool fontBroken = false; // a glyphs block went wrong: missing glyphs are not reported
 
     // The one tileset, and the walls each of its tiles brings to a map cell.
     MaptileNode& tileset() { return *rpg.tilesets[0]; }
@@ -56,10 +59,39 @@ struct GameBuild {
     // Where each tile animation pattern is defined (line 0: not defined).
     std::array<SourcePlace, 2> animationPlace;
 
-    // What builds but will play wrong, in the order found.
+    // Bytes of the source text files read so far, and the bytes the carried blocks
+    // have asked to be filled with zeros (sizes, far offsets, counts): see chargeZeroFill.
+    std::uint64_t sourceBytes = 0;
+    std::uint64_t zeroFill = 0;
+    // Adds `bytes` of zero fill asked for at `place`; fails there when the build's fill would
+    // pass zeroFillLimit(), so that a few lines can never make a huge archive.
+    void chargeZeroFill(const SourcePlace& place, std::uint64_t bytes);
+    std::uint64_t zeroFillLimit() const;
+
+    // The mistakes found so far: reading goes on after one, so that a build reports them all.
+    SourceErrors errors;
+    // Runs `read`, noting a mistake it throws instead of passing it on; false after a mistake.
+    template <class Read> bool attempt(Read&& read) {
+        try {
+            read();
+            return true;
+        } catch (const SourceError& e) {
+            errors.add(e);
+        } catch (const AlreadyReported&) {
+        }
+        return false;
+    }
+
+    // Records whose reading went wrong: not part of the game, but kept, because references and
+    // work noted while reading them point into them.
+    std::vector<std::shared_ptr<void>> kept;
+
+    // What builds but will play wrong, in the order found. A note is what may well be meant
+    // (a one-way door): it is shown, but `--strict` does not make it an error.
     struct Warning {
         SourcePlace place;
         std::string message;
+        bool note = false;
     };
     std::vector<Warning> warnings;
 
@@ -76,10 +108,44 @@ struct GameBuild {
     void warn(const SourcePlace& place, const std::string& message) {
         warnings.push_back({place, message});
     }
+    void note(const SourcePlace& place, const std::string& message) {
+        warnings.push_back({place, message, true});
+    }
 };
 
+// Keeps a record being read alive in `game.kept` when its reading is cut short by a mistake;
+// once the record has been moved into the game, it does nothing.
+template <class T> class KeptOnFailure {
+  public:
+    KeptOnFailure(GameBuild& game, std::unique_ptr<T>& record) : game(game), record(record) {}
+    ~KeptOnFailure() {
+        if (record) {
+            game.kept.push_back(std::shared_ptr<void>(std::move(record)));
+        }
+    }
+    KeptOnFailure(const KeptOnFailure&) = delete;
+    KeptOnFailure& operator=(const KeptOnFailure&) = delete;
+
+  private:
+    GameBuild& game;
+    std::unique_ptr<T>& record;
+};
+
+// The zero fill a build may ask for: this many times the bytes of its sources, plus the base.
+inline constexpr std::uint64_t zeroFillPerSourceByte = 8;
+inline constexpr std::uint64_t zeroFillBase = std::uint64_t{64} << 20;
+
+// How deep includes may nest: the root file includes at depth 1.
+inline constexpr std::size_t maxIncludeDepth = 64;
+
+// The file that word `word` of `line` names, in `folder` (the folder of the file the line is
+// in). Fails the line for an absolute path: the sources name their files relative to it.
+std::filesystem::path namedFile(const std::filesystem::path& folder, const SourceLine& line,
+                                std::size_t word);
+
 // Reads the game whose root file is `root` (usually game.txt) in `files` with every file it
-// includes, and settles every reference. Throws SourceError on the first mistake.
+// includes, and settles every reference. Every mistake goes to `game.errors`; the warnings are
+// looked for only when there is none.
 void readGameSources(const SourceFolder& files, const std::filesystem::path& root,
                      const std::string& rootDisplay, GameBuild& game);
 

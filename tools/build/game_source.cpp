@@ -3,7 +3,11 @@
 #include "record_stats.hpp"
 #include "source_parsers.hpp"
 
+#include "io/file_read.hpp"
+
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -19,25 +23,67 @@ struct TopLevel {
     const std::string& displayFolder;
 };
 
-// Reads the files of a game one after another, following "include".
+// Reads the files of a game one after another, following "include". The files being read are
+// held on a stack of their own, not the program's, so that a long chain of includes ends in a
+// message rather than a crash.
 class GameReader {
   public:
     explicit GameReader(GameBuild& game) : game(game) {}
 
-    void readFile(const std::filesystem::path& path, const std::string& display,
-                  const SourcePlace* includedFrom);
+    // Reads the root file and, in place of each include line, the file it names.
+    void readAll(const std::filesystem::path& root, const std::string& display);
+    // What an include line asks for: the file to read before the rest of the current one.
+    void include(const std::filesystem::path& path, const std::string& display,
+                 const SourcePlace& from);
     // Checks made once every file has been read.
     void finish(const std::string& rootDisplay);
 
     KeywordsGiven given;
 
   private:
+    struct OpenFile;
+    void open(const std::filesystem::path& path, const std::string& display,
+              const SourcePlace* from);
+
+    // What a top-level line that went wrong would have defined: neither what refers to it nor
+    // its absence is reported as well.
+    void noteBroken(const SourceLine& line);
+    // Skips the rest of the block that `line`, which went wrong, starts: a map's runs to the end
+    // of its file, the others' to the next top-level keyword.
+    void skipBlock(SourceCursor& cursor, const SourceLine& line);
+
     GameBuild& game;
     std::set<std::filesystem::path> seen;
+    std::set<std::string> failed; // the top-level keywords of lines that went wrong
+    std::vector<std::unique_ptr<OpenFile>> reading; // the root first
+    struct Include {
+        std::filesystem::path path;
+        std::string display;
+        SourcePlace from;
+    };
+    std::optional<Include> next;
+};
+
+struct GameReader::OpenFile {
+    OpenFile(GameReader& reader, GameBuild& game, SourceFile text, std::filesystem::path folder,
+             std::string displayFolder, std::filesystem::path identity)
+        : file(std::move(text)), cursor(file), folder(std::move(folder)),
+          displayFolder(std::move(displayFolder)),
+          identity(std::move(identity)), context{reader, game, cursor, this->folder,
+                                                 this->displayFolder} {
+        cursor.setKeywords(isTopLevelKeyword);
+    }
+    SourceFile file;
+    SourceCursor cursor;
+    std::filesystem::path folder;
+    std::string displayFolder;
+    std::filesystem::path identity;
+    TopLevel context;
 };
 
 void readInclude(TopLevel& t, const SourceLine& line) {
-    t.reader.readFile(t.folder / line.word(1), t.displayFolder + line.word(1), &line.place);
+    t.reader.include(namedFile(t.folder, line, 1), t.displayFolder + line.word(1),
+                     line.wordPlace(1));
 }
 
 void readGameText(TopLevel& t, const SourceLine& line) {
@@ -56,7 +102,7 @@ void readGameText(TopLevel& t, const SourceLine& line) {
 void readTitleBackdrop(TopLevel& t, const SourceLine& line) {
     GameBuild& game = t.game;
     game.titleGiven = true;
-    game.symbols.later(SymbolKind::Backdrop, line.word(1), line.place,
+    game.symbols.later(SymbolKind::Backdrop, line.word(1), line.wordPlace(1),
                        [&game](int n) { game.rpg.general.titleBackdrop = static_cast<short>(n); });
 }
 
@@ -66,7 +112,7 @@ void readStart(TopLevel& t, const SourceLine& line) {
     game.startPlace = line.place;
     game.rpg.general.startX = static_cast<short>(line.number(2, 0, 250));
     game.rpg.general.startY = static_cast<short>(line.number(3, 0, 250));
-    game.symbols.later(SymbolKind::Map, line.word(1), line.place,
+    game.symbols.later(SymbolKind::Map, line.word(1), line.wordPlace(1),
                        [&game](int n) { game.rpg.general.startMap = static_cast<short>(n); });
 }
 
@@ -121,11 +167,12 @@ void readHero(TopLevel& t, const SourceLine& line) {
         line.fail("a hero's name has at most 16 characters");
     }
     auto hero = std::make_unique<Hero>();
+    KeptOnFailure keep(t.game, hero);
     std::copy(line.word(1).begin(), line.word(1).end(), hero->name.begin());
     Hero* h = hero.get();
-    t.game.symbols.later(SymbolKind::Walkabout, line.word(3), line.place,
+    t.game.symbols.later(SymbolKind::Walkabout, line.word(3), line.wordPlace(3),
                          [h](int n) { h->walkaboutSprite = static_cast<short>(n); });
-    t.game.symbols.later(SymbolKind::Palette, line.word(5), line.place,
+    t.game.symbols.later(SymbolKind::Palette, line.word(5), line.wordPlace(5),
                          [h](int n) { h->walkaboutPalette = static_cast<short>(n); });
     readHeroLines(t.cursor, *hero, "hero '" + line.word(1) + "'");
     t.game.rpg.heroes.push_back(std::move(hero));
@@ -222,69 +269,152 @@ const Keyword<TopLevel> topLevelKeywords[] = {
     {"layout", readCarriedLine, "layout", 1, 1, true},
 };
 
-void GameReader::readFile(const std::filesystem::path& path, const std::string& display,
-                          const SourcePlace* includedFrom) {
-    const SourceFolder& files = *game.files;
-    if (!seen.insert(files.identity(path)).second) {
-        includedFrom->fail(display + " is already included");
+void GameReader::noteBroken(const SourceLine& line) {
+    static const std::pair<const char*, SymbolKind> defining[] = {
+        {"map", SymbolKind::Map},
+        {"tile", SymbolKind::Tile},
+        {"walkabout", SymbolKind::Walkabout},
+        {"palette", SymbolKind::Palette},
+        {"backdrop", SymbolKind::Backdrop},
+        {"enemy", SymbolKind::Enemy},
+        {"formation", SymbolKind::Formation},
+        {"formation-set", SymbolKind::FormationSet},
+        {"box", SymbolKind::Textbox},
+        {"tag", SymbolKind::Tag},
+    };
+    if (line.words.empty()) {
+        return;
     }
-    if (!files.exists(path)) {
-        if (includedFrom) {
-            includedFrom->fail(display + " does not exist");
+    failed.insert(line.words[0]);
+    // A misspelt keyword stands for the one it is close to.
+    failed.insert(closestWord(line.words[0], wordsOf<TopLevel>(topLevelKeywords)));
+    game.fontBroken = game.fontBroken || failed.count("glyphs") > 0;
+    if (failed.count("include")) {
+        game.symbols.markFileUnread();
+    }
+    if (line.words.size() < 2) {
+        return;
+    }
+    const std::string meant = isTopLevelKeyword(line.words[0])
+                                  ? line.words[0]
+                                  : closestWord(line.words[0], topLevelWords());
+    for (const auto& [keyword, kind] : defining) {
+        if (meant == keyword) {
+            game.symbols.markBroken(kind, line.words[1]);
         }
-        throw SourceError(display, "does not exist");
     }
-    std::shared_ptr<const std::string> text = files.share(path);
-    if (!text) {
-        throw SourceError(display, "cannot be read");
+}
+
+void GameReader::skipBlock(SourceCursor& cursor, const SourceLine& line) {
+    bool map = !line.words.empty() && line.words[0] == "map";
+    while (map ? !cursor.atEnd() : moreInBlock(cursor)) {
+        cursor.take();
     }
-    SourceFile file = SourceFile::fromText(display, std::move(text));
-    SourceCursor cursor(file);
-    cursor.setKeywords(isTopLevelKeyword);
-    std::filesystem::path folder = path.parent_path();
+}
+
+void GameReader::include(const std::filesystem::path& path, const std::string& display,
+                         const SourcePlace& from) {
+    next = Include{path, display, from};
+}
+
+void GameReader::open(const std::filesystem::path& path, const std::string& display,
+                      const SourcePlace* from) {
+    const SourceFolder& files = *game.files;
+    if (from && reading.size() > maxIncludeDepth) {
+        from->fail("includes nest more than " + std::to_string(maxIncludeDepth) + " deep");
+    }
+    std::filesystem::path identity = files.identity(path);
+    for (const auto& open : reading) {
+        if (open->identity == identity) {
+            from->fail(display + " includes itself (the includes go round in a cycle)");
+        }
+    }
+    if (!seen.insert(identity).second) {
+        from->fail(display + " is already included");
+    }
+    SourceRead read = files.read(path, sourceFileLimit);
+    if (!read.text) {
+        if (from) {
+            from->fail(display + " " + read.problem);
+        }
+        throw SourceError(display, read.problem);
+    }
+    game.sourceBytes += read.text->size();
+    game.errors.fileRead(display);
+    std::vector<SourceError> unreadable;
+    SourceFile text = SourceFile::fromText(display, read.text, &unreadable);
+    for (const SourceError& e : unreadable) {
+        game.errors.add(e);
+    }
     std::string displayFolder = display.find('/') == std::string::npos
                                     ? std::string()
                                     : display.substr(0, display.rfind('/') + 1);
-    TopLevel context{*this, game, cursor, folder, displayFolder};
-    while (cursor.skipBlank()) {
-        readKeywordLine<TopLevel>(topLevelKeywords, context, cursor.take(), given, "keyword");
+    reading.push_back(std::make_unique<OpenFile>(*this, game, std::move(text), path.parent_path(),
+                                                 std::move(displayFolder), std::move(identity)));
+}
+
+void GameReader::readAll(const std::filesystem::path& root, const std::string& display) {
+    open(root, display, nullptr);
+    while (!reading.empty()) {
+        OpenFile& file = *reading.back();
+        if (!file.cursor.skipBlank()) {
+            reading.pop_back();
+            continue;
+        }
+        const SourceLine& line = file.cursor.take();
+        bool read = game.attempt([&] {
+            readKeywordLine<TopLevel>(topLevelKeywords, file.context, line, given, "keyword");
+        });
+        if (read && next) {
+            Include include = std::move(*next);
+            read = game.attempt([&] { open(include.path, include.display, &include.from); });
+        }
+        next.reset();
+        if (!read) {
+            noteBroken(line);
+            skipBlock(file.cursor, line);
+        }
     }
 }
 
 void GameReader::finish(const std::string& rootDisplay) {
-    auto missing = [&](const std::string& what) { throw SourceError(rootDisplay, what); };
-    if (game.rpg.maps.getSize() == 0) {
-        missing("the game has no map");
-    }
-    if (!game.startGiven) {
-        missing("the game has no 'start MAP X Y'");
-    }
-    if (!game.titleGiven) {
-        missing("the game has no 'title-backdrop NAME'");
-    }
-    if (game.rpg.heroes.empty()) {
-        missing("the game has no hero");
-    }
-    if (!game.fontGiven) {
-        missing("the game has no font ('glyphs')");
-    }
-    game.symbols.resolveAll();
+    // What a file that could not be read would have given is not reported missing.
+    auto missing = [&](bool given, const char* keyword, const std::string& what) {
+        if (!given && !failed.count(keyword) && !failed.count("include")) {
+            game.errors.add({rootDisplay, 0, 0}, what);
+        }
+    };
+    missing(game.rpg.maps.getSize() > 0, "map", "the game has no map");
+    missing(game.startGiven, "start", "the game has no 'start MAP X Y'");
+    missing(game.titleGiven, "title-backdrop", "the game has no 'title-backdrop NAME'");
+    missing(!game.rpg.heroes.empty(), "hero", "the game has no hero");
+    missing(game.fontGiven, "glyphs", "the game has no font ('glyphs')");
+    game.symbols.resolveAll(game.errors);
     for (const auto& work : game.settle) {
-        work();
+        game.attempt(work);
     }
     game.settle.clear();
-    game.symbols.resolveAll();
+    game.symbols.resolveAll(game.errors);
+    // What follows looks at the game as a whole, which a mistake may have left unfinished.
+    if (game.errors.any()) {
+        return;
+    }
     const Map* start = game.rpg.maps.at(static_cast<unsigned>(game.rpg.general.startMap));
     if (game.rpg.general.startX >= start->tilemap.getWidth() ||
         game.rpg.general.startY >= start->tilemap.getHeight()) {
-        game.startPlace.fail("the start tile lies outside map '" +
-                             game.mapIds[static_cast<std::size_t>(game.rpg.general.startMap)] +
-                             "'");
+        game.errors.add(game.startPlace,
+                        "the start tile lies outside map '" +
+                            game.mapIds[static_cast<std::size_t>(game.rpg.general.startMap)] + "'");
+        return;
     }
     findWarnings(game);
 }
 
 } // namespace
+
+std::vector<std::string> topLevelWords() {
+    return wordsOf<TopLevel>(topLevelKeywords);
+}
 
 bool isTopLevelKeyword(const std::string& word) {
     return findKeyword<TopLevel>(topLevelKeywords, word) != nullptr;
@@ -294,12 +424,22 @@ bool moreInBlock(SourceCursor& cursor) {
     return cursor.skipBlank() && !isTopLevelKeyword(cursor.peek().word(0));
 }
 
+bool moreInKeywordBlock(SourceCursor& cursor, const std::vector<std::string>& words) {
+    if (!moreInBlock(cursor)) {
+        return false;
+    }
+    const std::string& first = cursor.peek().word(0);
+    return std::find(words.begin(), words.end(), first) != words.end() ||
+           !closestWord(first, words).empty() || closestWord(first, topLevelWords()).empty();
+}
+
 void readGameSources(const SourceFolder& files, const std::filesystem::path& root,
                      const std::string& rootDisplay, GameBuild& game) {
     game.files = &files;
     GameReader reader(game);
-    reader.readFile(root, rootDisplay, nullptr);
-    reader.finish(rootDisplay);
+    if (game.attempt([&] { reader.readAll(root, rootDisplay); })) {
+        reader.finish(rootDisplay);
+    }
 }
 
 std::vector<VocabularyGroup> sourceVocabulary() {

@@ -13,6 +13,11 @@ std::string listWords(const std::vector<std::string>& words) {
     return text;
 }
 
+std::string insteadOf(const std::string& word, const std::vector<std::string>& allowed) {
+    std::string close = didYouMean(word, allowed);
+    return close.empty() ? "; use " + listWords(allowed) : close;
+}
+
 std::vector<std::string> wordsOf(std::span<const WordChoice> choices) {
     std::vector<std::string> words;
     for (const WordChoice& c : choices) {
@@ -39,7 +44,7 @@ int chooseWord(const SourceLine& line, std::size_t at, std::span<const WordChoic
     const std::string& word = line.word(at);
     const WordChoice* choice = findChoice(choices, word);
     if (!choice) {
-        line.fail("'" + word + "' is not " + what + "; use " + listWords(wordsOf(choices)));
+        line.failAt(at, "'" + word + "' is not " + what + insteadOf(word, wordsOf(choices)));
     }
     return choice->value;
 }
@@ -53,8 +58,12 @@ int chooseWordOrNumber(const SourceLine& line, std::size_t at, std::span<const W
     int value = 0;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size()) {
-        line.fail("'" + word + "' is not " + what + "; use " + listWords(wordsOf(choices)) +
-                  ", or a number " + std::to_string(low) + " to " + std::to_string(high));
+        std::string close = didYouMean(word, wordsOf(choices));
+        line.failAt(at,
+                    "'" + word + "' is not " + what +
+                        (close.empty() ? "; use " + listWords(wordsOf(choices)) + ", or a number " +
+                                             std::to_string(low) + " to " + std::to_string(high)
+                                       : close));
     }
     return line.number(at, low, high);
 }
@@ -62,13 +71,13 @@ int chooseWordOrNumber(const SourceLine& line, std::size_t at, std::span<const W
 void checkWordCount(const SourceLine& line, const char* usage, std::size_t fewest, std::size_t most,
                     const char* tooMany) {
     if (line.words.size() < fewest) {
-        line.fail("'" + line.words[0] + "' needs more words: " + usage);
+        line.failAt(line.words.size(), "'" + line.words[0] + "' needs more words: " + usage);
     }
     if (line.words.size() > most) {
         if (tooMany) {
             line.fail(tooMany);
         }
-        line.fail("unexpected '" + line.words[most] + "': " + usage);
+        line.failAt(most, "unexpected '" + line.words[most] + "': " + usage);
     }
 }
 

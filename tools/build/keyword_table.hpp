@@ -1,6 +1,7 @@
 #pragma once
 
 #include "source_text.hpp"
+#include "spelling.hpp"
 
 #include <cstddef>
 #include <limits>
@@ -21,6 +22,9 @@ struct WordChoice {
 
 // "a, b or c"
 std::string listWords(const std::vector<std::string>& words);
+// What to write instead of `word`: "; did you mean 'x'?" when an allowed word is close, else
+// "; use a, b or c".
+std::string insteadOf(const std::string& word, const std::vector<std::string>& allowed);
 std::vector<std::string> wordsOf(std::span<const WordChoice> choices);
 
 // Word `at` of `line` as one of `choices`; otherwise fails with "'W' is not WHAT; use a, b or c".
@@ -78,14 +82,18 @@ const Keyword<Context>* findKeyword(std::span<const Keyword<Context>> table,
     return nullptr;
 }
 
+// The keywords that start a block at the top level of a file.
+std::vector<std::string> topLevelWords();
+
 // Reads `line` with its keyword's entry of `table`; an unknown keyword fails naming `what`
-// ("map setting") and listing the allowed keywords.
+// ("map setting") and the keyword meant, or listing the allowed keywords.
 template <class Context>
 void readKeywordLine(std::span<const Keyword<Context>> table, Context& context,
                      const SourceLine& line, KeywordsGiven& given, const std::string& what) {
     const Keyword<Context>* keyword = findKeyword(table, line.word(0));
     if (!keyword) {
-        line.fail("unknown " + what + " '" + line.word(0) + "'; use " + listWords(wordsOf(table)));
+        line.fail("unknown " + what + " '" + line.word(0) + "'" +
+                  insteadOf(line.word(0), wordsOf(table)));
     }
     checkWordCount(line, keyword->usage, keyword->fewest, keyword->most, keyword->tooMany);
     if (keyword->once) {

@@ -25,9 +25,9 @@ void readLooks(NPCReading& r, const SourceLine& line) {
         line.fail("expected 'walkabout SPRITE palette PALETTE'");
     }
     NPC* n = r.n;
-    r.game.symbols.later(SymbolKind::Walkabout, line.word(1), line.place,
+    r.game.symbols.later(SymbolKind::Walkabout, line.word(1), line.wordPlace(1),
                          [n](int s) { n->picture = static_cast<short>(s); });
-    r.game.symbols.later(SymbolKind::Palette, line.word(3), line.place,
+    r.game.symbols.later(SymbolKind::Palette, line.word(3), line.wordPlace(3),
                          [n](int p) { n->palette = static_cast<short>(p); });
     r.looks = true;
 }
@@ -73,7 +73,7 @@ const Keyword<NPCReading> npcKeywords[] = {
     {"box",
      [](NPCReading& r, const SourceLine& line) {
          NPC* n = r.n;
-         r.game.symbols.later(SymbolKind::Textbox, line.word(1), line.place,
+         r.game.symbols.later(SymbolKind::Textbox, line.word(1), line.wordPlace(1),
                               [n](int box) { n->textbox = static_cast<short>(box); });
      },
      "box BOX", 2, 2, true},
@@ -82,7 +82,7 @@ const Keyword<NPCReading> npcKeywords[] = {
      [](NPCReading& r, const SourceLine& line) {
          NPC* n = r.n;
          // The player gates a once-only NPC on tag (stored value + 1000).
-         r.game.symbols.later(SymbolKind::Tag, line.word(1), line.place,
+         r.game.symbols.later(SymbolKind::Tag, line.word(1), line.wordPlace(1),
                               [n](int tag) { n->usable = static_cast<short>(tag - 1000); });
      },
      "once TAG", 2, 2, true},
@@ -102,13 +102,21 @@ void readNPC(GameBuild& game, Map& map, int width, int height, SourceCursor& cur
         header.fail("a map holds at most 300 NPCs");
     }
     auto npc = std::make_unique<NPC>();
+    KeptOnFailure keep(game, npc);
     NPCReading reading{game, npc.get()};
     KeywordsGiven given;
+    bool good = true;
     while (cursor.skipBlank() && !endsNPC(cursor.peek().word(0))) {
-        readKeywordLine<NPCReading>(npcKeywords, reading, cursor.take(), given, "NPC setting");
+        const SourceLine& line = cursor.take();
+        good = game.attempt([&] {
+            readKeywordLine<NPCReading>(npcKeywords, reading, line, given, "NPC setting");
+        }) && good;
     }
     if (!reading.looks) {
         header.fail("NPC '" + header.word(1) + "' needs 'walkabout SPRITE palette PALETTE'");
+    }
+    if (!good) {
+        throw AlreadyReported();
     }
     map.npcs.push_back(std::move(npc));
     game.npcPlaces.back().push_back({header.word(1), header.place});

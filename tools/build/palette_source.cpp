@@ -1,11 +1,19 @@
 #include "source_parsers.hpp"
 
+#include <algorithm>
+
 int colorByName(const GameBuild& game, const std::string& name, const SourcePlace& place) {
     auto it = game.colorOfName.find(name);
     if (it != game.colorOfName.end()) {
         return it->second;
     }
-    place.fail("unknown colour '" + name + "'");
+    std::vector<std::string> known;
+    for (const auto& [defined, index] : game.colorOfName) {
+        known.push_back(defined);
+    }
+    // The hash table's order is no order to suggest in.
+    std::sort(known.begin(), known.end());
+    place.fail("unknown colour '" + name + "'" + didYouMean(name, known));
 }
 
 // color INDEX CHAR NAME RED GREEN BLUE: one master-palette entry, 6 bits a component. CHAR
@@ -38,11 +46,12 @@ void readColor(GameBuild& game, const SourceLine& line) {
 // palette NAME COLOUR...: a 16-colour sprite palette, entry 0 first; missing entries are 0.
 void readPalette(GameBuild& game, const SourceLine& line) {
     auto palette = std::make_unique<TuvoPalette>();
+    KeptOnFailure keep(game, palette);
     TuvoPalette* target = palette.get();
     game.settle.push_back([&game, target, line] {
         for (std::size_t i = 2; i < line.words.size(); ++i) {
             target->entries[i - 2] =
-                static_cast<unsigned char>(colorByName(game, line.words[i], line.place));
+                static_cast<unsigned char>(colorByName(game, line.words[i], line.wordPlace(i)));
         }
     });
     game.paletteColours.push_back(line.words.size() - 2);

@@ -15,11 +15,11 @@ PixelArt PixelArt::mirrored() const {
 
 ArtRows takeArtRows(SourceCursor& cursor, int width, int height, int scale,
                     const std::string& what) {
-    ArtRows art{width, height, scale, cursor.here(), {}};
+    ArtRows art{width, height, scale, cursor.here(), {}, {}};
     std::string needs = std::to_string(height) + " pixels" +
                         (scale > 1 ? " at scale " + std::to_string(scale) : std::string()) +
                         " need";
-    art.rows = cursor.takeRows(height / scale, width / scale, what, needs);
+    art.rows = cursor.takeRows(height / scale, width / scale, what, needs, &art.columns);
     return art;
 }
 
@@ -41,25 +41,29 @@ PixelArt paintArt(const ArtRows& source, const ArtValue& value) {
     art.height = height;
     art.values.resize(static_cast<std::size_t>(width * height));
     SourceLine line;
-    // Each character means the same everywhere: asked once, where it first stands.
-    std::array<int, 256> known;
-    known.fill(-1);
-    for (int r = 0; r < rowCount; ++r) {
-        line.place = {first.file, first.line + r};
-        // One row of pixels from the characters, then its copies for the square's other rows.
-        unsigned char* top = art.values.data() + static_cast<std::size_t>(r * scale * width);
-        const std::string& row = rows[static_cast<std::size_t>(r)];
-        for (int c = 0; c < columns; ++c) {
-            const char ch = row[static_cast<std::size_t>(c)];
-            int& v = known[static_cast<unsigned char>(ch)];
-            if (v < 0) {
-                v = value(ch, line);
+    int r = 0;
+    int c = 0;
+    try {
+        for (r = 0; r < rowCount; ++r) {
+            line.place = {first.file, first.line + r};
+            // One row of pixels from the characters, then its copies for the square's other
+            // rows.
+            unsigned char* top = art.values.data() + static_cast<std::size_t>(r * scale * width);
+            for (c = 0; c < columns; ++c) {
+                int v = value(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], line);
+                std::memset(top + c * scale, v, static_cast<std::size_t>(scale));
             }
-            std::memset(top + c * scale, v, static_cast<std::size_t>(scale));
+            for (int dy = 1; dy < scale; ++dy) {
+                std::memcpy(top + dy * width, top, static_cast<std::size_t>(width));
+            }
         }
-        for (int dy = 1; dy < scale; ++dy) {
-            std::memcpy(top + dy * width, top, static_cast<std::size_t>(width));
-        }
+    } catch (const SourceError& e) {
+        // Pointed at the very character.
+        SourcePlace at = line.place;
+        at.column = static_cast<std::size_t>(r) < source.columns.size()
+                        ? source.columns[static_cast<std::size_t>(r)] + c
+                        : 0;
+        at.fail(e.message());
     }
     return art;
 }

@@ -31,6 +31,7 @@ struct ArtRows {
     int scale = 1;
     SourcePlace first;
     std::vector<std::string> rows;
+    std::vector<int> columns; // where each row starts on its line
 };
 ArtRows takeArtRows(SourceCursor& cursor, int width, int height, int scale,
                     const std::string& what);

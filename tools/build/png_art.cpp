@@ -1,5 +1,7 @@
 #include "png_art.hpp"
 
+#include "io/file_read.hpp"
+
 #include <png.h>
 
 #include <cstdint>
@@ -31,10 +33,11 @@ PixelArt readPngArt(const std::filesystem::path& path, const GameBuild& game, in
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     std::string shown = path.filename().string();
-    std::optional<std::string> bytes = game.files->read(path);
-    if (!bytes) {
-        place.fail(shown + ": not a readable PNG picture (cannot be read)");
+    SourceRead read = game.files->read(path, pictureFileLimit);
+    if (!read.text) {
+        place.fail(shown + " " + read.problem);
     }
+    const std::shared_ptr<const std::string>& bytes = read.text;
     if (!png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) {
         place.fail(shown + ": not a readable PNG picture (" + image.message + ")");
     }

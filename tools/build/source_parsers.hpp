@@ -16,6 +16,10 @@
 bool isTopLevelKeyword(const std::string& word);
 // Skips blank lines and tells whether the next line still belongs to the current block.
 bool moreInBlock(SourceCursor& cursor);
+// The same for a block of keyword lines (`words`): a line that starts with a misspelt top-level
+// keyword (close to one, and to none of the block's) ends it too, so that it is reported as
+// the keyword it is meant to be.
+bool moreInKeywordBlock(SourceCursor& cursor, const std::vector<std::string>& words);
 
 // The sides of a tile, as "walls" lists them.
 extern const WordChoice wallWords[6];

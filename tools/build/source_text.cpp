@@ -3,22 +3,81 @@
 #include <algorithm>
 #include <charconv>
 
-SourceError::SourceError(const std::string& file, int line, const std::string& message)
-    : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
+namespace {
+
+// Calls `word(start, from, length)` for each word of `text`: where it starts on the line, and
+// its characters (inside the quotes for a quoted word). Fails on a quote left open.
+template <class Word> void walkWords(std::string_view text, const SourcePlace& place, Word word) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            break;
+        }
+        if (c == '"') {
+            std::size_t close = text.find('"', i + 1);
+            if (close == std::string_view::npos) {
+                SourcePlace open = place;
+                open.column = static_cast<int>(i) + 1;
+                open.fail("a quoted text is not closed");
+            }
+            // An empty quoted text still counts as a word.
+            word(i, i + 1, close - i - 1);
+            i = close + 1;
+            continue;
+        }
+        std::size_t end = std::min(text.find_first_of(" \t", i), text.size());
+        word(i, i, end - i);
+        i = end;
+    }
+}
+
+} // namespace
+
+SourceError::SourceError(const SourcePlace& place, const std::string& message)
+    : std::runtime_error(message), place(place), text(message) {}
 
 SourceError::SourceError(const std::string& file, const std::string& message)
-    : std::runtime_error(file + ": " + message) {}
+    : SourceError(SourcePlace{file, 0, 0}, message) {}
 
 void SourcePlace::fail(const std::string& message) const {
-    if (line > 0) {
-        throw SourceError(file, line, message);
+    throw SourceError(*this, message);
+}
+
+SourcePlace SourceLine::wordPlace(std::size_t i) const {
+    SourcePlace at = place;
+    std::vector<int> columns;
+    auto starts = [&](std::size_t start, std::size_t, std::size_t) {
+        columns.push_back(static_cast<int>(start) + 1);
+    };
+    if (words.size() == 1 && words[0] == "|") {
+        columns = {place.column}; // a text line is one word
+    } else {
+        try {
+            walkWords(text, place, starts);
+        } catch (const SourceError&) {
+            // Read as if the quote left open closed at the end, as the line was.
+            columns.clear();
+            walkWords(std::string(text) + '"', place, starts);
+        }
     }
-    throw SourceError(file, message);
+    if (i < columns.size()) {
+        at.column = columns[i];
+    } else if (!columns.empty()) {
+        // Just past the last word: where the missing one would go.
+        std::size_t end = text.find_last_not_of(" \t");
+        at.column = end == std::string::npos ? 1 : static_cast<int>(end) + 2;
+    }
+    return at;
 }
 
 const std::string& SourceLine::word(std::size_t i) const {
     if (i >= words.size()) {
-        fail("'" + (words.empty() ? std::string() : words[0]) + "' needs more words");
+        failAt(i, "'" + (words.empty() ? std::string() : words[0]) + "' needs more words");
     }
     return words[i];
 }
@@ -28,11 +87,11 @@ int SourceLine::number(std::size_t i, int low, int high) const {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
-        fail("'" + text + "' is not a whole number");
+        failAt(i, "'" + text + "' is not a whole number");
     }
     if (value < low || value > high) {
-        fail(text + " is out of range (" + std::to_string(low) + " to " + std::to_string(high) +
-             ")");
+        failAt(i, text + " is out of range (" + std::to_string(low) + " to " +
+                      std::to_string(high) + ")");
     }
     return value;
 }
@@ -48,40 +107,21 @@ std::string SourceLine::rest(std::size_t i) const {
     return joined;
 }
 
-std::vector<std::string> splitWords(std::string_view text, const SourcePlace& place) {
+std::vector<std::string> splitWords(std::string_view text, const SourcePlace& place,
+                                    std::vector<int>* columns) {
     std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == ' ' || c == '\t') {
-            ++i;
-            continue;
+    walkWords(text, place, [&](std::size_t start, std::size_t from, std::size_t length) {
+        if (columns) {
+            columns->push_back(static_cast<int>(start) + 1);
         }
-        if (c == '#') {
-            break;
-        }
-        if (c == '"') {
-            std::size_t close = text.find('"', i + 1);
-            if (close == std::string::npos) {
-                place.fail("a quoted text is not closed");
-            }
-            // An empty quoted text still counts as a word.
-            words.emplace_back(text.substr(i + 1, close - i - 1));
-            i = close + 1;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t') {
-            ++end;
-        }
-        words.emplace_back(text.substr(i, end - i));
-        i = end;
-    }
+        words.emplace_back(text.substr(from, length));
+    });
     return words;
 }
 
 SourceFile SourceFile::fromText(const std::string& display,
-                                std::shared_ptr<const std::string> content) {
+                                std::shared_ptr<const std::string> content,
+                                std::vector<SourceError>* problems) {
     SourceFile file;
     file.display = display;
     file.content = std::move(content);
@@ -101,14 +141,24 @@ SourceFile SourceFile::fromText(const std::string& display,
             raw.remove_suffix(1);
         }
         SourceLine line;
-        line.place = {display, number};
+        // A line is pointed at by its first character after the indentation.
+        std::size_t first = raw.find_first_not_of(" \t");
+        line.place = {display, number,
+                      first == std::string::npos ? 1 : static_cast<int>(first) + 1};
         line.text = raw;
         // A text line ("| words") is taken as written: quotes and # are part of the text.
-        std::size_t first = raw.find_first_not_of(" \t");
         if (first != std::string::npos && raw[first] == '|') {
             line.words = {"|"};
         } else {
-            line.words = splitWords(raw, line.place);
+            try {
+                line.words = splitWords(raw, line.place);
+            } catch (const SourceError& e) {
+                if (!problems) {
+                    throw;
+                }
+                problems->push_back(e);
+                line.words = splitWords(std::string(raw) + '"', line.place);
+            }
         }
         file.lines.push_back(std::move(line));
     }
@@ -123,11 +173,11 @@ bool SourceCursor::skipBlank() {
 }
 
 std::vector<std::string> SourceCursor::takeRows(int count, int width, const std::string& what,
-                                                const std::string& needs) {
+                                                const std::string& needs,
+                                                std::vector<int>* columns) {
     std::vector<std::string> rows;
     // The rows follow their keyword line directly.
-    SourcePlace header = here();
-    header.line -= atEnd() ? 0 : 1;
+    SourcePlace header = next > 0 ? file.line(next - 1).place : here();
     for (int r = 0; r < count; ++r) {
         bool keywordLine =
             !atEnd() && !peek().words.empty() && keywords && keywords(peek().words[0]);
@@ -140,6 +190,9 @@ std::vector<std::string> SourceCursor::takeRows(int count, int width, const std:
         // Leading spaces indent the picture; trailing ones are editor noise.
         std::size_t first = row.find_first_not_of(" \t");
         row = first == std::string_view::npos ? std::string_view() : row.substr(first);
+        if (columns) {
+            columns->push_back(line.place.column);
+        }
         while (!row.empty() && (row.back() == ' ' || row.back() == '\t')) {
             row.remove_suffix(1);
         }

@@ -9,20 +9,36 @@
 #include <string_view>
 #include <vector>
 
-// A mistake in the game sources: where it is and what is wrong, shown as "file:line: message".
-class SourceError : public std::runtime_error {
-  public:
-    SourceError(const std::string& file, int line, const std::string& message);
-    // An error that belongs to a whole file (it cannot be read, or lacks something).
-    SourceError(const std::string& file, const std::string& message);
-};
-
 // Where a thing was written, kept so that later checks can point at it.
 struct SourcePlace {
     std::string file;
-    int line = 0;
+    int line = 0;   // 0: the file as a whole
+    int column = 0; // 1 for the first character of the line; 0 when not known
 
     [[noreturn]] void fail(const std::string& message) const;
+};
+
+// A mistake in the game sources: where it is and what is wrong, shown as
+// "file:line:column: message".
+class SourceError : public std::runtime_error {
+  public:
+    SourceError(const SourcePlace& place, const std::string& message);
+    // An error that belongs to a whole file (it cannot be read, or lacks something).
+    SourceError(const std::string& file, const std::string& message);
+
+    const SourcePlace& where() const { return place; }
+    const std::string& message() const { return text; }
+
+  private:
+    SourcePlace place;
+    std::string text;
+};
+
+// Thrown where a mistake follows from one already reported (a layer of a map whose size was
+// wrong): the reader skips what it was reading, and nothing more is said.
+class AlreadyReported : public std::runtime_error {
+  public:
+    AlreadyReported() : std::runtime_error("already reported") {}
 };
 
 // One line of a source file, split into words. A word in double quotes may hold spaces.
@@ -37,16 +53,26 @@ struct SourceLine {
     int number(std::size_t i, int low, int high) const;
     // Words i.. joined with single spaces.
     std::string rest(std::size_t i) const;
+    // Where word i starts; just past the line's last word when there is no word i. Found
+    // from the text when asked: most lines are never pointed into.
+    SourcePlace wordPlace(std::size_t i) const;
     [[noreturn]] void fail(const std::string& message) const { place.fail(message); }
+    [[noreturn]] void failAt(std::size_t i, const std::string& message) const {
+        wordPlace(i).fail(message);
+    }
 };
 
 // A whole source file, read at once; `display` is how errors name it. Its lines are views of
 // `text`, which the file keeps.
 class SourceFile {
   public:
-    static SourceFile fromText(const std::string& display, std::shared_ptr<const std::string> text);
-    static SourceFile fromText(const std::string& display, const std::string& text) {
-        return fromText(display, std::make_shared<const std::string>(text));
+    // A line whose words cannot be split (a quote left open) goes into `problems` and is read
+    // as if the quote closed at its end.
+    static SourceFile fromText(const std::string& display, std::shared_ptr<const std::string> text,
+                               std::vector<SourceError>* problems = nullptr);
+    static SourceFile fromText(const std::string& display, const std::string& text,
+                               std::vector<SourceError>* problems = nullptr) {
+        return fromText(display, std::make_shared<const std::string>(text), problems);
     }
 
     const std::string& name() const { return display; }
@@ -73,8 +99,10 @@ class SourceCursor {
     // The next `count` lines as rows of exactly `width` characters. `what` names them in errors
     // and `needs` says where the count comes from ("the map's size needs 3"). A line that starts
     // with a keyword of the block being read is never taken as a row.
+    // `columns`, when given, receives where each row starts on its line.
     std::vector<std::string> takeRows(int count, int width, const std::string& what,
-                                      const std::string& needs);
+                                      const std::string& needs,
+                                      std::vector<int>* columns = nullptr);
     // The first words that start a keyword line where rows are read.
     void setKeywords(std::function<bool(const std::string&)> isKeyword) {
         keywords = std::move(isKeyword);
@@ -104,5 +132,7 @@ class BlockKeywords {
 };
 
 // Splits a line into words: spaces separate, "double quotes" keep spaces, and a word starting
-// with # begins a comment that runs to the end of the line.
-std::vector<std::string> splitWords(std::string_view text, const SourcePlace& place);
+// with # begins a comment that runs to the end of the line. `columns`, when given, receives
+// where each word starts.
+std::vector<std::string> splitWords(std::string_view text, const SourcePlace& place,
+                                    std::vector<int>* columns = nullptr);

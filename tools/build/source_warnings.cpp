@@ -4,6 +4,7 @@
 #include "data/record_uses.hpp"
 #include "source_parsers.hpp"
 #include "world/map_exits.hpp"
+#include "world/npc_presence.hpp"
 
 #include <algorithm>
 #include <map>
@@ -38,6 +39,13 @@ class WarningFinder {
                     "is never fought: no formation set or box names it");
         checkUnused(game.symbols.definitions(SymbolKind::FormationSet), uses.usedFormationSets, 0,
                     "formation set", "is never used: no map's zones name it");
+        checkUnused(game.symbols.definitions(SymbolKind::Backdrop), uses.backdrops, 0, "backdrop",
+                    "is never shown: it is not the title's, and no formation or box names it");
+        checkUnused(game.symbols.definitions(SymbolKind::Walkabout), uses.walkabouts, 0,
+                    "walkabout", "is never shown: no hero or NPC names it");
+        checkUnused(palettes, uses.palettes, 0, "palette",
+                    "is never used: no hero, NPC or enemy names it");
+        checkUnused(enemies, uses.enemies, 0, "enemy", "is never fought: no formation names it");
         checkTags();
     }
 
@@ -76,6 +84,7 @@ class WarningFinder {
             }
             checkSprite(npcs[i].place, who, "walkabout", spriteColours(npc.getPicture()),
                         npc.getPalette());
+            checkConditions(npcs[i].place, who, npc);
             if (npc.getTextbox() > 0) {
                 if (npc.getActivationType() == NPC::INERT) {
                     game.warn(npcs[i].place, who + " is inert, so its box '" +
@@ -102,11 +111,55 @@ class WarningFinder {
                 continue;
             }
             const Map& destination = *game.rpg.maps.at(static_cast<unsigned>(link.destMap));
+            if (link.destMap != static_cast<short>(number) && !leadsTo(destination, number)) {
+                game.note(doors[d].place, "door '" + doors[d].name + "' leads to map '" +
+                                              game.mapIds[static_cast<std::size_t>(link.destMap)] +
+                                              "', which has no door back to map '" +
+                                              game.mapIds[number] + "'");
+            }
             const DoorLocation& arrival = destination.doors[link.destDoor];
             if (walledIn(destination, arrival.getX(), arrival.getY())) {
                 game.warn(doors[d].place, "door '" + doors[d].name +
                                               "' leads to a tile walled in on every side: the "
                                               "party cannot move after arriving");
+            }
+        }
+    }
+
+    static bool leadsTo(const Map& map, unsigned number) {
+        for (const DoorLocation& door : map.doors) {
+            if (door.isEnabled() && !door.links.empty() &&
+                door.links.front().destMap == static_cast<short>(number)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A condition as the sources write it.
+    std::string conditionText(int condition) const {
+        if (condition == 1 || condition == -1) {
+            return condition == 1 ? "always" : "never";
+        }
+        return (condition < 0 ? "not " : "") + name(tags, condition < 0 ? -condition : condition);
+    }
+
+    void checkConditions(const SourcePlace& place, const std::string& who, const NPC& npc) {
+        const int first = npc.getTag1();
+        const int second = npc.getTag2();
+        if (conditionsCanDiffer(npc)) {
+            game.warn(place, who + " has two show-if conditions ('" + conditionText(first) +
+                                 "' and '" + conditionText(second) +
+                                 "'): it is shown only while both hold, but it stands in the way "
+                                 "while either holds, so while only one holds it is an invisible "
+                                 "wall; give it one condition (a tag that a box sets once both "
+                                 "would hold)");
+        }
+        for (int condition : {first, second}) {
+            if (condition >= 2 && !uses.turnedOn.count(condition)) {
+                game.warn(place, who + " is never shown: it needs tag '" + name(tags, condition) +
+                                     "', which nothing sets");
+                break;
             }
         }
     }

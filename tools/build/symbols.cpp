@@ -1,5 +1,7 @@
 #include "symbols.hpp"
 
+#include "spelling.hpp"
+
 const char* symbolKindName(SymbolKind kind) {
     switch (kind) {
     case SymbolKind::Map:
@@ -47,8 +49,20 @@ std::optional<int> Symbols::find(SymbolKind kind, const std::string& name) const
 
 int Symbols::require(SymbolKind kind, const std::string& name, const SourcePlace& place) const {
     auto number = find(kind, name);
+    if (!number && (fileUnread || broken.count({kind, name}) ||
+                    (kind == SymbolKind::Door &&
+                     broken.count({SymbolKind::Map, name.substr(0, name.find('/'))})))) {
+        throw AlreadyReported();
+    }
     if (!number) {
-        place.fail(std::string("unknown ") + symbolKindName(kind) + " '" + name + "'");
+        std::vector<std::string> known;
+        for (const auto& [key, entry] : entries) {
+            if (key.first == kind) {
+                known.push_back(key.second);
+            }
+        }
+        place.fail(std::string("unknown ") + symbolKindName(kind) + " '" + name + "'" +
+                   didYouMean(name, known));
     }
     return *number;
 }
@@ -58,9 +72,14 @@ void Symbols::later(SymbolKind kind, const std::string& name, const SourcePlace&
     pending.push_back({kind, name, place, std::move(set)});
 }
 
-void Symbols::resolveAll() {
+void Symbols::resolveAll(SourceErrors& errors) {
     for (auto& p : pending) {
-        p.set(require(p.kind, p.name, p.place));
+        try {
+            p.set(require(p.kind, p.name, p.place));
+        } catch (const SourceError& e) {
+            errors.add(e);
+        } catch (const AlreadyReported&) {
+        }
     }
     pending.clear();
 }

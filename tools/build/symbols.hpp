@@ -1,10 +1,12 @@
 #pragma once
 
+#include "source_messages.hpp"
 #include "source_text.hpp"
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,20 @@ class Symbols {
   public:
     void define(SymbolKind kind, const std::string& name, int number, const SourcePlace& place);
     std::optional<int> find(SymbolKind kind, const std::string& name) const;
-    // The number of a name that must already be defined.
+    // The number of a name that must already be defined; an unknown one fails, naming a
+    // defined name of the kind that is close to it.
     int require(SymbolKind kind, const std::string& name, const SourcePlace& place) const;
     // Calls `set` with the name's number once every source has been read.
     void later(SymbolKind kind, const std::string& name, const SourcePlace& place,
                std::function<void(int)> set);
-    // Settles every waiting reference; the first unknown name is an error at its place.
-    void resolveAll();
+    // A name whose definition went wrong: what refers to it is not reported again (for a map,
+    // its doors neither).
+    void markBroken(SymbolKind kind, const std::string& name) { broken.insert({kind, name}); }
+    // A file could not be read: any name may have been defined there, so none is reported
+    // unknown.
+    void markFileUnread() { fileUnread = true; }
+    // Settles every waiting reference; each unknown name is an error at its place.
+    void resolveAll(SourceErrors& errors);
     int count(SymbolKind kind) const;
     // The names of a kind with where they are defined, by number (for kinds numbered once per
     // game; a number nothing defines has an empty name).
@@ -55,5 +64,7 @@ class Symbols {
         std::function<void(int)> set;
     };
     std::map<std::pair<SymbolKind, std::string>, Entry> entries;
+    std::set<std::pair<SymbolKind, std::string>> broken;
+    bool fileUnread = false;
     std::vector<Pending> pending;
 };

@@ -9,7 +9,7 @@ constexpr WordChoice tagActionWords[] = {{"set", 1}, {"clear", -1}};
 
 void tagAction(GameBuild& game, const SourceLine& line, std::size_t at, short* target) {
     int sign = chooseWord(line, at, tagActionWords, "a tag action");
-    game.symbols.later(SymbolKind::Tag, line.word(at + 1), line.place,
+    game.symbols.later(SymbolKind::Tag, line.word(at + 1), line.wordPlace(at + 1),
                        [target, sign](int n) { *target = static_cast<short>(sign * n); });
 }
 
@@ -21,7 +21,7 @@ void optionalCondition(GameBuild& game, const SourceLine& line, std::size_t at, 
         return;
     }
     if (line.word(at) != "if") {
-        line.fail("expected 'if CONDITION', not '" + line.word(at) + "'");
+        line.failAt(at, "expected 'if CONDITION', not '" + line.word(at) + "'");
     }
     std::size_t used =
         tagCondition(game, line, at + 1, [target](int n) { *target = static_cast<short>(n); });
@@ -87,7 +87,7 @@ void readTagSetting(BoxReading& r, const SourceLine& line) {
 // "jump", "next" and "battle": a box or formation, and an optional condition.
 void readGuarded(BoxReading& r, const SourceLine& line, SymbolKind kind, short* target,
                  short* condition) {
-    r.game.symbols.later(kind, line.word(1), line.place,
+    r.game.symbols.later(kind, line.word(1), line.wordPlace(1),
                          [target](int n) { *target = static_cast<short>(n); });
     optionalCondition(r.game, line, 2, condition, -1);
 }
@@ -138,7 +138,7 @@ const Keyword<BoxReading> boxKeywords[] = {
     {"over",
      [](BoxReading& r, const SourceLine& line) {
          Textbox* b = r.b;
-         r.game.symbols.later(SymbolKind::Backdrop, line.word(1), line.place,
+         r.game.symbols.later(SymbolKind::Backdrop, line.word(1), line.wordPlace(1),
                               [b](int n) { b->backdrop = static_cast<short>(n + 1); });
      },
      "over BACKDROP", 2, 2, true},
@@ -154,11 +154,20 @@ const Keyword<BoxReading> boxKeywords[] = {
      [](BoxReading& r, const SourceLine& line) {
          GameBuild& game = r.game;
          Textbox* b = r.b;
-         game.settle.push_back([&game, b, name = line.word(1), place = line.place] {
-             b->textColor = static_cast<short>(colorByName(game, name, place));
+         const std::string& word = line.word(1);
+         bool number = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+         int given = number ? line.number(1, 0, 255) : -1;
+         game.settle.push_back([&game, b, word, given, place = line.wordPlace(1)] {
+             int color = given >= 0 ? given : colorByName(game, word, place);
+             b->textColor = static_cast<short>(color);
+             if (color == 0) {
+                 game.warn(place, "text colour " + word +
+                                      " is colour 0, which the player takes for its default "
+                                      "text colour and draws as colour 15; use another colour");
+             }
          });
      },
-     "text-color COLOUR", 2, 2, true},
+     "text-color COLOUR|INDEX", 2, 2, true},
     {"style",
      [](BoxReading& r, const SourceLine& line) { readNumberSetting(line, r.b->boxStyle, 14); },
      "style N", 2, 2, true},
@@ -172,17 +181,23 @@ const Keyword<BoxReading> boxKeywords[] = {
 // above).
 void readTextbox(GameBuild& game, SourceCursor& cursor, const SourceLine& header) {
     auto box = std::make_unique<Textbox>();
+    KeptOnFailure keep(game, box);
     Textbox* b = box.get();
     b->jumpParameter = -1;
     b->jumpAfterConditional = -1;
     b->nextTextbox = -1;
     BoxReading reading{game, b};
     KeywordsGiven given;
-    while (moreInBlock(cursor)) {
-        readKeywordLine<BoxReading>(boxKeywords, reading, cursor.take(), given, "box setting");
+    static const std::vector<std::string> words = wordsOf<BoxReading>(boxKeywords);
+    while (moreInKeywordBlock(cursor, words)) {
+        const SourceLine& line = cursor.take();
+        game.attempt(
+            [&] { readKeywordLine<BoxReading>(boxKeywords, reading, line, given, "box setting"); });
     }
     if (reading.hasChoice1 != reading.hasChoice2) {
-        header.fail("box '" + header.word(1) + "' needs both choice1 and choice2");
+        // The box is still defined, so that what names it is not reported as well.
+        game.errors.add(header.place,
+                        "box '" + header.word(1) + "' needs both choice1 and choice2");
     }
     b->choiceboxEnabled = reading.hasChoice1;
     game.symbols.define(SymbolKind::Textbox, header.word(1),

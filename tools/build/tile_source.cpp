@@ -106,7 +106,7 @@ void readAnimation(GameBuild& game, const SourceLine& line) {
     TileAnimationPattern& pattern = game.tileset().animations[static_cast<std::size_t>(which - 1)];
     pattern = TileAnimationPattern();
     TileAnimationPattern* target = &pattern;
-    game.symbols.later(SymbolKind::Tile, line.word(2), line.place, [target](int tile) {
+    game.symbols.later(SymbolKind::Tile, line.word(2), line.wordPlace(2), [target](int tile) {
         target->startTile = static_cast<short>(tile);
         target->currentTile = target->startTile;
     });

@@ -72,8 +72,11 @@ void readWalkabout(GameBuild& game, SourceCursor& cursor, const SourceLine& head
     }
     for (int i = 0; i < WalkaboutGraphics::frameCount; ++i) {
         if (!drawn[static_cast<std::size_t>(i)]) {
-            header.fail("walkabout '" + name + "' has no frame " + directionWords[i / 2].word +
-                        " " + std::to_string(i % 2));
+            // Still defined, so that what names it is not reported as well.
+            game.errors.add(header.place, "walkabout '" + name + "' has no frame " +
+                                              directionWords[i / 2].word + " " +
+                                              std::to_string(i % 2));
+            break;
         }
     }
     auto set = std::make_unique<WalkaboutGraphics>();

@@ -121,7 +121,7 @@ void ArchiveWalk::lumpLoaded(const LumpReport& r) {
     const auto at = static_cast<std::size_t>(r.offset);
     const std::size_t header = headerBytes(r.name);
     // A header the file cuts, or a name the loader could not read whole: the rest is the tail.
-    if (stopped || at != end || header > file.size() - at ||
+    if (stopped || r.sizeCut || at != end || header > file.size() - at ||
         static_cast<std::size_t>(r.dataOffset) != at + header ||
         std::memcmp(file.data() + at, r.name.data(), r.name.size()) != 0 ||
         file[at + r.name.size()] != 0) {

@@ -5,25 +5,26 @@
 #include "archive_build.hpp"
 #include "archive_lumps.hpp"
 #include "data/carried_parts.hpp"
+#include "data/game_file.hpp"
 #include "data/loader.hpp"
 #include "data/record_parts.hpp"
 #include "data/rpg.hpp"
+#include "export_folder.hpp"
 #include "game_sources.hpp"
 #include "inspect_archive.hpp"
+#include "io/lump_header.hpp"
+#include "io/printable.hpp"
 #include "lump_rules.hpp"
 #include "text_report.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <malloc.h>
 #include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -283,22 +284,12 @@ rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive
             at += lump.bytes.size();
             continue;
         }
-        const std::string_view name = lump.name;
-        const std::size_t header = name.size() + 1 + 4;
-        if (rebuilt.size() - at < header ||
-            std::memcmp(name.data(), rebuilt.data() + at, name.size()) != 0 ||
-            rebuilt[at + name.size()] != 0) {
+        const std::optional<LumpHeader> header = parseLumpHeader(rebuilt, at);
+        if (!header || header->sizeCut || header->name != lump.name || header->declaredSize < 0) {
             return std::nullopt;
         }
-        const unsigned char* size = rebuilt.data() + at + name.size() + 1;
-        const auto declared =
-            static_cast<std::int32_t>(std::uint32_t{size[2]} | std::uint32_t{size[3]} << 8 |
-                                      std::uint32_t{size[0]} << 16 | std::uint32_t{size[1]} << 24);
-        if (declared < 0) {
-            return std::nullopt;
-        }
-        at += header;
-        const auto length = static_cast<std::size_t>(declared);
+        at += header->bytes();
+        const auto length = static_cast<std::size_t>(header->declaredSize);
         if (rebuilt.size() - at < length) {
             return std::nullopt;
         }
@@ -523,15 +514,9 @@ ArchiveLumps walked(std::span<const unsigned char> archive, bool carryAll,
 bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* error) {
     std::error_code code;
     fs::create_directories(dir, code);
-    for (const auto& [path, text] : tree) {
-        fs::path file = dir / path;
-        fs::create_directories(file.parent_path(), code);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            *error = file.string() + ": cannot be written";
-            return false;
-        }
+    if (std::string why = writeNewTree(tree, dir); !why.empty()) {
+        *error = (dir / why).string();
+        return false;
     }
     return true;
 }
@@ -566,13 +551,90 @@ std::string provenLine(const std::string& archive, std::size_t bytes, const Expo
 
 namespace {
 
-Bytes readFile(const fs::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot be read";
-        return {};
+void say(const std::string& message) {
+    std::fprintf(stderr, "rpgplay-export: %s\n", printable(message).c_str());
+}
+
+// The entries that would be lost, as a message lists them: the first ten and how many more.
+std::string listed(const std::vector<std::string>& entries) {
+    constexpr std::size_t shown = 10;
+    std::string text;
+    for (std::size_t i = 0; i < entries.size() && i < shown; ++i) {
+        text += (i ? ", " : "") + entries[i];
     }
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (entries.size() > shown) {
+        text += " and " + std::to_string(entries.size() - shown) + " more";
+    }
+    return text;
+}
+
+int exportTo(const std::string& archiveName, const std::string& targetName, bool force,
+             bool forceAny, const ExportOptions& options) {
+    const fs::path archivePath = archiveName;
+    const fs::path target = targetName;
+    std::error_code code;
+    ArchiveFile file = openArchive(archiveName);
+    if (!file.opened()) {
+        say("cannot open " + archiveName + ": " + file.error);
+        return 2;
+    }
+    const Bytes& archive = file.lump.bytes();
+    const fs::file_status status = fs::symlink_status(target, code);
+    const bool exists = fs::exists(status);
+    if (exists && !fs::is_directory(status)) {
+        say(targetName + " is not a folder");
+        return 1;
+    }
+    if (exists && !fs::is_empty(target, code) && !force && !forceAny) {
+        say(targetName + " is not empty; give --force to replace what it holds");
+        return 1;
+    }
+
+    fs::path absolute = fs::weakly_canonical(fs::absolute(target, code), code);
+    // "out/" names the folder out, whose new sources are made beside it.
+    if (absolute.filename().empty() && absolute.has_relative_path()) {
+        absolute = absolute.parent_path();
+    }
+    fs::path archiveAt = fs::weakly_canonical(fs::absolute(archivePath, code), code);
+    auto [end, rest] =
+        std::mismatch(absolute.begin(), absolute.end(), archiveAt.begin(), archiveAt.end());
+    if (exists && (end == absolute.end() || absolute == absolute.root_path())) {
+        say("replacing " + targetName + " would delete the archive itself");
+        return 1;
+    }
+    ExportResult result = exportArchive(archive, options);
+    if (!result.ok) {
+        say(archiveName + " cannot be exported: " + result.message);
+        return 2;
+    }
+    if (exists && !forceAny) {
+        if (std::vector<std::string> lost = entriesNotExported(absolute, result.tree);
+            !lost.empty()) {
+            say(targetName + " holds what an export does not write, which replacing it would " +
+                "lose: " + listed(lost) + "; give --force-any to replace it all the same");
+            return 1;
+        }
+    }
+    // What was proven in memory must be what the folder holds: built again from the disk.
+    auto proveOnDisk = [&](const fs::path& folder) -> std::string {
+        ArchiveWriter fromDisk;
+        std::string why;
+        // The sources name their lump prefix; this is only the default they override.
+        if (!compileGame(folder.string(), "GAME", fromDisk, &why)) {
+            return why;
+        }
+        return fromDisk.bytes() == archive ? "" : "the written sources build another archive";
+    };
+    PlacedExport placed = placeExport(result.tree, absolute, proveOnDisk);
+    if (!placed.ok) {
+        say(targetName + " cannot be written: " + placed.error);
+        return 1;
+    }
+    if (!placed.warning.empty()) {
+        say("warning: " + targetName + " was written, but " + placed.warning);
+    }
+    std::printf("%s\n", printable(provenLine(archiveName, archive.size(), result)).c_str());
+    return 0;
 }
 
 } // namespace
@@ -580,6 +642,7 @@ Bytes readFile(const fs::path& path, std::string* error) {
 int runExport(int argc, char** argv) {
     std::vector<std::string> paths(2);
     bool force = false;
+    bool forceAny = false;
     CLI::App app{"Writes a game archive back as sources that rpgplay-build compiles.",
                  "rpgplay-export"};
     cli::describe(app, {"0  the sources were written; they build the archive byte for byte",
@@ -588,79 +651,13 @@ int runExport(int argc, char** argv) {
     app.add_option("ARCHIVE", paths[0], "The game archive (.rpg)")->required();
     app.add_option("SOURCE_DIR", paths[1], "The folder to write; empty or missing unless --force")
         ->required();
-    app.add_flag("--force", force, "Replace what SOURCE_DIR holds");
+    app.add_flag("--force", force, "Replace SOURCE_DIR when it holds only what an export writes");
+    app.add_flag("--force-any", forceAny, "Replace SOURCE_DIR whatever it holds");
     std::string pictures = "text";
     app.add_option("--pictures", pictures, "Backdrops as text grids (the default) or PNG files")
         ->check(CLI::IsMember({"text", "png"}));
     if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
         return status;
     }
-    const fs::path archivePath = paths[0];
-    const fs::path target = paths[1];
-    std::error_code code;
-    if (fs::is_directory(archivePath, code)) {
-        std::fprintf(stderr, "rpgplay-export: cannot open %s: Is a directory\n", paths[0].c_str());
-        return 2;
-    }
-    std::string error;
-    Bytes archive = readFile(archivePath, &error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "rpgplay-export: %s %s\n", paths[0].c_str(), error.c_str());
-        return 2;
-    }
-    bool exists = fs::exists(fs::symlink_status(target, code));
-    if (exists && !fs::is_directory(fs::symlink_status(target, code))) {
-        std::fprintf(stderr, "rpgplay-export: %s is not a folder\n", paths[1].c_str());
-        return 1;
-    }
-    if (exists && !fs::is_empty(target, code) && !force) {
-        std::fprintf(stderr,
-                     "rpgplay-export: %s is not empty; give --force to replace what it holds\n",
-                     paths[1].c_str());
-        return 1;
-    }
-
-    // Built and proven beside the target, then put in its place whole.
-    fs::path absolute = fs::weakly_canonical(fs::absolute(target, code), code);
-    fs::path archiveAt = fs::weakly_canonical(fs::absolute(archivePath, code), code);
-    auto [end, rest] =
-        std::mismatch(absolute.begin(), absolute.end(), archiveAt.begin(), archiveAt.end());
-    if (exists && (end == absolute.end() || absolute == absolute.root_path())) {
-        std::fprintf(stderr, "rpgplay-export: replacing %s would delete the archive itself\n",
-                     paths[1].c_str());
-        return 1;
-    }
-    ExportResult result = exportArchive(archive, {pictures == "png"});
-    if (!result.ok) {
-        std::fprintf(stderr, "rpgplay-export: %s cannot be exported: %s\n", paths[0].c_str(),
-                     result.message.c_str());
-        return 2;
-    }
-    fs::path scratch = absolute.parent_path() /
-                       ("." + absolute.filename().string() + ".export-" + std::to_string(getpid()));
-    fs::remove_all(scratch, code);
-    // What was proven in memory must be what the folder holds: built again from the disk.
-    ArchiveWriter fromDisk;
-    if (!writeSourceTree(result.tree, scratch, &error) ||
-        !compileGame(scratch.string(), "GAME", fromDisk, &error) || fromDisk.bytes() != archive) {
-        fs::remove_all(scratch, code);
-        std::fprintf(stderr, "rpgplay-export: %s cannot be written: %s\n", paths[1].c_str(),
-                     error.empty() ? "the written sources build another archive" : error.c_str());
-        return 1;
-    }
-    std::error_code moved;
-    if (exists) {
-        fs::remove_all(absolute, moved);
-    }
-    if (!moved) {
-        fs::rename(scratch, absolute, moved);
-    }
-    if (moved) {
-        fs::remove_all(scratch, code);
-        std::fprintf(stderr, "rpgplay-export: %s cannot be written: %s\n", paths[1].c_str(),
-                     moved.message().c_str());
-        return 1;
-    }
-    std::printf("%s\n", provenLine(paths[0], archive.size(), result).c_str());
-    return 0;
+    return exportTo(paths[0], paths[1], force, forceAny, {pictures == "png"});
 }

@@ -33,10 +33,11 @@ ExportResult exportArchive(std::span<const unsigned char> archive,
 // The line that tells what the export proved: the sources build the archive byte for byte.
 std::string provenLine(const std::string& archive, std::size_t bytes, const ExportResult& result);
 
-// Writes the files of `tree` under `dir`, creating the folders they need.
+// Writes the files of `tree` under `dir`, creating the folders they need; each file is created
+// new (none of them may exist yet).
 bool writeSourceTree(const SourceTree& tree, const std::filesystem::path& dir, std::string* error);
 
-// rpgplay-export ARCHIVE SOURCE_DIR [--force] [--pictures text|png]: 0 when written (with the
-// proven line on standard output), 1 when the folder could not be written, 2 for a wrong command
-// line or an archive that cannot be read or exported.
+// rpgplay-export ARCHIVE SOURCE_DIR [--force | --force-any] [--pictures text|png]: 0 when
+// written (with the proven line on standard output), 1 when the folder could not be written, 2
+// for a wrong command line or an archive that cannot be read or exported.
 int runExport(int argc, char** argv);

@@ -8,6 +8,7 @@
 #include "lump_rules.hpp"
 #include "play_warnings.hpp"
 #include "reference_checks.hpp"
+#include "script_numbers.hpp"
 #include "tilemap_checks.hpp"
 
 #include <algorithm>
@@ -84,6 +85,7 @@ Inspection inspectArchive(Lump& lump, std::string archive) {
     inspection.lumps = std::move(recorder.lumps);
     inspection.summary = summarizeDatabase(rpg);
     inspection.maps = summarizeMaps(rpg);
+    inspection.numbers = findScriptNumbers(rpg);
     return inspection;
 }
 

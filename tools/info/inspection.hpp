@@ -45,6 +45,38 @@ struct MapSummary {
     std::size_t enabledDoors = 0;
 };
 
+// The numbers a replay script uses, with what they stand for: the tags, and each map's NPC
+// placements and enabled doors.
+struct ScriptNumbers {
+    struct Tag {
+        int number = 0;
+        std::string name;
+    };
+    struct Placement {
+        int number = 0; // the placement slot, as "expect npc N" names it
+        int npc = 0;    // the NPC definition it places
+        int x = 0;
+        int y = 0;
+        int direction = 0;
+    };
+    struct Door {
+        int number = 0;
+        int x = 0;
+        int y = 0;
+        int toMap = 0; // -1 when the door has no link
+        int toDoor = 0;
+    };
+    struct MapPlaces {
+        std::size_t number = 0;
+        std::string name;
+        std::vector<Placement> placements;
+        std::vector<Door> doors;
+    };
+    std::vector<Tag> tags;
+    std::vector<MapPlaces> maps;
+    std::size_t mapsLeftOut = 0; // maps not listed once the list holds enough
+};
+
 struct Inspection {
     std::string archive;
     std::vector<LumpReport> lumps;
@@ -52,4 +84,5 @@ struct Inspection {
     std::vector<MapSummary> maps;
     std::vector<Problem> problems;
     std::vector<Problem> warnings; // what loads but plays wrong; not counted as problems
+    ScriptNumbers numbers;
 };

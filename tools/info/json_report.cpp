@@ -36,6 +36,31 @@ json summaryToJson(const DatabaseSummary& summary) {
     };
 }
 
+json tagToJson(const ScriptNumbers::Tag& tag) {
+    return {{"number", tag.number}, {"name", tag.name}};
+}
+
+json mapPlacesToJson(const ScriptNumbers::MapPlaces& map) {
+    json placements = json::array();
+    for (const ScriptNumbers::Placement& p : map.placements) {
+        placements.push_back({{"number", p.number},
+                              {"npc", p.npc},
+                              {"x", p.x},
+                              {"y", p.y},
+                              {"direction", p.direction}});
+    }
+    json doors = json::array();
+    for (const ScriptNumbers::Door& d : map.doors) {
+        doors.push_back({{"number", d.number},
+                         {"x", d.x},
+                         {"y", d.y},
+                         {"toMap", d.toMap >= 0 ? json(d.toMap) : json(nullptr)},
+                         {"toDoor", d.toMap >= 0 ? json(d.toDoor) : json(nullptr)}});
+    }
+    return {
+        {"number", map.number}, {"name", map.name}, {"placements", placements}, {"doors", doors}};
+}
+
 json mapToJson(const MapSummary& map) {
     if (map.defaultMaps > 0) {
         return {{"number", map.number}, {"defaultMaps", map.defaultMaps}};
@@ -70,20 +95,21 @@ void writeIndented(std::ostream& out, const json& value, int indent) {
     }
 }
 
-// A list member of the document, item by item.
+// A list member of the document, item by item; the list's key stands `indent` deep.
 template <class Items, class ToJson>
-void writeList(std::ostream& out, const Items& items, ToJson toJson) {
+void writeList(std::ostream& out, const Items& items, ToJson toJson, int indent = 2) {
     if (items.empty()) {
         out << "[]";
         return;
     }
-    const char* separator = "[\n    ";
+    const std::string pad(static_cast<std::size_t>(indent), ' ');
+    std::string separator = "[\n" + pad + "  ";
     for (const auto& item : items) {
         out << separator;
-        writeIndented(out, toJson(item), 4);
-        separator = ",\n    ";
+        writeIndented(out, toJson(item), indent + 2);
+        separator = ",\n" + pad + "  ";
     }
-    out << "\n  ]";
+    out << "\n" << pad << "]";
 }
 
 } // namespace
@@ -96,6 +122,14 @@ json inspectionToJson(const Inspection& inspection) {
     json maps = json::array();
     for (const MapSummary& map : inspection.maps) {
         maps.push_back(mapToJson(map));
+    }
+    json tags = json::array();
+    for (const ScriptNumbers::Tag& tag : inspection.numbers.tags) {
+        tags.push_back(tagToJson(tag));
+    }
+    json places = json::array();
+    for (const ScriptNumbers::MapPlaces& map : inspection.numbers.maps) {
+        places.push_back(mapPlacesToJson(map));
     }
     auto listOf = [](const std::vector<Problem>& found) {
         json list = json::array();
@@ -110,6 +144,8 @@ json inspectionToJson(const Inspection& inspection) {
         {"summary", summaryToJson(inspection.summary)},
         {"maps", maps},
         {"problems", listOf(inspection.problems)},
+        {"scriptNumbers",
+         {{"maps", places}, {"mapsLeftOut", inspection.numbers.mapsLeftOut}, {"tags", tags}}},
         {"warnings", listOf(inspection.warnings)},
     };
 }
@@ -126,6 +162,11 @@ void writeJsonReport(std::ostream& out, const Inspection& inspection) {
     writeList(out, inspection.maps, mapToJson);
     out << ",\n  \"problems\": ";
     writeList(out, inspection.problems, problemToJson);
+    out << ",\n  \"scriptNumbers\": {\n    \"maps\": ";
+    writeList(out, inspection.numbers.maps, mapPlacesToJson, 4);
+    out << ",\n    \"mapsLeftOut\": " << inspection.numbers.mapsLeftOut << ",\n    \"tags\": ";
+    writeList(out, inspection.numbers.tags, tagToJson, 4);
+    out << "\n  }";
     out << ",\n  \"summary\": ";
     writeIndented(out, summaryToJson(inspection.summary), 2);
     out << ",\n  \"warnings\": ";

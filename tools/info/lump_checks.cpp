@@ -2,6 +2,7 @@
 
 #include "lump_rules.hpp"
 #include "problem_list.hpp"
+#include "world/map.hpp"
 
 #include <map>
 
@@ -12,10 +13,8 @@ std::string bytes(long long count) {
 }
 
 // False when the header itself is cut, so that its size says nothing.
-bool checkSize(const LumpReport& lump, std::int64_t fileSize, ProblemList& problems) {
-    // The name, its NUL and the 4-byte size.
-    const std::int64_t headerEnd = lump.offset + static_cast<std::int64_t>(lump.name.size()) + 5;
-    if (headerEnd > fileSize) {
+bool checkSize(const LumpReport& lump, ProblemList& problems) {
+    if (lump.sizeCut) {
         problems.add({"cut-short", lumpPlace(lump), "the file ends inside the lump's size"});
         return false;
     }
@@ -116,8 +115,10 @@ std::vector<Problem> checkLumps(const std::vector<LumpReport>& lumps,
     std::map<std::string, const LumpReport*> firstByTarget;
     for (std::size_t i = 0; i < lumps.size(); ++i) {
         const LumpReport& lump = lumps[i];
-        if (checkSize(lump, static_cast<std::int64_t>(file.size()), problems)) {
-            checkRecords(lump, i < mapRecordSizes.size() ? mapRecordSizes[i] : 40, problems);
+        if (checkSize(lump, problems)) {
+            checkRecords(lump,
+                         i < mapRecordSizes.size() ? mapRecordSizes[i] : Map::headerRecordSize,
+                         problems);
             checkLayers(lump, file, problems);
         }
         // Unknown lumps are keyed by their name, apart from every target (which has no NUL).

@@ -4,6 +4,7 @@
 #include "data/rpg.hpp"
 #include "problem_list.hpp"
 #include "world/map_exits.hpp"
+#include "world/npc_presence.hpp"
 
 #include <algorithm>
 #include <map>
@@ -50,6 +51,14 @@ class PlayChecker {
                "no formation set or text box names it");
         unused("formation-set-unused", "formation set", rpg.formationSets.size(),
                uses.usedFormationSets, 0, "no battle zone names it");
+        unused("backdrop-unused", "backdrop", rpg.backdrops.size(), uses.backdrops, 0,
+               "it is not the title's, and no formation or text box names it");
+        unused("walkabout-unused", "walkabout sprite set", rpg.walkabouts.size(), uses.walkabouts,
+               0, "no hero or NPC names it");
+        unused("palette-unused", "palette", rpg.palettes.size(), uses.palettes, 0,
+               "no hero, NPC or enemy names it");
+        unused("enemy-unused", "enemy", rpg.enemies.size(), uses.enemies, 0,
+               "no formation names it");
         for (std::size_t t = 2; t < rpg.tags.size(); ++t) {
             int tag = static_cast<int>(t);
             bool tested = uses.testedTags.count(tag) > 0;
@@ -110,6 +119,7 @@ class PlayChecker {
             if (!placed[n]) {
                 report("npc-unplaced", where, "no placement names this NPC definition");
             }
+            checkConditions(npc, where);
             if (npc.getTextbox() > 0 && npc.getActivationType() == NPC::INERT) {
                 report("npc-inert-box", where,
                        "the NPC is inert, so its text box " + str(npc.getTextbox()) +
@@ -118,6 +128,36 @@ class PlayChecker {
         }
         checkDoors(number, map, place);
         checkAnimations(map, place);
+    }
+
+    void checkConditions(const NPC& npc, const std::string& where) {
+        const int first = npc.getTag1();
+        const int second = npc.getTag2();
+        if (conditionsCanDiffer(npc)) {
+            report("npc-two-conditions", where,
+                   "its tag conditions " + str(first) + " and " + str(second) +
+                       " differ: it is shown only while both hold, but it stands in the way "
+                       "while either holds, so while only one holds it is an invisible wall");
+        }
+        for (int condition : {first, second}) {
+            if (condition >= 2 && !uses.turnedOn.count(condition)) {
+                report("npc-never-shown", where,
+                       "it is never shown: it needs tag " + str(condition) +
+                           ", which nothing sets");
+                break;
+            }
+        }
+    }
+
+    // Whether any enabled door of `map` leads to map `number`.
+    static bool leadsTo(const Map& map, unsigned number) {
+        for (const DoorLocation& door : map.doors) {
+            if (door.isEnabled() && !door.links.empty() &&
+                door.links.front().destMap == static_cast<short>(number)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void checkDoors(unsigned number, const Map& map, const std::string& place) {
@@ -150,6 +190,12 @@ class PlayChecker {
             }
             const Map& destination = *destinationMap;
             const DoorLocation& arrival = destination.doors[link.destDoor];
+            if (link.destMap != static_cast<short>(number) && !leadsTo(destination, number)) {
+                report("door-one-way", where,
+                       "the door leads to map " + str(link.destMap) +
+                           ", which has no door back to map " + str(number));
+            }
+            // A door onto a tile outside its map is a problem (door-outside-map).
             if (inside(destination, arrival.getX(), arrival.getY()) &&
                 walledIn(destination, arrival.getX(), arrival.getY())) {
                 report("door-walled-in", where + " link 0",

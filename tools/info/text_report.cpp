@@ -1,5 +1,6 @@
 #include "text_report.hpp"
 
+#include "io/printable.hpp"
 #include "lump_rules.hpp"
 
 #include <algorithm>
@@ -7,20 +8,6 @@
 #include <string>
 
 namespace {
-
-std::string printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
 
 std::string ruleColumn(int rule) {
     if (rule <= 0) {
@@ -88,6 +75,40 @@ void writeProblems(std::ostream& out, const char* title, const std::vector<Probl
     }
 }
 
+const char* const directionNames[] = {"up", "right", "down", "left"};
+
+std::string facing(int direction) {
+    return direction >= 0 && direction < 4 ? directionNames[direction]
+                                           : "direction " + std::to_string(direction);
+}
+
+// What rpgplay-replay scripts name by number.
+void writeScriptNumbers(std::ostream& out, const ScriptNumbers& numbers) {
+    out << "Script numbers\n";
+    out << "  tags: " << numbers.tags.size() << "\n";
+    for (const ScriptNumbers::Tag& tag : numbers.tags) {
+        out << "    tag " << tag.number << " \"" << printable(tag.name) << "\"\n";
+    }
+    for (const ScriptNumbers::MapPlaces& map : numbers.maps) {
+        out << "  map " << map.number << " \"" << printable(map.name) << "\": NPC placements "
+            << map.placements.size() << ", doors " << map.doors.size() << "\n";
+        for (const ScriptNumbers::Placement& p : map.placements) {
+            out << "    npc " << p.number << ": NPC " << p.npc << " at " << p.x << " " << p.y
+                << ", facing " << facing(p.direction) << "\n";
+        }
+        for (const ScriptNumbers::Door& d : map.doors) {
+            out << "    door " << d.number << ": at " << d.x << " " << d.y;
+            if (d.toMap >= 0) {
+                out << ", to map " << d.toMap << " door " << d.toDoor;
+            }
+            out << "\n";
+        }
+    }
+    if (numbers.mapsLeftOut > 0) {
+        out << "  " << numbers.mapsLeftOut << " more maps are not listed\n";
+    }
+}
+
 } // namespace
 
 void writeTextReport(std::ostream& out, const Inspection& inspection) {
@@ -101,4 +122,6 @@ void writeTextReport(std::ostream& out, const Inspection& inspection) {
     writeProblems(out, "Problems", inspection.problems);
     out << "\n";
     writeProblems(out, "Warnings", inspection.warnings);
+    out << "\n";
+    writeScriptNumbers(out, inspection.numbers);
 }

@@ -2,8 +2,9 @@
 
 #include "data/rpg.hpp"
 #include "engine/state.hpp"
-#include "software_canvas.hpp"
-#include "ui/script_words.hpp"
+#include "picture_marks.hpp"
+#include "scene/scene_builder.hpp"
+#include "software_renderer.hpp"
 
 namespace {
 
@@ -11,70 +12,33 @@ constexpr int tile = 20;
 constexpr std::array<unsigned char, 4> opaqueBlack = {0, 0, 0, 255};
 constexpr std::array<unsigned char, 4> clear = {0, 0, 0, 0};
 
-// The depths the map scene draws at, so the layers and the figures overlap as in the window.
-constexpr int groundDepth = -100;
-constexpr int frontGroundDepth = -10;
-constexpr int middleDepth = -90;
-constexpr int overheadDepth = -10;
-constexpr int wallInFront = 0x80;
-
 std::size_t tilesetCount(const RPG& rpg) {
     return rpg.tilesets.size();
 }
 
-void drawLayers(SoftwareCanvas& canvas, const Map& map) {
-    const int tileset = map.getTileset();
-    TextureManager& textures = canvas.textures();
-    for (int y = 0; y < map.tilemap.getHeight(); ++y) {
-        for (int x = 0; x < map.tilemap.getWidth(); ++x) {
-            int depth =
-                (map.passability.getTile(x, y) & wallInFront) ? frontGroundDepth : groundDepth;
-            canvas.draw(textures.createMaptile(map.tilemap.getTile(x, y, 0), tileset), x * tile,
-                        y * tile, depth, tile, tile, false);
-            int middle = map.tilemap.getTile(x, y, 1);
-            if (middle > 0) {
-                canvas.draw(textures.createMaptile(middle, tileset), x * tile, y * tile,
-                            middleDepth, tile, tile, true);
-            }
-        }
-    }
-}
-
-void drawOverhead(SoftwareCanvas& canvas, const Map& map) {
-    const int tileset = map.getTileset();
-    for (int y = 0; y < map.tilemap.getHeight(); ++y) {
-        for (int x = 0; x < map.tilemap.getWidth(); ++x) {
-            int overhead = map.tilemap.getTile(x, y, 2);
-            if (overhead > 0) {
-                canvas.draw(canvas.textures().createMaptile(overhead, tileset), x * tile, y * tile,
-                            overheadDepth, tile, tile, true);
-            }
-        }
-    }
-}
-
-// The NPCs as the game shows them when it starts: every placement back at its place, the tags
-// all off.
-void drawNPCs(SoftwareCanvas& canvas, RPG& rpg, int number, Map& map) {
+// The scene of the whole map with every NPC placement at its start, whether its tags let it
+// show or not.
+Scene wholeMapScene(RPG& rpg, int number, const Map& map) {
     State state;
     state.setRPG(&rpg);
     state.currentMap = number;
     state.initMap();
-    const int depth = -20 * map.getDrawOrder() - 40;
+    SceneBuilder builder(&rpg, state, Projection{});
+    builder.wholeMap(map);
+    return builder.take();
+}
+
+// The tiles of the placements whose figures have show-if conditions.
+std::vector<std::pair<int, int>> conditionalFigures(const Map& map) {
+    std::vector<std::pair<int, int>> tiles;
     for (unsigned i = 0; i < NPCLocationList::slotCount; ++i) {
-        const NPCLocation* placement = map.npcLocations.at(i);
-        if (!placement || placement->getID() < 0) {
-            continue;
+        const NPC* npc = placedNPC(map, static_cast<int>(i));
+        if (npc && (npc->getTag1() != 0 || npc->getTag2() != 0)) {
+            const NPCLocation* placement = map.npcLocations.at(i);
+            tiles.emplace_back(placement->x, placement->y);
         }
-        const NPC* npc = map.getNPC(placement->getID());
-        if (!npc || !npcShown(state, *npc)) {
-            continue;
-        }
-        canvas.draw(canvas.textures().createWalkabout(npc->getPicture(), npc->getPalette(),
-                                                      placement->direction, placement->frame),
-                    placement->x * tile, placement->y * tile + map.getFootOffset(), depth, tile,
-                    tile, true);
     }
+    return tiles;
 }
 
 } // namespace
@@ -103,18 +67,20 @@ bool renderWholeMap(RPG& rpg, int number, RgbaImage& out, std::string* problem) 
         return false;
     }
     // A map as large as the format allows would need terabytes: the picture stays below 1 GiB.
-    constexpr long long mostPixels = 1LL << 28;
+    constexpr long long mostPixels = mostPicturePixels;
     if (static_cast<long long>(width) * tile * height * tile > mostPixels) {
         *problem = "map " + std::to_string(number) + " is " + std::to_string(width) + " x " +
                    std::to_string(height) + " tiles: its picture would have more than " +
                    std::to_string(mostPixels) + " pixels";
         return false;
     }
-    SoftwareCanvas canvas(&rpg, width * tile, height * tile, opaqueBlack);
-    drawLayers(canvas, *map);
-    drawNPCs(canvas, rpg, number, *map);
-    drawOverhead(canvas, *map);
+    SoftwareRenderer canvas(&rpg, width * tile, height * tile, opaqueBlack);
+    canvas.render(wholeMapScene(rpg, number, *map));
     out = std::move(canvas.image);
+    // Marked over everything, so that a figure under a tree top is still found.
+    for (const auto& [x, y] : conditionalFigures(*map)) {
+        outlineSquare(out, x * tile, y * tile + map->getFootOffset(), tile);
+    }
     return true;
 }
 
@@ -124,8 +90,8 @@ bool renderBackdrop(RPG& rpg, int number, RgbaImage& out, std::string* problem) 
                    whatExists("backdrops", rpg.backdrops.size());
         return false;
     }
-    SoftwareCanvas canvas(&rpg, 320, 200, opaqueBlack);
-    canvas.draw(canvas.textures().createBackdrop(number), 0, 0, 0, 320, 200, false);
+    SoftwareRenderer canvas(&rpg, 320, 200, opaqueBlack);
+    canvas.draw(Drawable::BACKDROP, 0, 0, 0, 320, 200, number);
     out = std::move(canvas.image);
     return true;
 }
@@ -139,10 +105,11 @@ bool renderTileset(RPG& rpg, int number, RgbaImage& out, std::string* problem) {
     }
     constexpr int columns = 16;
     constexpr int rows = MaptileNode::tileCount / columns;
-    SoftwareCanvas canvas(&rpg, columns * tile, rows * tile, clear);
+    SoftwareRenderer canvas(&rpg, columns * tile, rows * tile, clear);
     for (int t = 0; t < MaptileNode::tileCount; ++t) {
-        canvas.draw(canvas.textures().createMaptile(t, number), (t % columns) * tile,
-                    (t / columns) * tile, 0, tile, tile, true);
+        // Blended, so that the clear pixels of a tile stay clear.
+        canvas.draw(Drawable::MAPTILE, (t % columns) * tile, (t / columns) * tile, 0, tile, tile, t,
+                    number, 1);
     }
     out = std::move(canvas.image);
     return true;
@@ -172,12 +139,12 @@ bool renderSprites(RPG& rpg, SpriteKind kind, int number, int palette, RgbaImage
             return false;
         }
         constexpr int frames = WalkaboutGraphics::frameCount;
-        SoftwareCanvas canvas(&rpg, frames * tile, tile, clear);
+        SoftwareRenderer canvas(&rpg, frames * tile, tile, clear);
         for (int f = 0; f < frames; ++f) {
             int direction = f / WalkaboutGraphics::framesPerDirection;
             int frame = f % WalkaboutGraphics::framesPerDirection;
-            canvas.draw(canvas.textures().createWalkabout(number, palette, direction, frame),
-                        f * tile, 0, 0, tile, tile, true);
+            canvas.draw(Drawable::WALKABOUT, f * tile, 0, 0, tile, tile, number, palette, direction,
+                        frame);
         }
         out = std::move(canvas.image);
         return true;
@@ -195,8 +162,8 @@ bool renderSprites(RPG& rpg, SpriteKind kind, int number, int palette, RgbaImage
     }
     const int width = picture->getWidth();
     const int height = picture->getHeight();
-    SoftwareCanvas canvas(&rpg, width, height, clear);
-    canvas.draw(canvas.textures().createEnemy(number, palette, size), 0, 0, 0, width, height, true);
+    SoftwareRenderer canvas(&rpg, width, height, clear);
+    canvas.draw(Drawable::ENEMY, 0, 0, 0, width, height, number, palette, size);
     out = std::move(canvas.image);
     return true;
 }

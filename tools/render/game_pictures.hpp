@@ -9,8 +9,9 @@ class RPG;
 // Pictures of a game's parts, composed in software, one picture pixel per PNG pixel. Each
 // answers false, with what the game does have in `problem`, when the number names nothing.
 
-// The whole of map `number`: every layer and the NPCs that show at the start of the game, at
-// their placements, 20 x 20 pixels per tile.
+// The whole of map `number`: every layer and every NPC placement at its start, 20 x 20 pixels
+// per tile; the NPCs with show-if conditions (shown only while their tags hold) framed in
+// magenta.
 bool renderWholeMap(RPG& rpg, int number, RgbaImage& out, std::string* problem);
 // Backdrop `number`, 320 x 200.
 bool renderBackdrop(RPG& rpg, int number, RgbaImage& out, std::string* problem);

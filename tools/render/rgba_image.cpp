@@ -1,9 +1,9 @@
 #include "rgba_image.hpp"
 
+#include "io/file_write.hpp"
+
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 RgbaImage::RgbaImage(int w, int h, std::array<unsigned char, 4> colour) : width(w), height(h) {
@@ -14,31 +14,33 @@ RgbaImage::RgbaImage(int w, int h, std::array<unsigned char, 4> colour) : width(
 }
 
 bool writePng(const std::string& path, const RgbaImage& image, std::string* error) {
-    // Opened here rather than by libpng, so the reason a file cannot be written is the system's.
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGBA;
-    bool written = png_image_write_to_stdio(&png, file, 0, image.rgba.data(), 0, nullptr) != 0;
-    if (!written) {
+    // Encoded in memory, then written as a new file renamed into place: a file or link planted
+    // beside the output is never written through, and a reader never sees half a picture.
+    png_alloc_size_t size = 0;
+    bool encoded =
+        png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr) != 0;
+    std::vector<unsigned char> bytes(encoded ? size : 0);
+    encoded = encoded && png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgba.data(),
+                                                   0, nullptr) != 0;
+    if (!encoded) {
         *error = "cannot write " + path + ": " + png.message;
+        png_image_free(&png);
+        return false;
     }
     png_image_free(&png);
-    if (std::fclose(file) != 0 && written) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
-        written = false;
+    bytes.resize(size);
+    std::string why;
+    if (!replaceFile(path, bytes, why)) {
+        *error = "cannot write " + path + ": " + why;
+        return false;
     }
-    if (!written) {
-        std::remove(path.c_str());
-    }
-    return written;
+    return true;
 }
 
 std::string encodePng(const RgbaImage& image, std::string* error) {

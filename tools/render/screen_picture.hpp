@@ -12,10 +12,12 @@ class RPG;
 struct ScreenRequest {
     // Without a map: the title screen.
     std::optional<int> map;
-    // The party's tile; the game's start point when not given.
+    // The party's tile. When not given: the start tile on the start map, elsewhere the tile of
+    // the map's first door (where a door from elsewhere lands), else the map's middle.
     std::optional<int> x;
     std::optional<int> y;
-    double zoom = 1.0;
+    // When not given, the player's own zoom of 1, whatever the map's size.
+    std::optional<double> zoom;
     bool isometric = false;
     // Ticks of tile animation before the picture is taken.
     int ticks = 0;
@@ -23,9 +25,10 @@ struct ScreenRequest {
 
 // Puts the window in the state the request describes: on map N with the party standing on its
 // tile, the view zoomed and turned as the keys would set them. False, with why, when the map or
-// the tile does not exist or the zoom is one the keys would not keep.
+// the tile does not exist or a zoom given is one the keys would not keep. Where the party was
+// put without a tile given goes to `chosen` ("the start tile 6 5"), when it is not null.
 bool placeWindow(OffscreenWindow& window, RPG& rpg, const ScreenRequest& request,
-                 std::string* problem);
+                 std::string* problem, std::string* chosen = nullptr);
 
 // Exit statuses of the render tool's failures.
 enum RenderFailure { RENDER_NOT_WRITTEN = 1, RENDER_NOTHING_TO_DRAW = 2 };
@@ -33,4 +36,4 @@ enum RenderFailure { RENDER_NOT_WRITTEN = 1, RENDER_NOTHING_TO_DRAW = 2 };
 // The 640 x 400 picture of the window, drawn offscreen. False, with why and the exit status
 // in `failure`, when it cannot be made.
 bool renderScreen(RPG& rpg, const ScreenRequest& request, RgbaImage& out, std::string* problem,
-                  int* failure);
+                  int* failure, std::string* chosen = nullptr);

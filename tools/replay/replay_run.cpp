@@ -1,6 +1,7 @@
 #include "replay_run.hpp"
 
 #include "data/rpg.hpp"
+#include "io/printable.hpp"
 #include "rgba_image.hpp"
 #include "ui/offscreen_window.hpp"
 
@@ -22,25 +23,26 @@ std::string trimmed(const char* text) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// The text in double quotes as a script writes it, with bytes that are not printable as \xNN
-// (a game's text may hold any byte; none of them reaches the terminal raw).
+// The text in double quotes as a script writes it: quotes and backslashes escaped as in a
+// script, every other byte as every message shows it (a game's text may hold any byte; none of
+// them reaches the terminal raw).
 std::string quoted(const std::string& text) {
     std::string out = "\"";
-    for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '"' || text[i] == '\\') {
+            out += printable(std::string_view(text).substr(from, i - from));
+            if (i < text.size()) {
+                out += '\\';
+                out += text[i];
+            }
+            from = i + 1;
         }
     }
     return out + "\"";
 }
+
+const std::string hiddenMark = " (not shown: its tags do not hold)";
 
 std::string tileText(int x, int y) {
     return std::to_string(x) + " " + std::to_string(y);
@@ -72,6 +74,8 @@ class Replay {
             return true;
         case C::WALK:
             return walk(c.number, c.x, failure);
+        case C::WALK_UNTIL:
+            return walkUntilBattle(c.number, c.back, c.x, failure);
         case C::SHOT:
             if (!shot(c.text, failure)) {
                 status = REPLAY_BROKEN;
@@ -84,46 +88,77 @@ class Replay {
     }
 
   private:
-    void press(const ScriptKey& key) {
-        if (key.special) {
-            window.specialKeys(key.code, 0, 0);
-        } else {
-            window.keyboard(static_cast<unsigned char>(key.code), 0, 0);
-        }
-    }
+    void press(Command command) { window.perform(command); }
 
     bool inStep() const { return !state.standing() || state.moving; }
 
+    // One step in `direction`, waited for until it has ended (or a box or a battle came up).
+    // False, with what happened, when it could not be taken; `which` names it.
+    bool step(int direction, const std::string& which, std::string& failure) {
+        for (int i = 0; i < stepTickLimit && state.mode == State::MAP && inStep(); ++i) {
+            tick();
+        }
+        if (state.mode != State::MAP) {
+            failure = "expected " + which + ", got mode " + nameOfMode(state.mode);
+            return false;
+        }
+        int x = 0;
+        int y = 0;
+        partyTile(state, x, y);
+        press(*commandNamed(nameOfDirection(direction)));
+        if (!state.moving) {
+            failure = "expected " + which + ", got blocked at " + tileText(x, y);
+            return false;
+        }
+        int i = 0;
+        for (; i < stepTickLimit && state.mode == State::MAP && inStep(); ++i) {
+            tick();
+        }
+        if (i == stepTickLimit) {
+            failure = "expected " + which + " to end, got still walking";
+            return false;
+        }
+        return true;
+    }
+
     bool walk(int direction, int steps, std::string& failure) {
-        const ScriptKey arrow = *keyNamed(nameOfDirection(direction));
-        for (int step = 1; step <= steps; ++step) {
+        for (int n = 1; n <= steps; ++n) {
             const std::string which = "to walk " + nameOfDirection(direction) + " (step " +
-                                      std::to_string(step) + " of " + std::to_string(steps) + ")";
-            for (int i = 0; i < stepTickLimit && state.mode == State::MAP && inStep(); ++i) {
-                tick();
+                                      std::to_string(n) + " of " + std::to_string(steps) + ")";
+            if (!step(direction, which, failure)) {
+                return false;
+            }
+            // A box or a battle that a step brings up stops the walk at that step; after the
+            // last step it is for the script to expect.
+            if (n < steps && state.mode != State::MAP) {
+                failure =
+                    "expected " + which + ", got mode " + nameOfMode(state.mode) + " on that step";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Steps one way and back, alternately, until a battle starts.
+    bool walkUntilBattle(int there, int back, int steps, std::string& failure) {
+        const std::string way = nameOfDirection(there) + "-" + nameOfDirection(back);
+        for (int n = 1; n <= steps; ++n) {
+            const std::string which = "a battle walking " + way + " (step " + std::to_string(n) +
+                                      " of " + std::to_string(steps) + ")";
+            if (!step(n % 2 == 1 ? there : back, which, failure)) {
+                return false;
+            }
+            if (state.mode == State::BATTLE) {
+                return true;
             }
             if (state.mode != State::MAP) {
                 failure = "expected " + which + ", got mode " + nameOfMode(state.mode);
                 return false;
             }
-            int x = 0;
-            int y = 0;
-            partyTile(state, x, y);
-            press(arrow);
-            if (!state.moving) {
-                failure = "expected " + which + ", got blocked at " + tileText(x, y);
-                return false;
-            }
-            int i = 0;
-            for (; i < stepTickLimit && state.mode == State::MAP && inStep(); ++i) {
-                tick();
-            }
-            if (i == stepTickLimit) {
-                failure = "expected " + which + " to end, got still walking";
-                return false;
-            }
         }
-        return true;
+        failure = "expected a battle within " + std::to_string(steps) + " steps walking " + way +
+                  ", got none";
+        return false;
     }
 
     bool shot(const std::string& name, std::string& failure) {
@@ -185,10 +220,21 @@ class Replay {
             }
             break;
         }
-        case C::EXPECT_NPC:
-            wanted = "npc " + std::to_string(c.number) + " at " + tileText(c.x, c.y);
+        case C::EXPECT_NPC: {
+            const std::string name = "npc " + std::to_string(c.number);
             got = npcPlace(c.number);
+            if (c.npc == C::SHOWN_AT) {
+                wanted = name + " at " + tileText(c.x, c.y);
+            } else if (c.npc == C::GONE) {
+                wanted = "no " + name + " on map " + std::to_string(state.currentMap);
+            } else {
+                wanted = name + " hidden";
+                if (got.find(hiddenMark) != std::string::npos) {
+                    return true;
+                }
+            }
             break;
+        }
         default:
             return true;
         }
@@ -201,18 +247,16 @@ class Replay {
 
     std::string npcPlace(int placement) {
         const std::string name = "npc " + std::to_string(placement);
-        Map* map =
+        const Map* map =
             window.rpg ? window.rpg->getMap(static_cast<unsigned>(state.currentMap)) : nullptr;
-        const NPCLocation* location =
-            map ? map->npcLocations.at(static_cast<unsigned>(placement)) : nullptr;
-        const NPC* npc =
-            location && location->getID() >= 0 ? map->getNPC(location->getID()) : nullptr;
-        if (!npc) {
+        const NPCPresence presence = map ? state.npcPresence(*map, placement) : NPCPresence();
+        if (!presence.present()) {
             return "no " + name + " on map " + std::to_string(state.currentMap);
         }
+        const NPCLocation* location = presence.placement;
         const std::string place = name + " at " + tileText(location->x, location->y);
-        if (!npcShown(state, *npc)) {
-            return place + " (not shown: its tags do not hold)";
+        if (!presence.drawn) {
+            return place + hiddenMark;
         }
         return place;
     }

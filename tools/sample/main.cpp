@@ -1,11 +1,15 @@
 #include "cli/command_line.hpp"
+#include "cli/guarded_main.hpp"
 #include "data/archive_writer.hpp"
+#include "io/printable.hpp"
 #include "sample_game.hpp"
 
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
+namespace {
+
+int writeSample(int argc, char** argv) {
     std::string output;
     CLI::App app{"Writes a small generated sample game as a game archive.", "rpgplay-sample"};
     cli::describe(
@@ -20,9 +24,15 @@ int main(int argc, char** argv) {
     addGame(archive, rpg, "SAMPLE");
     std::string error;
     if (!archive.writeFile(output, &error)) {
-        std::fprintf(stderr, "rpgplay-sample: cannot write %s: %s\n", output.c_str(),
+        std::fprintf(stderr, "rpgplay-sample: cannot write %s: %s\n", printable(output).c_str(),
                      error.c_str());
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return cli::guarded("rpgplay-sample", [&] { return writeSample(argc, argv); });
 }

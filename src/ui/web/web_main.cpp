@@ -5,9 +5,10 @@
 // The page's calls into the player.
 extern "C" {
 
-// Plays the archive the page has written at `path` in the player's file system.
-EMSCRIPTEN_KEEPALIVE void rpgplay_open(const char* path) {
-    WebManager::instance().openArchive(path);
+// Plays the archive the page has written at `path` in the player's file system; with
+// `keepPlace` not 0, the game on show chosen again goes on from the same place.
+EMSCRIPTEN_KEEPALIVE void rpgplay_open(const char* path, int keepPlace) {
+    WebManager::instance().openArchive(path, keepPlace != 0);
 }
 
 // Shows why the page has no archive to hand over, in place of a game.

@@ -32,8 +32,8 @@ TEST(MemorySources, IncludesAreFoundAsOnDisk) {
     } cases[] = {
         {"include parts/more.txt\ninclude ./parts/more.txt", "parts/more.txt is already included"},
         {"include parts/../parts/more.txt", ""},
-        {"include ../outside.txt", "../outside.txt does not exist"},
-        {"include /outside.txt", "/outside.txt does not exist"},
+        {"include ../outside.txt", "../outside.txt leaves the sources folder"},
+        {"include /outside.txt", "/outside.txt is an absolute path"},
         {"include parts", "parts does not exist"},
     };
     for (const Case& c : cases) {

@@ -47,7 +47,7 @@ const Suspect suspects[] = {
      "door back",
      "doors 'out' and 'back' stand on the same tile (1, 1): only one of them can be used"},
     {"door to itself",
-     {{"door home 0 0 to hut out", "door home 0 0 to field home"}},
+     {{"door home 0 0 to hut out", "door home 0 0 to field home\ndoor away 3 0 to hut out"}},
      "field.txt",
      "door home",
      "door 'home' leads to itself: stepping on it does nothing"},
@@ -115,8 +115,18 @@ class SuspectGame : public testing::TestWithParam<Suspect> {
         }
         writeSources(folder, files);
         std::filesystem::path file = folder.path() / GetParam().file;
-        return file.string() + ":" + std::to_string(lineOf(files[GetParam().file], GetParam().at)) +
-               (strict ? ": " : ": warning: ") + GetParam().message + "\n";
+        const std::string& text = files[GetParam().file];
+        int line = lineOf(text, GetParam().at);
+        std::string where = file.string() + ":" + std::to_string(line) + ":";
+        if (!strict) {
+            return where + " warning: " + GetParam().message + "\n";
+        }
+        // An error points at the line's first word.
+        std::size_t start = text.find(GetParam().at);
+        std::size_t lineStart = text.rfind('\n', start);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        int column = static_cast<int>(text.find_first_not_of(' ', lineStart) - lineStart) + 1;
+        return where + std::to_string(column) + ": " + GetParam().message + "\n1 error\n";
     }
 };
 

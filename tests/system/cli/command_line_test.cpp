@@ -80,6 +80,13 @@ TEST(CommandLine, ThePlayerPlaysItsFirstFreeArgumentAndIgnoresTheRest) {
         {{"--", "--record", "-x.rpg"},
          "rpgplay: cannot open --record: No such file or directory\n",
          "rpgplay: ignoring further arguments: -x.rpg\n"},
+        // A flag takes no value: what follows it is still the archive, "--" still ends options.
+        {{"--watch", "-x.rpg", "more"},
+         "rpgplay: -x.rpg: the archive holds no map\n",
+         "rpgplay: ignoring further arguments: more\n"},
+        {{"--watch", "--", "--watch"},
+         "rpgplay: cannot open --watch: No such file or directory\n",
+         ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> command = {

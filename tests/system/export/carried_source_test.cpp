@@ -17,12 +17,12 @@ struct BadCarry {
 };
 
 const BadCarry badCarries[] = {
-    {"carry herd 0\n", "carried.txt:1: 'herd' is no record part (map, map-header,"},
-    {"carry hero 0\n  0 0g\n", "carried.txt:2: '0g' is not hex digits"},
-    {"carry hero 0\n  0 123\n", "carried.txt:2: '123' is not an even number of hex digits"},
-    {"carry hero 0 size\n", "carried.txt:1: 'carry' needs more words"},
-    {"count tag 70000\n", "carried.txt:1: 70000 is out of range (0 to 65536)"},
-    {"archive-name \"a\"\n", "carried.txt:1: 'archive-name' needs more words"},
+    {"carry herd 0\n", "carried.txt:1:1: 'herd' is no record part (map, map-header,"},
+    {"carry hero 0\n  0 0g\n", "carried.txt:2:3: '0g' is not hex digits"},
+    {"carry hero 0\n  0 123\n", "carried.txt:2:3: '123' is not an even number of hex digits"},
+    {"carry hero 0 size\n", "carried.txt:1:18: 'carry' needs more words"},
+    {"count tag 70000\n", "carried.txt:1:11: 70000 is out of range (0 to 65536)"},
+    {"archive-name \"a\"\n", "carried.txt:1:17: 'archive-name' needs more words"},
     {"carry hero 9\n  0 00\n", "game.txt: hero 9: there are only 1 (a count line adds more)"},
     {"carry hero 0\n  635 0000\n", "game.txt: hero 0: bytes at 635 run past its 636 bytes"},
     {"carry tilemap 7\n", "game.txt: map 7 tilemap: map 7 does not exist"},

@@ -55,20 +55,37 @@ TEST_F(ExportCommand, WritesIntoAMissingOrEmptyFolderAndReplacesOnlyWithForce) {
     EXPECT_NE(run.errors.find("is not empty; give --force"), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::exists(folder / "out/notes.txt"));
 
+    // --force replaces only what an export wrote; anything else is listed and kept.
+    run = runExportTool(demo + " " + at("out") + " --force", folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("lose: notes.txt; give --force-any"), std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(fs::exists(folder / "out/notes.txt"));
+    fs::remove(folder / "out/notes.txt");
+    std::ofstream(folder / "out/game.txt") << "# edited";
     run = runExportTool(demo + " " + at("out") + " --force", folder);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_FALSE(fs::exists(folder / "out/notes.txt"));
     EXPECT_TRUE(fs::is_regular_file(folder / "out/maps/brookhollow.txt"));
+
+    std::ofstream(folder / "out/notes.txt") << "mine";
+    run = runExportTool(demo + " " + at("out") + " --force-any", folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_FALSE(fs::exists(folder / "out/notes.txt"));
+    // Nothing is left beside it: neither the new folder's draft nor the old folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
     // Replacing a folder that holds the archive would delete it.
     fs::copy_file(RPGPLAY_DEMO_ARCHIVE, folder / "out/game.rpg");
-    run = runExportTool(at("out/game.rpg") + " " + at("out") + " --force", folder);
+    run = runExportTool(at("out/game.rpg") + " " + at("out") + " --force-any", folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("would delete the archive itself"), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::exists(folder / "out/game.rpg"));
 
     fs::create_directories(folder / "empty");
     EXPECT_EQ(runExportTool(demo + " " + at("empty"), folder).exitCode, 0);
+    run = runExportTool(demo + " " + at("fresh/"), folder);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(fs::is_regular_file(folder / "fresh/game.txt"));
 }
 
 // Half an archive still comes back: the exporter says in one line that the sources rebuild it

@@ -56,6 +56,23 @@ TEST(InfoTextReport, ListsLumpsSummaryMapsAndProblemsInAFixedLayout) {
     EXPECT_TRUE(hasLine(text, "  [map-tileset] map 0: tileset 3 does not exist (1 tilesets)"));
 }
 
+// The numbers a replay script takes, last: tags, and each map's placements and doors.
+TEST(InfoTextReport, EndsWithTheNumbersAScriptNeeds) {
+    InfoFixture game;
+    game.map().npcLocations[0]->setDirection(3);
+    game.map().npcLocations[7]->setX(1);
+    game.map().npcLocations[7]->setID(0);
+    std::string text = textOf(inspectFixture(game));
+    const std::string numbers = "\nScript numbers\n"
+                                "  tags: 0\n"
+                                "  map 0 \"Town\": NPC placements 2, doors 1\n"
+                                "    npc 0: NPC 0 at 3 0, facing left\n"
+                                "    npc 7: NPC 0 at 1 0, facing up\n"
+                                "    door 0: at 0 0, to map 0 door 0\n";
+    ASSERT_GE(text.size(), numbers.size());
+    EXPECT_EQ(text.substr(text.size() - numbers.size()), numbers) << text;
+}
+
 TEST(InfoTextReport, WritesUnprintableBytesOfNamesAsEscapes) {
     ArchiveWriter archive;
     archive.addLump("TWO\nLINES\\\xFF", std::vector<unsigned char>{});

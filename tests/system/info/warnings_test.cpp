@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         WarningCase{"npc-unplaced", "map 0 NPC 1",
                     [](InfoFixture& g) { g.map().npcs.push_back(std::make_unique<NPC>()); }},
+        WarningCase{"npc-two-conditions", "map 0 NPC 0",
+                    [](InfoFixture& g) {
+                        g.map().npcs[0]->tag1 = 1;
+                        g.map().npcs[0]->tag2 = -1;
+                    }},
         WarningCase{"npc-inert-box", "map 0 NPC 0",
                     [](InfoFixture& g) { g.map().npcs[0]->activation = NPC::INERT; }},
         WarningCase{"door-to-itself", "map 0 door 0",
@@ -128,6 +133,10 @@ TEST(InfoWarnings, AreTheirOwnSectionAndLeaveTheExitStatus) {
                        "leads to itself: stepping on it does nothing\n"),
         std::string::npos)
         << out.str();
+
+    // With --strict a warning fails the check.
+    std::ostringstream strict;
+    EXPECT_EQ(runInfo({"--strict", path}, strict, err), INFO_PROBLEMS);
 
     std::ostringstream json;
     EXPECT_EQ(runInfo({"--json", path}, json, err), INFO_CLEAN);

@@ -52,14 +52,14 @@ Scenes play(W& window, const std::function<void(W&)>& tick,
     };
     Scenes scenes;
     scenes.shots.push_back(grab(window)); // the title
-    window.keyPressed('\r');
+    window.perform(Command::ACTION);
     ticks(7);
     scenes.shots.push_back(grab(window)); // the start map, its figures on the move
-    window.specialKeyPressed(Window::KEY_LEFT);
-    window.keyPressed('\r');
+    window.perform(Command::LEFT);
+    window.perform(Command::ACTION);
     ticks(3);
     scenes.shots.push_back(grab(window)); // the trainer's text box with its choice
-    window.keyPressed('\r');
+    window.perform(Command::ACTION);
     ticks(2);
     scenes.shots.push_back(grab(window)); // the practice battle
     return scenes;

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -34,17 +37,17 @@ TEST(RecordedSession, PlaysAgainToTheSameState) {
         int code;
     };
     const Key keys[] = {{false, '\r'},
-                        {true, Window::KEY_UP},
-                        {true, Window::KEY_UP},
+                        {true, arrowKey::up},
+                        {true, arrowKey::up},
                         {false, 'x'},
-                        {true, Window::KEY_RIGHT},
-                        {true, Window::KEY_RIGHT},
+                        {true, arrowKey::right},
+                        {true, arrowKey::right},
                         {false, ' '},
-                        {true, Window::KEY_DOWN},
-                        {true, Window::KEY_LEFT},
+                        {true, arrowKey::down},
+                        {true, arrowKey::left},
                         {false, '\n'},
                         {false, 'i'},
-                        {true, Window::KEY_RIGHT},
+                        {true, arrowKey::right},
                         {false, '\r'}};
     unsigned step = 12345;
     std::size_t next = 0;
@@ -100,6 +103,22 @@ TEST(RecordedSession, AScriptThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(recorder.start(&error));
     EXPECT_NE(error.find("cannot write /nonexistent-folder/session.txt"), std::string::npos)
         << error;
+}
+
+TEST(RecordedSession, APlantedLinkAtTheScriptIsReplacedNotWrittenThrough) {
+    TempFolder folder("record-link");
+    const std::string victim = folder.write("victim.txt", "keep me");
+    const std::filesystem::path script = folder / "session.txt";
+    std::filesystem::create_symlink(victim, script);
+    ScriptRecorder recorder(script.string(), "demo.rpg");
+    std::string error;
+    ASSERT_TRUE(recorder.start(&error)) << error;
+    State state;
+    ASSERT_TRUE(recorder.save(state));
+    EXPECT_FALSE(std::filesystem::is_symlink(script));
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep me");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "data/archive_writer.hpp"
 #include "game_pictures.hpp"
+#include "picture_marks.hpp"
 #include "pictures/color.hpp"
 #include "support/program_run.hpp"
 #include "ui/ui_fixture.hpp"
@@ -112,13 +113,48 @@ TEST(WholeMap, LayersAndFiguresOverlapAsInTheWindow) {
         {3, 3, colourOf(200), "the NPC stands on its tile"},
         {4, 4, colourOf(51), "the overhead tile hides the NPC"},
         {5, 5, colourOf(baseTile(5, 5) + 1), "a front ground tile hides the NPC"},
-        {6, 6, colourOf(baseTile(6, 6) + 1), "an NPC whose tag is off is not shown"},
+        {6, 6, colourOf(200), "an NPC shown only while its tag is on is drawn too"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pixel(image, c.x * 20 + 10, c.y * 20 + 10), c.colour) << c.why;
     }
+    // The NPC with a show-if condition is framed, the others are not.
+    const Rgba magenta = {255, 0, 255, 255};
+    EXPECT_EQ(pixel(image, 6 * 20, 6 * 20 + 10), magenta);
+    EXPECT_EQ(pixel(image, 6 * 20 + 19, 6 * 20 + 19), magenta);
+    EXPECT_NE(pixel(image, 3 * 20, 3 * 20 + 10), magenta);
     // The middle tile's index 0 pixel is clear: the ground shows through.
     EXPECT_EQ(pixel(image, 2 * 20, 2 * 20 + 19), colourOf(0));
+}
+
+// The grid darkens tile edges, more every 5 tiles, and labels every fifth tile with X,Y; a
+// scale makes each pixel a square, within the picture size bound.
+TEST(PictureMarks, GridLabelsAndScale) {
+    RgbaImage image(120, 40, {100, 100, 100, 255});
+    drawTileGrid(image, 20);
+    const Rgba grey = {100, 100, 100, 255};
+    EXPECT_EQ(pixel(image, 10, 30), grey) << "inside a tile";
+    EXPECT_LT(pixel(image, 40, 30)[0], 100) << "a tile's left edge";
+    EXPECT_LT(pixel(image, 100, 30)[0], pixel(image, 40, 30)[0]) << "every fifth edge darker";
+    EXPECT_EQ(pixel(image, 1, 1), (Rgba{0, 0, 0, 255})) << "the label's box";
+    EXPECT_EQ(pixel(image, 2, 2), (Rgba{255, 255, 255, 255})) << "the top of its 0";
+    EXPECT_EQ(pixel(image, 102, 2), (Rgba{255, 255, 255, 255})) << "5,0 at column 5";
+
+    RgbaImage two(2, 1, {10, 20, 30, 255});
+    two.at(1, 0)[0] = 99;
+    std::string problem;
+    ASSERT_TRUE(scalePicture(two, 3, &problem)) << problem;
+    ASSERT_EQ(two.width, 6);
+    ASSERT_EQ(two.height, 3);
+    EXPECT_EQ(pixel(two, 2, 2)[0], 10);
+    EXPECT_EQ(pixel(two, 3, 0)[0], 99);
+
+    RgbaImage huge; // its size alone is looked at
+    huge.width = 1 << 14;
+    huge.height = 1 << 13;
+    EXPECT_FALSE(scalePicture(huge, 2, &problem));
+    EXPECT_EQ(huge.width, 1 << 14);
+    EXPECT_NE(problem.find("more than 268435456"), std::string::npos) << problem;
 }
 
 TEST(GamePictures, NumbersThatNameNothingSayWhatTheGameHas) {
@@ -222,6 +258,60 @@ TEST_F(RenderTool, DrawsTheWindowsPictureWithoutADisplay) {
         RPGPLAY_RENDER, {archivePath, "--screen", "--map", "1", "--zoom", "2.5", "-o", out});
     EXPECT_EQ(zoom.exitCode, 2);
     EXPECT_NE(zoom.err.find("from 0.2 to 2.3"), std::string::npos) << zoom.err;
+}
+
+// Without --at the party stands where the game would bring it, and the tool says where; a map
+// smaller than the window is shown at the player's zoom, as the player shows it.
+TEST_F(RenderTool, PutsThePartyWhereTheGameWouldAndSaysWhere) {
+    const std::string out = (folder / "screen.png").string();
+    ProgramRun start =
+        runProgram(RPGPLAY_RENDER, {archivePath, "--screen", "--map", "0", "-o", out});
+    ASSERT_EQ(start.exitCode, 0) << start.err;
+    EXPECT_EQ(start.out, "rpgplay-render: map 0 without --at: the party stands on the start "
+                         "tile, 5 3\n");
+    ProgramRun middle =
+        runProgram(RPGPLAY_RENDER, {archivePath, "--screen", "--map", "1", "-o", out});
+    ASSERT_EQ(middle.exitCode, 0) << middle.err;
+    EXPECT_EQ(middle.out, "rpgplay-render: map 1 without --at: the party stands on the middle "
+                          "of the map (it has no door), 18 11\n");
+    RgbaImage screen = readPng(out);
+    EXPECT_EQ(pixel(screen, 320, 160), colourOf(baseTile(18, 10) + 1));
+}
+
+TEST_F(RenderTool, ScalesEveryKindOfPicture) {
+    const std::string out = (folder / "scaled.png").string();
+    const std::string withSprite = (folder / "sprite.rpg").string();
+    {
+        auto rpg = tiledGame();
+        addSolidSprite(*rpg, 200);
+        ArchiveWriter archive;
+        addGame(archive, *rpg, "SPRITE");
+        std::string error;
+        ASSERT_TRUE(archive.writeFile(withSprite, &error)) << error;
+    }
+    struct Case {
+        std::initializer_list<std::string> arguments;
+        int width, height;
+    } cases[] = {
+        {{archivePath, "--map", "1", "--scale", "2", "--grid", "-o", out}, 37 * 40, 23 * 40},
+        {{archivePath, "--screen", "--map", "1", "--scale", "2", "-o", out}, 1280, 800},
+        {{archivePath, "--tileset", "0", "--scale", "3", "-o", out}, 16 * 60, 10 * 60},
+        {{withSprite, "--sprites", "walkabout", "0", "--scale", "8", "-o", out}, 8 * 160, 160},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = runProgram(RPGPLAY_RENDER, c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        RgbaImage image = readPng(out);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+    }
+    EXPECT_EQ(
+        runProgram(RPGPLAY_RENDER, {archivePath, "--map", "1", "--scale", "9", "-o", out}).exitCode,
+        2);
+    EXPECT_EQ(
+        runProgram(RPGPLAY_RENDER, {archivePath, "--screen", "--map", "1", "--grid", "-o", out})
+            .exitCode,
+        2);
 }
 
 TEST_F(RenderTool, WritesThePngAndSaysWhyWhenItCannot) {

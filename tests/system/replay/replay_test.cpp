@@ -42,8 +42,7 @@ TEST(ReplayScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     using C = ScriptCommand;
     EXPECT_EQ(commands[0].kind, C::PRESS);
     EXPECT_EQ(commands[0].line, 3);
-    EXPECT_FALSE(commands[0].key.special);
-    EXPECT_EQ(commands[0].key.code, '\r');
+    EXPECT_EQ(commands[0].key, Command::ACTION);
     EXPECT_EQ(commands[1].kind, C::WALK);
     EXPECT_EQ(commands[1].number, 3); // left
     EXPECT_EQ(commands[1].x, 3);
@@ -53,7 +52,7 @@ TEST(ReplayScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(commands[9].kind, C::EXPECT_TEXT);
     EXPECT_EQ(commands[9].text, "Say \"hi\" # not a comment");
     EXPECT_EQ(commands[10].number, 299);
-    EXPECT_EQ(commands[11].key.code, ']');
+    EXPECT_EQ(commands[11].key, Command::ZOOM_IN_LITTLE);
 }
 
 TEST(ReplayScript, ABadLineIsReportedWithItsNumberAndWhy) {
@@ -78,7 +77,15 @@ TEST(ReplayScript, ABadLineIsReportedWithItsNumberAndWhy) {
         {"expect text \"open", "no closing"},
         {"expect npc 300 at 1 1", "an NPC placement number"},
         {"expect npc 3 on 1 1", "expect npc N at X Y"},
+        {"expect npc 3 vanished", "expect npc N gone"},
+        {"walk-until battle north-south 5", "two directions, such as left-right"},
+        {"walk-until battle left 5", "two directions"},
+        {"walk-until rain up-down 5", "walk-until battle DIR-DIR N"},
+        {"walk-until battle up-down 0", "the number of steps must be a number from 1"},
         {"expect weather rain", "no expectation weather"},
+        {"expect Map 3", "no expectation Map (mode, map, party, facing, tag, text or npc)"},
+        {"expect text \"a\" b", "expected \"expect text \\\"...\\\"\""},
+        {"expect map", "expected \"expect map N|NAME\""},
         {"\"press\" action", "not with text"},
         {"press \x1b[2J", "no key \\x1B[2J"},
     };
@@ -165,7 +172,76 @@ TEST_F(ReplayTool, ABadLineStopsTheScriptBeforeItRuns) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "") << "nothing was played";
     EXPECT_EQ(run.err, (folder / "script.txt").string() +
-                           ":3: no command hop (press, walk, wait, shot or expect)\n");
+                           ":3: no command hop (press, walk, walk-until, wait, shot or expect)\n");
+}
+
+// Maps and tags by the names the archive holds; what the game does not have stops the script
+// before it runs, saying what there is.
+TEST_F(ReplayTool, SpeaksOfMapsTagsAndPlacementsAsTheGameHasThem) {
+    ProgramRun run = replay("press action\n"
+                            "expect map \"Brookhollow\"\n"
+                            "expect tag \"Quest accepted\" off\n"
+                            "expect npc 0 at 22 8\n"
+                            "expect npc 2 hidden\n"
+                            "expect npc 299 gone\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+
+    const std::string tags = "this game has tags 2-7: 2 \"Quest accepted\", 3 \"Got an apple\", 4 "
+                             "\"Stranger in meadow\", 5 \"Lantern on the grass\", 6 \"Lantern "
+                             "found\", 7 \"Practice bout\"";
+    const std::string maps = "this game has maps 0-2: 0 \"Brookhollow\", 1 \"The Elder's House\", "
+                             "2 \"Whispering Meadow\"";
+    struct Case {
+        const char* line;
+        std::string says;
+    } cases[] = {
+        {"expect tag 9 on", "no tag 9; " + tags},
+        {"expect tag \"Lantern\" on", "no tag \"Lantern\"; " + tags},
+        {"expect map 3", "no map 3; " + maps},
+        {"expect map Meadow", "no map \"Meadow\"; " + maps},
+    };
+    for (const Case& c : cases) {
+        ProgramRun bad = replay(std::string("press action\nwait 1\n") + c.line + "\n", {"--trace"});
+        EXPECT_EQ(bad.exitCode, 2) << c.line;
+        EXPECT_EQ(bad.out, "") << "nothing was played";
+        EXPECT_EQ(bad.err, (folder / "script.txt").string() + ":3: " + c.says + "\n");
+    }
+
+    ProgramRun shown = replay("press action\nexpect npc 0 hidden\n");
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_NE(shown.err.find(":2: expected npc 0 hidden, got npc 0 at 22 8\n"), std::string::npos)
+        << shown.err;
+    ProgramRun there = replay("press action\nexpect npc 2 gone\n");
+    EXPECT_EQ(there.exitCode, 1);
+    EXPECT_NE(there.err.find(":2: expected no npc 2 on map 0, got npc 2 at"), std::string::npos)
+        << there.err;
+}
+
+// The tutorial's game from the title to its tall grass, where random battles start.
+const std::string toTheTallGrass = "press action\nwalk up 2\nwalk up 3\npress action\n"
+                                   "press action\npress action\nwalk down 3\nwalk down 4\n"
+                                   "walk right 4\npress right\npress action\npress action\n"
+                                   "press action\nwalk up 2\n";
+
+TEST_F(ReplayTool, AWalkThatMeetsABattleSaysSoAtThatStep) {
+    std::string script = toTheTallGrass + "walk up 1\n";
+    for (int i = 0; i < 6; ++i) {
+        script += "walk up 3\nwalk down 3\n";
+    }
+    ProgramRun run =
+        runProgram(RPGPLAY_REPLAY, {RPGPLAY_TUTORIAL, folder.write("grass.txt", script)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, (folder / "grass.txt").string() +
+                           ":17: expected to walk down (step 1 of 3), got mode battle on that "
+                           "step\n");
+
+    ProgramRun none =
+        runProgram(RPGPLAY_REPLAY,
+                   {RPGPLAY_TUTORIAL,
+                    folder.write("none.txt", toTheTallGrass + "walk-until battle up-down 2\n")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, (folder / "none.txt").string() +
+                            ":15: expected a battle within 2 steps walking up-down, got none\n");
 }
 
 // The demo's maps 0 to 2 and a map 4 that one tilemap lump adds: map 3 is an empty map that N
@@ -207,6 +283,17 @@ TEST_F(ReplayTool, ShotsAreWrittenIntoTheirFolder) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GT(std::filesystem::file_size(folder / "shots/title.png"), 1000u);
     EXPECT_GT(std::filesystem::file_size(folder / "shots/village.png"), 1000u);
+}
+
+} // namespace
+
+namespace {
+
+// The tutorial's own replay script plays its game to the end.
+TEST(TutorialReplay, PlaysTheFirstGame) {
+    ProgramRun run = runProgram(RPGPLAY_REPLAY, {RPGPLAY_TUTORIAL, RPGPLAY_TUTORIAL_PLAY});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace

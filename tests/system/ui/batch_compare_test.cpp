@@ -7,7 +7,7 @@
 #include "io/lump.hpp"
 #include "reference_opengl.hpp"
 #include "screen_capture.hpp"
-#include "ui/opengl.hpp"
+#include "ui/renderers/opengl.hpp"
 #include "ui/window.hpp"
 
 #include <GL/freeglut.h>

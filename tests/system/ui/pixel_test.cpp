@@ -3,7 +3,7 @@
 
 #include "data/rpg.hpp"
 #include "gl_screen.hpp"
-#include "ui/opengl.hpp"
+#include "ui/renderers/opengl.hpp"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

@@ -45,7 +45,7 @@ PlayerSession::~PlayerSession() {
     }
 }
 
-void PlayerSession::start(const std::string& archive) {
+void PlayerSession::start(const std::string& archive, const std::vector<std::string>& options) {
     std::string error;
     ASSERT_TRUE(display.start(&error)) << error;
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0)
@@ -53,7 +53,13 @@ void PlayerSession::start(const std::string& archive) {
     player = fork();
     ASSERT_GE(player, 0);
     if (player == 0) {
-        execl(program.c_str(), program.c_str(), archive.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> arguments = {program.data()};
+        for (const std::string& option : options) {
+            arguments.push_back(const_cast<char*>(option.c_str()));
+        }
+        arguments.push_back(const_cast<char*>(archive.c_str()));
+        arguments.push_back(nullptr);
+        execv(program.c_str(), arguments.data());
         _exit(127);
     }
     // The window can be found by its name a moment before it is shown, and a window that is

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // One run of the real player on its own X server: it finds the player's window, sends it real
 // key events (xdotool, through the XTEST extension) and takes screenshots of it. Failures are
@@ -20,7 +21,8 @@ class PlayerSession {
     PlayerSession& operator=(const PlayerSession&) = delete;
     ~PlayerSession();
 
-    void start(const std::string& archive);
+    // Starts the player with `options` before the archive.
+    void start(const std::string& archive, const std::vector<std::string>& options = {});
     // One real key press and release, then time for the tick to show it.
     void press(const std::string& key, int settle = 400);
     // The window as it is now.

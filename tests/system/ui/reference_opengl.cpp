@@ -1,7 +1,7 @@
 #include "reference_opengl.hpp"
 
 #include "pictures/color.hpp"
-#include "ui/graphic_arguments.hpp"
+#include "ui/renderers/graphic_arguments.hpp"
 
 #include <GL/gl.h>
 

@@ -1,0 +1,416 @@
+#include "ui/renderers/opengl.hpp"
+
+#include "pictures/color.hpp"
+#include "ui/renderers/graphic_arguments.hpp"
+#include "ui/renderers/texture_atlas.hpp"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstddef>
+
+namespace {
+
+// Atlas pages are at most this many texels square (and never more than the GL takes).
+constexpr int largestAtlasSide = 1024;
+
+const unsigned char white[4] = {255, 255, 255, 255};
+
+void colourOf(const RPG* rpg, int index, unsigned char alpha, unsigned char* out) {
+    const Color& color = masterColor(rpg, index);
+    out[0] = static_cast<unsigned char>(widenComponent(color.red));
+    out[1] = static_cast<unsigned char>(widenComponent(color.green));
+    out[2] = static_cast<unsigned char>(widenComponent(color.blue));
+    out[3] = alpha;
+}
+
+BatchQuad quadAt(int x, int y, int z, int width, int height, const unsigned char* colour) {
+    BatchQuad quad{};
+    quad.x = x;
+    quad.y = y;
+    quad.z = z;
+    quad.width = width;
+    quad.height = height;
+    quad.red = colour[0];
+    quad.green = colour[1];
+    quad.blue = colour[2];
+    quad.alpha = colour[3];
+    return quad;
+}
+
+// Between draw calls no depth test, blending, texturing or culling is on.
+void endDraw() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+}
+
+void pointArraysAt(const BatchVertex* vertices, bool textured) {
+    const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, &vertices->x);
+    glColorPointer(4, GL_FLOAT, stride, &vertices->red);
+    if (textured) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, stride, &vertices->s);
+    }
+}
+
+void releaseArrays() {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+int createAtlasPage(int side) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    // The texels no picture fills are never sampled: every picture brings its own gutter.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    return static_cast<int>(name);
+}
+
+void fillAtlasRegion(int page, int x, int y, int width, int height, const unsigned char* rgba) {
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(page));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+} // namespace
+
+OpenGL::OpenGL() {
+    glClearColor(1, 1, 1, 0);
+    glClearDepth(1.0);
+    glEnable(GL_TEXTURE_2D);
+    glPushMatrix();
+}
+
+void OpenGL::clear() {
+    flush();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The first frame is white; from the next one on the frames are cleared to black.
+    glClearColor(0, 0, 0, 0);
+}
+
+void OpenGL::setViewport(int x, int y, int width, int height) {
+    flush();
+    glViewport(x, y, width, height);
+    projection.viewport = {x, y, width, height};
+    viewChanged();
+}
+
+void OpenGL::loadProjection(bool inHud) {
+    const Ortho ortho = projection.of(inHud);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(ortho.left, ortho.right, ortho.bottom, ortho.top, ortho.nearest, ortho.farthest);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void OpenGL::topDown(double zoom) {
+    flush();
+    projection.view = Projection::TOP_DOWN;
+    projection.zoom = zoom;
+    loadProjection(false);
+    glLoadIdentity();
+    viewChanged();
+}
+
+void OpenGL::isometric(double zoom) {
+    flush();
+    projection.view = Projection::ISOMETRIC;
+    projection.zoom = zoom;
+    loadProjection(false);
+    glLoadIdentity();
+    glRotatef(45, 0, 0, 1);
+    viewChanged();
+}
+
+void OpenGL::toggleHUDOn() {
+    flush();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    // The model-view matrix stays: in the isometric view the HUD is turned as well.
+    loadProjection(true);
+    ++hudDepth;
+    viewChanged();
+}
+
+void OpenGL::toggleHUDOff() {
+    flush();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    hudDepth = std::max(0, hudDepth - 1);
+    viewChanged();
+}
+
+void OpenGL::viewChanged() {
+    const Ortho view = projection.of(hudDepth > 0);
+    atlasSafe =
+        atlasKeepsPixels(projection.viewport.width, projection.viewport.height,
+                         view.right - view.left, view.bottom - view.top, projection.turned());
+}
+
+void OpenGL::render(const Scene& scene) {
+    // The viewport is the GL context's, as setViewport set it: the scene's view and zoom are
+    // drawn into whatever part of the window the window gave the picture.
+    const Projection& wanted = scene.projection;
+    if (wanted.view != projection.view || wanted.zoom != projection.zoom) {
+        if (wanted.turned()) {
+            isometric(wanted.zoom);
+        } else {
+            topDown(wanted.zoom);
+        }
+    }
+    const int outerHud = hudDepth;
+    for (const DrawCommand& command : scene.commands) {
+        if (!command.visible) {
+            continue;
+        }
+        // Only whether a HUD is on matters to the picture, not how many.
+        const bool inHud = command.hud > 0;
+        if (inHud && hudDepth == outerHud) {
+            toggleHUDOn();
+        } else if (!inHud && hudDepth > outerHud) {
+            toggleHUDOff();
+        }
+        drawCommand(command);
+    }
+    if (hudDepth > outerHud) {
+        toggleHUDOff();
+    }
+}
+
+void OpenGL::loadTextureManager() {
+    flush();
+    if (textureManager) {
+        for (int name : textureManager->textureNames()) {
+            auto texture = static_cast<GLuint>(name);
+            glDeleteTextures(1, &texture);
+        }
+    }
+    textureManager = std::make_unique<TextureManager>(rpg, OpenGL::createTexture);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    textureManager->useAtlas({createAtlasPage, fillAtlasRegion},
+                             std::min<int>(largestAtlasSide, largest));
+}
+
+int OpenGL::createTexture(unsigned char* pixels, int width, int height, int format) {
+    static constexpr GLint internalFormats[] = {GL_ALPHA,     GL_LUMINANCE, GL_LUMINANCE_ALPHA,
+                                                GL_INTENSITY, GL_RGB,       GL_RGBA};
+    if (format < 0 || format > 5 || !pixels || width <= 0 || height <= 0) {
+        return 0;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormats[format], width, height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels);
+    return static_cast<int>(name);
+}
+
+void OpenGL::draw(Drawable::GraphicType type, int x, int y, int z, int width, int height, int index,
+                  ...) {
+    va_list args;
+    va_start(args, index);
+    DrawArguments a = readArguments(drawArgumentCount(type), args);
+    va_end(args);
+    DrawCommand command{type, x, y, z, width, height, index, a.first, a.second, a.third};
+    drawCommand(command);
+}
+
+void OpenGL::drawCommand(const DrawCommand& c) {
+    // Without a database there is nothing to draw with (a window without a game never draws).
+    if (!rpg || !textureManager) {
+        return;
+    }
+    if (c.type == Drawable::BOX) {
+        drawBox(c.x, c.y, c.z, c.width, c.height, c.index != 0, c.first, c.second);
+        return;
+    }
+    drawPicture(c.type, c.x, c.y, c.z, c.width, c.height, c.index, c.first, c.second, c.third);
+}
+
+void OpenGL::drawPicture(Drawable::GraphicType type, int x, int y, int z, int width, int height,
+                         int index, int first, int second, int third) {
+    TextureManager& textures = *textureManager;
+    const bool atlas = atlasSafe;
+    switch (type) {
+    case Drawable::WALKABOUT:
+        if (!atlas || !gatherFromAtlas(textures.walkaboutRegion(index, first, second, third), x, y,
+                                       z, width, height, white)) {
+            gatherOwnTexture(textures.createWalkabout(index, first, second, third), x, y, z, width,
+                             height, true, white);
+        }
+        return;
+    case Drawable::ENEMY:
+        if (!atlas || !gatherFromAtlas(textures.enemyRegion(index, first, second), x, y, z, width,
+                                       height, white)) {
+            gatherOwnTexture(textures.createEnemy(index, first, second), x, y, z, width, height,
+                             true, white);
+        }
+        return;
+    case Drawable::MAPTILE: {
+        bool blend = second != 0;
+        if (!atlas || !gatherFromAtlas(textures.maptileRegion(index, first, !blend), x, y, z, width,
+                                       height, white)) {
+            gatherOwnTexture(textures.createMaptile(index, first), x, y, z, width, height, blend,
+                             white);
+        }
+        return;
+    }
+    case Drawable::BACKDROP:
+        if (!atlas ||
+            !gatherFromAtlas(textures.backdropRegion(index), x, y, z, width, height, white)) {
+            gatherOwnTexture(textures.createBackdrop(index), x, y, z, width, height, true, white);
+        }
+        return;
+    case Drawable::CHARACTER: {
+        bool outlined = second != 0;
+        unsigned char colour[4];
+        colourOf(rpg, first, 255, colour);
+        if (outlined) {
+            // The black glyph-and-outline one pixel larger on every side, then the plain glyph
+            // in its colour on top at the same depth (the depth test accepts equal depths).
+            if (!atlas || !gatherFromAtlas(textures.characterRegion(index, true), x - 1, y - 1, z,
+                                           width + 2, height + 2, white)) {
+                gatherOwnTexture(textures.createCharacter(index, true), x - 1, y - 1, z, width + 2,
+                                 height + 2, true, colour);
+            }
+        }
+        if (!atlas || !gatherFromAtlas(textures.characterRegion(index, false), x, y, z, width,
+                                       height, colour)) {
+            gatherOwnTexture(textures.createCharacter(index, false), x, y, z, width, height, true,
+                             colour);
+        }
+        return;
+    }
+    case Drawable::RESERVED:
+    case Drawable::BOX:
+        return;
+    }
+}
+
+bool OpenGL::gatherFromAtlas(const AtlasRegion* region, int x, int y, int z, int width, int height,
+                             const unsigned char* colour) {
+    // Only a quad of the picture's own size samples it texel for texel.
+    if (!region || region->width != width || region->height != height) {
+        return false;
+    }
+    const double side = textureManager->atlasSide();
+    BatchQuad quad = quadAt(x, y, z, width, height, colour);
+    quad.s0 = static_cast<float>(region->x / side);
+    quad.s1 = static_cast<float>((region->x + width) / side);
+    // Texture row 0 (the picture's bottom row) lies along the lower edge on screen, y + height.
+    quad.tAtBottom = static_cast<float>(region->y / side);
+    quad.tAtTop = static_cast<float>((region->y + height) / side);
+    gather({static_cast<unsigned>(textureManager->atlasPage(region->page)), true, true}, quad);
+    return true;
+}
+
+void OpenGL::gatherOwnTexture(int texture, int x, int y, int z, int width, int height, bool blend,
+                              const unsigned char* colour) {
+    // A number that names no picture gives no texture, and no quad.
+    if (texture == TextureManager::noTexture) {
+        return;
+    }
+    BatchQuad quad = quadAt(x, y, z, width, height, colour);
+    quad.s0 = 0;
+    quad.s1 = static_cast<float>(static_cast<double>(width) / textureSpan(width));
+    quad.tAtBottom = 0;
+    quad.tAtTop = static_cast<float>(static_cast<double>(height) / textureSpan(height));
+    gather({static_cast<unsigned>(texture), blend, false, true}, quad);
+}
+
+void OpenGL::gather(const BatchState& state, const BatchQuad& quad) {
+    if (!batch.accepts(state)) {
+        flush();
+    }
+    batch.add(state, quad);
+}
+
+void OpenGL::flush() {
+    if (batch.empty()) {
+        return;
+    }
+    const BatchState& state = batch.currentState();
+    const std::vector<BatchVertex>& vertices = batch.currentVertices();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    if (state.texture != 0) {
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, state.modulate ? GL_MODULATE : GL_REPLACE);
+        glBindTexture(GL_TEXTURE_2D, state.texture);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (state.blend) {
+        glEnable(GL_BLEND);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    pointArraysAt(vertices.data(), state.texture != 0);
+    glDrawArrays(state.wholeQuad ? GL_QUADS : GL_TRIANGLES, 0,
+                 static_cast<GLsizei>(vertices.size()));
+    releaseArrays();
+    endDraw();
+    ++drawCalls;
+    if (capture) {
+        captured.insert(captured.end(), vertices.begin(), vertices.end());
+    }
+    batch.clear();
+}
+
+void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucent, int fill,
+                     int border) {
+    unsigned char colour[4];
+    colourOf(rpg, fill, translucent ? 128 : 255, colour);
+    const AtlasRegion* blank = atlasSafe ? textureManager->whiteRegion() : nullptr;
+    BatchQuad quad = quadAt(x, y, z, width, height, colour);
+    if (blank) {
+        // One white texel modulated by the fill colour is the fill colour.
+        const double side = textureManager->atlasSide();
+        quad.s0 = quad.s1 = static_cast<float>((blank->x + 0.5) / side);
+        quad.tAtBottom = quad.tAtTop = static_cast<float>((blank->y + 0.5) / side);
+        gather({static_cast<unsigned>(textureManager->atlasPage(blank->page)), true, true}, quad);
+    } else {
+        gather({0, true, false, true}, quad);
+    }
+    // The border is a 2 pixel line loop, which no triangles can stand in for.
+    flush();
+    colourOf(rpg, border, 255, colour);
+    const float r = colourComponent(colour[0]);
+    const float g = colourComponent(colour[1]);
+    const float b = colourComponent(colour[2]);
+    const auto left = static_cast<float>(x);
+    const auto right = static_cast<float>(x + width);
+    const auto top = static_cast<float>(y);
+    const auto bottom = static_cast<float>(y + height);
+    const auto depth = static_cast<float>(z);
+    const BatchVertex loop[4] = {{left, top, depth, 0, 0, r, g, b, 1},
+                                 {left, bottom, depth, 0, 0, r, g, b, 1},
+                                 {right, bottom, depth, 0, 0, r, g, b, 1},
+                                 {right, top, depth, 0, 0, r, g, b, 1}};
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glLineWidth(2);
+    pointArraysAt(loop, false);
+    glDrawArrays(GL_LINE_LOOP, 0, 4);
+    releaseArrays();
+    endDraw();
+    ++drawCalls;
+}
