@@ -340,6 +340,7 @@ void GameReader::open(const std::filesystem::path& path, const std::string& disp
         throw SourceError(display, read.problem);
     }
     game.sourceBytes += read.text->size();
+    game.texts.push_back(read.text);
     game.errors.fileRead(display);
     std::vector<SourceError> unreadable;
     SourceFile text = SourceFile::fromText(display, read.text, &unreadable);
