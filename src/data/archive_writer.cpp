@@ -23,7 +23,7 @@ void ArchiveWriter::addLump(const std::string& name, std::vector<unsigned char> 
 void ArchiveWriter::addLump(const std::string& name, const std::function<void(Lump&)>& fill) {
     Lump lump = Lump::inMemory();
     fill(lump);
-    addLump(name, lump.bytes());
+    addLump(name, lump.takeBytes());
 }
 
 void ArchiveWriter::addBytes(std::span<const unsigned char> bytes) {

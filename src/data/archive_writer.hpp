@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RPG;
@@ -33,6 +34,10 @@ class ArchiveWriter {
     void addBytes(std::span<const unsigned char> bytes);
 
     const std::vector<unsigned char>& bytes() const { return archive; }
+    // Room for an archive of `bytes`, when the caller knows how large it will be.
+    void reserve(std::size_t bytes) { archive.reserve(bytes); }
+    // The archive, handed over; the writer is empty after it.
+    std::vector<unsigned char> takeBytes() { return std::move(archive); }
     // Writes the archive to `path` through a new file beside it, renamed into place (the old
     // file stays as it was on any failure); false with a reason in `error` when it cannot.
     bool writeFile(const std::string& path, std::string* error = nullptr) const;

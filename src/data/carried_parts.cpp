@@ -104,8 +104,10 @@ std::optional<RecordPart::Bytes> codecData(const LumpKind& kind, RPG& rpg, const
     if (!header || header->sizeCut) {
         return std::nullopt;
     }
-    return RecordPart::Bytes(one.bytes().begin() + static_cast<std::ptrdiff_t>(header->bytes()),
-                             one.bytes().end());
+    RecordPart::Bytes bytes = one.takeBytes();
+    // In place: a lump of backdrops is megabytes.
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header->bytes()));
+    return bytes;
 }
 
 class CarriedArchive {
@@ -147,6 +149,10 @@ class CarriedArchive {
 
   private:
     void addRawLump(const RawLump& lump) {
+        if (lump.headers) {
+            archive.addBytes(lump.data);
+            return;
+        }
         archive.addLump(lump.name, lump.data,
                         lump.declaredSize.value_or(static_cast<int>(lump.data.size())));
     }

@@ -35,10 +35,14 @@ struct RawLump {
     // What the lump's header states when it is not the data's length: a negative size, or a
     // lump that the end of the file cuts short.
     std::optional<int> declaredSize;
+    // The data is whole lumps, their headers included (a run of lumps carried as one block):
+    // written as it is, without a header of its own.
+    bool headers = false;
 };
 
 // One lump of the archive's order: a lump the build writes from the sources, named by its key
-// (the prefix written "*"), or carried lump `raw` (the `lump` blocks counted from 0).
+// (the prefix written "*"), or carried block `raw` (the `lump`, `lump-hex` and `lumps` blocks
+// counted from 0).
 struct LayoutRow {
     std::string key;
     std::optional<std::size_t> raw;

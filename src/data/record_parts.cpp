@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -245,23 +247,39 @@ struct Placements {
     }
 };
 
+// Reads into a copy of the map's doors and keeps it only when it holds a door: a table that
+// was never written to takes no room, and most maps a lump merely names have no doors.
+template <class Read> void readDoors(RPG& rpg, int map, Read read) {
+    DoorTable& table = mapOf(rpg, map).doors;
+    DoorTable::Doors doors;
+    std::copy(std::as_const(table).begin(), std::as_const(table).end(), doors.begin());
+    read(doors);
+    const bool none =
+        std::all_of(doors.begin(), doors.end(), [](const auto& d) { return d == DoorLocation(); });
+    if (table.filled() || !none) {
+        std::copy(doors.begin(), doors.end(), table.begin());
+    }
+}
+
 // Column, row and enabled flag of each of the 100 doors in turn: the part's own image, not the door
 // locations lump's layout (three arrays of 100 words, the rows stored plus one).
 struct DoorPlaces {
     static constexpr bool perMap = true;
     static void write(Lump& lump, RPG& rpg, int map) {
-        for (const auto& door : mapOf(rpg, map).doors) {
+        for (const auto& door : std::as_const(mapOf(rpg, map).doors)) {
             lump << door.getX() << door.getY() << static_cast<short>(door.isEnabled());
         }
     }
     static void read(Lump& lump, RPG& rpg, int map) {
-        for (auto& door : mapOf(rpg, map).doors) {
-            short x = 0, y = 0, enabled = 0;
-            lump >> x >> y >> enabled;
-            door.setX(x);
-            door.setY(y);
-            door.setEnabled(enabled != 0);
-        }
+        readDoors(rpg, map, [&](DoorTable::Doors& doors) {
+            for (auto& door : doors) {
+                short x = 0, y = 0, enabled = 0;
+                lump >> x >> y >> enabled;
+                door.setX(x);
+                door.setY(y);
+                door.setEnabled(enabled != 0);
+            }
+        });
     }
 };
 
@@ -269,7 +287,7 @@ struct DoorPlaces {
 struct DoorLinks {
     static constexpr bool perMap = true;
     static void write(Lump& lump, RPG& rpg, int map) {
-        for (const auto& door : mapOf(rpg, map).doors) {
+        for (const auto& door : std::as_const(mapOf(rpg, map).doors)) {
             lump << static_cast<short>(door.links.size());
             for (const auto& link : door.links) {
                 lump << link.destDoor << link.destMap << link.extra1 << link.extra2;
@@ -277,16 +295,18 @@ struct DoorLinks {
         }
     }
     static void read(Lump& lump, RPG& rpg, int map) {
-        for (auto& door : mapOf(rpg, map).doors) {
-            door.links.clear();
-            short count = 0;
-            lump >> count;
-            for (short k = 0; k < count && lump.bytesLeft() > 0; ++k) {
-                DoorLink link;
-                lump >> link.destDoor >> link.destMap >> link.extra1 >> link.extra2;
-                door.links.push_back(link);
+        readDoors(rpg, map, [&](DoorTable::Doors& doors) {
+            for (auto& door : doors) {
+                door.links.clear();
+                short count = 0;
+                lump >> count;
+                for (short k = 0; k < count && lump.bytesLeft() > 0; ++k) {
+                    DoorLink link;
+                    lump >> link.destDoor >> link.destMap >> link.extra1 >> link.extra2;
+                    door.links.push_back(link);
+                }
             }
-        }
+        });
     }
 };
 
@@ -467,4 +487,64 @@ std::string firstDifference(RPG& a, RPG& b) {
         }
     }
     return {};
+}
+
+namespace {
+
+class PrintHash {
+  public:
+    void add(std::span<const unsigned char> bytes) {
+        const std::size_t h = std::hash<std::string_view>()(
+            {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        value = (value ^ h) * 0x100000001b3ULL;
+    }
+    template <class T> void addNumber(T number) {
+        add({reinterpret_cast<const unsigned char*>(&number), sizeof number});
+    }
+    std::uint64_t value = 0xcbf29ce484222325ULL;
+};
+
+std::uint64_t partPrint(const RecordPart& part, RPG& rpg, int map) {
+    PrintHash hash;
+    const std::size_t count = part.count(rpg, map);
+    hash.addNumber(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Bytes bytes = part.encode(rpg, map, i);
+        hash.addNumber(bytes.size());
+        hash.add(bytes);
+    }
+    return hash.value;
+}
+
+} // namespace
+
+std::vector<std::uint64_t> databasePrint(RPG& rpg) {
+    std::vector<std::uint64_t> print;
+    for (const RecordPart& part : parts()) {
+        if (!part.perMap) {
+            print.push_back(partPrint(part, rpg, 0));
+        }
+    }
+    // One hash a map, of all of its parts: a game may have tens of thousands of maps.
+    print.reserve(print.size() + rpg.maps.getSize() + rpg.tilesets.nodes.size());
+    for (unsigned m = 0; m < rpg.maps.getSize(); ++m) {
+        PrintHash hash;
+        // Asking a number without a map would make one.
+        for (const RecordPart& part : parts()) {
+            if (part.perMap && rpg.maps.described(m)) {
+                hash.addNumber(partPrint(part, rpg, static_cast<int>(m)));
+            }
+        }
+        print.push_back(hash.value);
+    }
+    for (const auto& node : rpg.tilesets.nodes) {
+        PrintHash hash;
+        for (const TileAnimationPattern& pattern : node->animations) {
+            hash.addNumber(pattern.currentTile);
+            hash.addNumber(pattern.step);
+            hash.addNumber(pattern.wait);
+        }
+        print.push_back(hash.value);
+    }
+    return print;
 }

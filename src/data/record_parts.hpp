@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,3 +44,9 @@ const RecordPart* findRecordPart(std::string_view name);
 // The first difference between two databases, such as "hero 3 differs at byte 40", or empty
 // when every part of the two holds the same bytes (and so every getter answers the same).
 std::string firstDifference(RPG& a, RPG& b);
+
+// A fingerprint of every part of a database, a hash for each part (of each map), so that two
+// databases can be compared with one of them loaded at a time. Databases whose prints are equal
+// hold the same bytes (but for a hash collision); those whose prints differ may still be equal
+// (a map one of them describes empty): firstDifference says.
+std::vector<std::uint64_t> databasePrint(RPG& rpg);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The byte stream through which a game archive is read and records are written.
@@ -113,6 +114,8 @@ class Lump {
     std::int64_t bytesLeft() const;
     // Everything written so far (or the data being read).
     const std::vector<unsigned char>& bytes() const { return data; }
+    // The bytes, handed over; the lump holds none after it.
+    std::vector<unsigned char> takeBytes() { return std::move(data); }
 
     // readText into a whole array, never more than it holds.
     template <std::size_t N> friend Lump& operator>>(Lump& lump, char (&buffer)[N]) {

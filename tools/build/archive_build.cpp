@@ -76,6 +76,7 @@ bool compileSources(const SourceFolder& files, const std::string& root, const st
         *error = gameText + ": " + carriedError;
         return false;
     }
+    game.carried.records = {}; // in the database now: not kept while the lumps are written
     if (std::string patchError = addCarriedGame(archive, game.rpg, game.carried, lumpNames);
         !patchError.empty()) {
         *error = gameText + ": " + patchError;

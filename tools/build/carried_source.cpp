@@ -18,23 +18,32 @@ int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
-RecordPart::Bytes hexBytes(const SourceLine& line, const std::string& text) {
+// The bytes the hex digits of `text` spell, added to `bytes`.
+void appendHex(const SourceLine& line, const std::string& text, RecordPart::Bytes& bytes) {
     if (text.size() % 2 != 0) {
         line.fail("'" + text + "' is not an even number of hex digits");
     }
-    RecordPart::Bytes bytes;
+    const std::size_t start = bytes.size();
+    bytes.resize(start + text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2) {
         int high = hexDigit(text[i]);
         int low = hexDigit(text[i + 1]);
         if (high < 0 || low < 0) {
             line.fail("'" + text + "' is not hex digits");
         }
-        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+        bytes[start + i / 2] = static_cast<unsigned char>(high * 16 + low);
     }
+}
+
+RecordPart::Bytes hexBytes(const SourceLine& line, const std::string& text) {
+    RecordPart::Bytes bytes;
+    appendHex(line, text, bytes);
     return bytes;
 }
 
@@ -66,6 +75,13 @@ const RecordPart& partNamed(const SourceLine& line) {
 // the one before it stopped, so that the data is never larger than its rows.
 RecordPart::Bytes rawBytes(SourceCursor& cursor) {
     RecordPart::Bytes data;
+    // Room for all of the rows at once: a block may hold megabytes.
+    std::size_t bytes = 0;
+    for (SourceCursor ahead = cursor; moreInBlock(ahead);) {
+        const SourceLine& row = ahead.take();
+        bytes += row.words.size() == 2 ? row.words[1].size() / 2 : 0;
+    }
+    data.reserve(bytes);
     while (moreInBlock(cursor)) {
         const SourceLine& row = cursor.take();
         checkWordCount(row, "OFFSET HEX", 2, 2, nullptr);
@@ -74,8 +90,7 @@ RecordPart::Bytes rawBytes(SourceCursor& cursor) {
             row.fail("the bytes go on at " + std::to_string(data.size()) + ", not at " +
                      row.word(0));
         }
-        RecordPart::Bytes bytes = hexBytes(row, row.word(1));
-        data.insert(data.end(), bytes.begin(), bytes.end());
+        appendHex(row, row.word(1), data);
     }
     return data;
 }
@@ -173,9 +188,18 @@ void readRawLump(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
     game.carried.lumps.push_back(std::move(lump));
 }
 
+// lumps: a run of whole lumps, headers and all, carried as one block of bytes.
+void readLumps(GameBuild& game, SourceCursor& cursor, const SourceLine&) {
+    game.carried.lumps.push_back({"", rawBytes(cursor), {}, true});
+}
+
 void readTail(GameBuild& game, SourceCursor& cursor, const SourceLine&) {
     RecordPart::Bytes bytes = rawBytes(cursor);
-    game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
+    if (game.carried.tail.empty()) {
+        game.carried.tail = std::move(bytes); // megabytes, often
+    } else {
+        game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
+    }
 }
 
 void readArchiveName(GameBuild& game, SourceCursor&, const SourceLine& line) {
@@ -252,13 +276,10 @@ struct CarriedKeyword {
 };
 
 constexpr CarriedKeyword carriedKeywords[] = {
-    {"lump", readRawLump},
-    {"lump-hex", readRawLump},
-    {"tail", readTail},
-    {"layout", readLayout},
-    {"archive-name", readArchiveName},
-    {"lump-bytes", readLumpBytes},
-    {"count", readCount},
+    {"lump", readRawLump},         {"lump-hex", readRawLump},
+    {"lumps", readLumps},          {"tail", readTail},
+    {"layout", readLayout},        {"archive-name", readArchiveName},
+    {"lump-bytes", readLumpBytes}, {"count", readCount},
     {"carry", readCarry},
 };
 

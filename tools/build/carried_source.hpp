@@ -11,8 +11,12 @@
 //     archive-name "FIRST" "SECOND"    the archive name record, instead of the output's name
 //     count PART [MAP] N               the part holds N records (lists grow or shrink)
 //     carry PART [MAP] [INDEX] [size N]  bytes of one record, as rows "OFFSET HEX"
-//     lump "NAME"                      a lump no loader rule reads, as rows "OFFSET HEX"
+//     lump "NAME" [size N]             a lump carried whole, as rows "OFFSET HEX"
+//     lump-hex HEX [size N]            the same, for a name that is no word
+//     lumps                            lumps carried whole, headers included, as rows
 //     lump-bytes KEY [size N]          bytes of a written lump that no reader keeps
+//     tail                             the bytes after the last lump, as rows
+//     layout                           the lumps in order: keys, and "raw N" for carried ones
 //
 // They are applied after every other source, in the order written. The keyword line has been
 // taken from the cursor; the rows that follow it are read here.

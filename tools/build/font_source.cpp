@@ -12,7 +12,7 @@ void readGlyphs(GameBuild& game, SourceCursor& cursor, const SourceLine& header)
     if (cursor.atEnd() || cursor.peek().text.find_first_not_of(" \t") == std::string::npos) {
         header.fail("glyph rows must follow 'glyphs' directly");
     }
-    const std::string& text = cursor.peek().text;
+    const std::string_view text = cursor.peek().text;
     int width = static_cast<int>(text.find_last_not_of(" \t") - text.find_first_not_of(" \t") + 1);
     int count = (width + 1) / (Character::glyphSize + 1);
     if (count < 1 || count * (Character::glyphSize + 1) - 1 != width) {

@@ -85,6 +85,9 @@ struct GameBuild {
     // Records whose reading went wrong: not part of the game, but kept, because references and
     // work noted while reading them point into them.
     std::vector<std::shared_ptr<void>> kept;
+    // The text of every source file read: lines are views of it, and a line copied into work
+    // settled later (a warning's place, a reference) still points into its file.
+    std::vector<std::shared_ptr<const std::string>> texts;
 
     // What builds but will play wrong, in the order found. A note is what may well be meant
     // (a one-way door): it is shown, but `--strict` does not make it an error.

@@ -264,6 +264,7 @@ const Keyword<TopLevel> topLevelKeywords[] = {
     {"lump", readCarriedLine, "lump \"NAME\" [size N]", 2, 4},
     {"lump-hex", readCarriedLine, "lump-hex HEX [size N]", 2, 4},
     {"lump-bytes", readCarriedLine, "lump-bytes KEY [size N]", 2, 4},
+    {"lumps", readCarriedLine, "lumps", 1, 1},
     {"tail", readCarriedLine, "tail", 1, 1},
     {"layout", readCarriedLine, "layout", 1, 1, true},
 };
@@ -339,9 +340,10 @@ void GameReader::open(const std::filesystem::path& path, const std::string& disp
         throw SourceError(display, read.problem);
     }
     game.sourceBytes += read.text->size();
+    game.texts.push_back(read.text);
     game.errors.fileRead(display);
     std::vector<SourceError> unreadable;
-    SourceFile text = SourceFile::fromText(display, *read.text, &unreadable);
+    SourceFile text = SourceFile::fromText(display, read.text, &unreadable);
     for (const SourceError& e : unreadable) {
         game.errors.add(e);
     }

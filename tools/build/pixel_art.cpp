@@ -1,6 +1,7 @@
 #include "pixel_art.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 PixelArt PixelArt::mirrored() const {

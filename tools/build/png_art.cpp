@@ -4,9 +4,11 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -35,7 +37,7 @@ PixelArt readPngArt(const std::filesystem::path& path, const GameBuild& game, in
     if (!read.text) {
         place.fail(shown + " " + read.problem);
     }
-    const std::optional<std::string>& bytes = read.text;
+    const std::shared_ptr<const std::string>& bytes = read.text;
     if (!png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) {
         place.fail(shown + ": not a readable PNG picture (" + image.message + ")");
     }
@@ -57,10 +59,17 @@ PixelArt readPngArt(const std::filesystem::path& path, const GameBuild& game, in
     art.width = width;
     art.height = height;
     art.values.resize(static_cast<std::size_t>(width * height));
+    // A picture has few colours: each looked up in the palette once.
+    std::unordered_map<std::uint32_t, int> indexOf;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const unsigned char* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
-            int index = p[3] < 128 ? 0 : paletteIndexOf(game, p[0], p[1], p[2]);
+            const std::uint32_t rgb = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            auto [known, added] = indexOf.try_emplace(rgb, 0);
+            if (added) {
+                known->second = paletteIndexOf(game, p[0], p[1], p[2]);
+            }
+            int index = p[3] < 128 ? 0 : known->second;
             if (index < 0) {
                 char colour[8];
                 std::snprintf(colour, sizeof colour, "#%02x%02x%02x", p[0], p[1], p[2]);

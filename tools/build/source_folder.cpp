@@ -3,6 +3,7 @@
 #include "io/file_read.hpp"
 
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -54,23 +55,23 @@ fs::path DiskFolder::inside(const fs::path& path) const {
 SourceRead DiskFolder::read(const fs::path& path, std::uint64_t limit) const {
     fs::path resolved = inside(path);
     if (resolved.empty()) {
-        return {std::nullopt, outsideProblem};
+        return {nullptr, outsideProblem};
     }
     std::error_code error;
     fs::file_status status = fs::status(resolved, error);
     if (!fs::exists(status)) {
-        return {std::nullopt, "does not exist"};
+        return {nullptr, "does not exist"};
     }
     if (fs::is_directory(status)) {
-        return {std::nullopt, "is a folder, not a file"};
+        return {nullptr, "is a folder, not a file"};
     }
     // Every link of the path is resolved: one that appears in its place now is not followed.
     std::string text;
     std::string why;
     if (!readWholeFile(resolved.string(), {limit, false}, text, why)) {
-        return {std::nullopt, "cannot be read: " + why};
+        return {nullptr, "cannot be read: " + why};
     }
-    return {std::move(text), {}};
+    return {std::make_shared<const std::string>(std::move(text)), {}};
 }
 
 fs::path DiskFolder::identity(const fs::path& path) const {
@@ -81,18 +82,18 @@ fs::path DiskFolder::identity(const fs::path& path) const {
 SourceRead MemoryFolder::read(const fs::path& path, std::uint64_t limit) const {
     fs::path normal = path.lexically_normal();
     if (normal.is_absolute() || normal.empty() || *normal.begin() == "..") {
-        return {std::nullopt, outsideProblem};
+        return {nullptr, outsideProblem};
     }
     auto file = files.find(normal.generic_string());
     if (file == files.end()) {
-        return {std::nullopt, "does not exist"};
+        return {nullptr, "does not exist"};
     }
     // The same words as for a file on disk, so that an export refuses what would not build.
     if (file->second.size() > limit) {
-        return {std::nullopt,
-                "cannot be read: File too large (more than " + byteSizeText(limit) + ")"};
+        return {nullptr, "cannot be read: File too large (more than " + byteSizeText(limit) + ")"};
     }
-    return {file->second, {}};
+    // Owns nothing: the files outlive the build that reads them.
+    return {std::shared_ptr<const std::string>(std::shared_ptr<void>(), &file->second), {}};
 }
 
 fs::path MemoryFolder::identity(const fs::path& path) const {

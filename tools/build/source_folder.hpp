@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 // What reading one file of the sources gave: its bytes, or why there are none, as the words
 // that follow the file's name in a message ("does not exist", "leaves the sources folder").
 struct SourceRead {
-    std::optional<std::string> text;
+    // Shared: a folder that holds its files in memory lends them instead of copying them.
+    std::shared_ptr<const std::string> text;
     std::string problem;
 };
 

@@ -7,7 +7,7 @@ namespace {
 
 // Calls `word(start, from, length)` for each word of `text`: where it starts on the line, and
 // its characters (inside the quotes for a quoted word). Fails on a quote left open.
-template <class Word> void walkWords(const std::string& text, const SourcePlace& place, Word word) {
+template <class Word> void walkWords(std::string_view text, const SourcePlace& place, Word word) {
     std::size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
@@ -20,7 +20,7 @@ template <class Word> void walkWords(const std::string& text, const SourcePlace&
         }
         if (c == '"') {
             std::size_t close = text.find('"', i + 1);
-            if (close == std::string::npos) {
+            if (close == std::string_view::npos) {
                 SourcePlace open = place;
                 open.column = static_cast<int>(i) + 1;
                 open.fail("a quoted text is not closed");
@@ -62,7 +62,7 @@ SourcePlace SourceLine::wordPlace(std::size_t i) const {
         } catch (const SourceError&) {
             // Read as if the quote left open closed at the end, as the line was.
             columns.clear();
-            walkWords(text + '"', place, starts);
+            walkWords(std::string(text) + '"', place, starts);
         }
     }
     if (i < columns.size()) {
@@ -107,33 +107,38 @@ std::string SourceLine::rest(std::size_t i) const {
     return joined;
 }
 
-std::vector<std::string> splitWords(const std::string& text, const SourcePlace& place,
+std::vector<std::string> splitWords(std::string_view text, const SourcePlace& place,
                                     std::vector<int>* columns) {
     std::vector<std::string> words;
     walkWords(text, place, [&](std::size_t start, std::size_t from, std::size_t length) {
         if (columns) {
             columns->push_back(static_cast<int>(start) + 1);
         }
-        words.push_back(text.substr(from, length));
+        words.emplace_back(text.substr(from, length));
     });
     return words;
 }
 
-SourceFile SourceFile::fromText(const std::string& display, const std::string& text,
+SourceFile SourceFile::fromText(const std::string& display,
+                                std::shared_ptr<const std::string> content,
                                 std::vector<SourceError>* problems) {
     SourceFile file;
     file.display = display;
+    file.content = std::move(content);
+    const std::string_view text = *file.content;
     // A byte order mark that some editors put at the start is not part of the first line.
-    const std::string mark = "\xef\xbb\xbf";
-    std::size_t at = text.compare(0, mark.size(), mark) == 0 ? mark.size() : 0;
+    const std::string_view mark = "\xef\xbb\xbf";
+    std::size_t at = text.starts_with(mark) ? mark.size() : 0;
+    // Room for every line at once: a file of carried bytes may have a great many.
+    file.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     int number = 0;
     while (at < text.size()) {
         std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string raw = text.substr(at, end - at);
+        std::string_view raw = text.substr(at, end - at);
         at = end + 1;
         ++number;
         if (!raw.empty() && raw.back() == '\r') {
-            raw.pop_back();
+            raw.remove_suffix(1);
         }
         SourceLine line;
         // A line is pointed at by its first character after the indentation.
@@ -152,7 +157,7 @@ SourceFile SourceFile::fromText(const std::string& display, const std::string& t
                     throw;
                 }
                 problems->push_back(e);
-                line.words = splitWords(raw + '"', line.place);
+                line.words = splitWords(std::string(raw) + '"', line.place);
             }
         }
         file.lines.push_back(std::move(line));
@@ -181,22 +186,22 @@ std::vector<std::string> SourceCursor::takeRows(int count, int width, const std:
                         ", but " + needs + " " + std::to_string(count));
         }
         const SourceLine& line = take();
-        std::string row = line.text;
+        std::string_view row = line.text;
         // Leading spaces indent the picture; trailing ones are editor noise.
         std::size_t first = row.find_first_not_of(" \t");
-        row = first == std::string::npos ? std::string() : row.substr(first);
+        row = first == std::string_view::npos ? std::string_view() : row.substr(first);
         if (columns) {
             columns->push_back(line.place.column);
         }
         while (!row.empty() && (row.back() == ' ' || row.back() == '\t')) {
-            row.pop_back();
+            row.remove_suffix(1);
         }
         if (static_cast<int>(row.size()) != width) {
             line.fail(what + ": row " + std::to_string(r + 1) + " has " +
                       std::to_string(row.size()) + " characters, expected " +
                       std::to_string(width));
         }
-        rows.push_back(row);
+        rows.emplace_back(row);
     }
     return rows;
 }

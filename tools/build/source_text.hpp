@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where a thing was written, kept so that later checks can point at it.
@@ -42,7 +44,7 @@ class AlreadyReported : public std::runtime_error {
 // One line of a source file, split into words. A word in double quotes may hold spaces.
 struct SourceLine {
     SourcePlace place;
-    std::string text;               // the line as written, without its line end
+    std::string_view text;          // the line as written, without its line end (in its file)
     std::vector<std::string> words; // empty for blank and comment lines
 
     bool isBlank() const { return words.empty(); }
@@ -60,13 +62,18 @@ struct SourceLine {
     }
 };
 
-// A whole source file, read at once; `display` is how errors name it.
+// A whole source file, read at once; `display` is how errors name it. Its lines are views of
+// `text`, which the file keeps.
 class SourceFile {
   public:
     // A line whose words cannot be split (a quote left open) goes into `problems` and is read
     // as if the quote closed at its end.
-    static SourceFile fromText(const std::string& display, const std::string& text,
+    static SourceFile fromText(const std::string& display, std::shared_ptr<const std::string> text,
                                std::vector<SourceError>* problems = nullptr);
+    static SourceFile fromText(const std::string& display, const std::string& text,
+                               std::vector<SourceError>* problems = nullptr) {
+        return fromText(display, std::make_shared<const std::string>(text), problems);
+    }
 
     const std::string& name() const { return display; }
     std::size_t lineCount() const { return lines.size(); }
@@ -74,6 +81,7 @@ class SourceFile {
 
   private:
     std::string display;
+    std::shared_ptr<const std::string> content;
     std::vector<SourceLine> lines;
 };
 
@@ -126,5 +134,5 @@ class BlockKeywords {
 // Splits a line into words: spaces separate, "double quotes" keep spaces, and a word starting
 // with # begins a comment that runs to the end of the line. `columns`, when given, receives
 // where each word starts.
-std::vector<std::string> splitWords(const std::string& text, const SourcePlace& place,
+std::vector<std::string> splitWords(std::string_view text, const SourcePlace& place,
                                     std::vector<int>* columns = nullptr);

@@ -63,7 +63,7 @@ void readBoxLine(BoxReading& r, const SourceLine& line) {
     if (r.lines == TextboxFields::lineCount) {
         line.fail("a box holds at most 8 lines");
     }
-    std::string text = line.text.substr(line.text.find('|') + 1);
+    std::string text(line.text.substr(line.text.find('|') + 1));
     if (!text.empty() && text[0] == ' ') {
         text.erase(0, 1);
     }

@@ -19,10 +19,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -31,45 +32,112 @@ namespace {
 
 using Bytes = RecordPart::Bytes;
 
-// Keeps every lump report.
-class LumpList : public LoadObserver {
+// Takes no note of the lumps, and keeps the loader from listing unknown ones on standard output.
+class Quiet : public LoadObserver {
   public:
-    void lumpLoaded(const LumpReport& report) override { lumps.push_back(report); }
+    void lumpLoaded(const LumpReport&) override {}
     bool listsUnknownLumps() const override { return true; }
-    std::vector<LumpReport> lumps;
 };
 
-struct Loaded {
-    std::unique_ptr<RPG> rpg = std::make_unique<RPG>();
-    std::vector<LumpReport> lumps;
-};
-
-Loaded load(std::span<const unsigned char> bytes) {
-    Loaded loaded;
-    Lump lump = Lump::fromBytes(bytes);
-    LumpList list;
-    loadArchive(lump, *loaded.rpg, &list);
-    loaded.lumps = std::move(list.lumps);
-    return loaded;
+std::unique_ptr<RPG> load(Bytes bytes, LoadObserver* observer = nullptr) {
+    auto rpg = std::make_unique<RPG>();
+    Lump lump = Lump::fromBytes(std::move(bytes));
+    Quiet quiet;
+    loadArchive(lump, *rpg, observer ? observer : &quiet);
+    return rpg;
 }
 
-// The inspector's report without its lump listing: what the game is, not how it is laid out.
-std::string describedGame(const Inspection& inspection) {
-    std::ostringstream text;
+std::unique_ptr<RPG> load(std::span<const unsigned char> bytes, LoadObserver* observer = nullptr) {
+    return load(Bytes(bytes.begin(), bytes.end()), observer);
+}
+
+// What the proof compares the rebuilt archive with, taken from the archive first: the hash and
+// length of what the inspector says of the game, and the print of the loader's database. Only
+// one database or inspection is held at a time.
+struct Expected {
+    std::pair<std::size_t, std::size_t> description;
+    std::vector<std::uint64_t> print;
+};
+
+// Hashes what is written from the first "\nSummary\n" on, keeping none of it.
+class SummaryHash : public std::streambuf {
+  public:
+    std::pair<std::size_t, std::size_t> value() const { return {hash, length}; }
+
+  protected:
+    int overflow(int c) override {
+        if (c != traits_type::eof()) {
+            const char byte = traits_type::to_char_type(c);
+            xsputn(&byte, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        std::string_view more(text, static_cast<std::size_t>(n));
+        if (!found) {
+            // What comes before the summary is short: the report's lump listing is left out.
+            head.append(more);
+            std::size_t at = head.find(marker);
+            if (at == std::string::npos) {
+                return n;
+            }
+            found = true;
+            more = std::string_view(head).substr(at);
+        }
+        for (char c : more) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        }
+        length += more.size();
+        return n;
+    }
+
+  private:
+    static constexpr std::string_view marker = "\nSummary\n";
+    std::string head;
+    bool found = false;
+    std::size_t hash = 0xcbf29ce484222325ULL;
+    std::size_t length = 0;
+};
+
+// The inspector's report without its lump listing (what the game is, not how it is laid out), as
+// its hash and length.
+std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char> archive) {
+    Inspection inspection = inspectBytes(archive, "archive");
+    inspection.lumps = {}; // an archive of many lumps lists megabytes of them
+    SummaryHash hash;
+    std::ostream text(&hash);
     writeTextReport(text, inspection);
-    std::string report = text.str();
-    std::size_t summary = report.find("\nSummary\n");
-    return summary == std::string::npos ? report : report.substr(summary);
+    return hash.value();
 }
 
-// Builds the sources of `tree` into archive bytes, in memory.
-bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error) {
+// Gives the memory freed by one step of the proof back to the system before the next, for an
+// archive of `bytes`: what the allocator keeps for reuse is resident too, and the steps allocate
+// differently. Only for a small archive, whose allowance is mostly the fixed part and the
+// databases of whose many maps fragment the most, and only when megabytes lie free; otherwise
+// taking the pages back again costs more time than the memory is worth.
+void giveBackFreedMemory(std::size_t bytes) {
+    constexpr std::size_t smallArchive = std::size_t{4} << 20;
+    constexpr std::size_t worthIt = std::size_t{4} << 20;
+#ifdef __GLIBC__
+    if (bytes < smallArchive && mallinfo2().fordblks > worthIt) {
+        malloc_trim(0);
+    }
+#endif
+    (void)bytes;
+}
+
+// Builds the sources of `tree` into archive bytes, in memory; `expected` is the size it should
+// have.
+bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error,
+               std::size_t expected = 0) {
+    archive = Bytes(); // an earlier build's bytes are not kept through this one
     ArchiveWriter writer;
+    writer.reserve(expected);
     // The sources say their lump prefix: the name given here is never used.
     if (!compileSources(MemoryFolder(tree), "", "GAME", writer, error)) {
         return false;
     }
-    archive = writer.bytes();
+    archive = writer.takeBytes();
     return true;
 }
 
@@ -78,27 +146,53 @@ bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error) {
 class CarriedWriter {
   public:
     // `nameSaid`: game.txt gives the archive name, so that part is carried only if it differs.
-    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid)
-        : wanted(wanted), built(built), nameSaid(nameSaid) {}
+    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid, std::string& text)
+        : wanted(wanted), built(built), nameSaid(nameSaid), text(text) {}
 
-    // The count and carry blocks, in the order of the parts.
-    std::string run() {
+    // The count and carry blocks, in the order of the parts, for the maps of the sources; then
+    // those of each map beyond them, map by map. A map beyond the sources is let go of in both
+    // databases once it is carried: a game of thousands of maps is not held twice.
+    void run() {
+        const unsigned sourceMaps = built.maps.getSize();
         for (const RecordPart& part : recordParts()) {
             if (!part.perMap) {
                 carryPart(part, 0);
                 continue;
             }
-            for (unsigned m = 0; m < wanted.maps.getSize(); ++m) {
-                // Numbers without a map in either are empty in both; asking would make them.
-                if (wanted.maps.described(m) || built.maps.described(m)) {
-                    carryPart(part, static_cast<int>(m));
-                }
+            for (unsigned m = 0; m < sourceMaps && m < wanted.maps.getSize(); ++m) {
+                carryMap(part, m);
             }
         }
-        return text;
+        for (unsigned m = sourceMaps; m < wanted.maps.getSize(); ++m) {
+            if (!wanted.maps.described(m) && !built.maps.described(m)) {
+                continue;
+            }
+            for (const RecordPart& part : recordParts()) {
+                if (part.perMap) {
+                    carryMap(part, m);
+                }
+            }
+            wanted.maps.maps[m].reset();
+            if (m < built.maps.maps.size()) {
+                built.maps.maps[m].reset();
+            }
+            mapsLetGo = true;
+        }
     }
 
+    // Whether maps beyond the sources were let go of: the databases no longer hold them.
+    bool letGoOfMaps() const { return mapsLetGo; }
+    // The first record the carried lines do not give back (empty when they all do).
+    const std::string& firstFailure() const { return failure; }
+
   private:
+    void carryMap(const RecordPart& part, unsigned m) {
+        // Numbers without a map in either are empty in both; asking would make them.
+        if (wanted.maps.described(m) || built.maps.described(m)) {
+            carryPart(part, static_cast<int>(m));
+        }
+    }
+
     std::string address(const RecordPart& part, int map, std::size_t index) const {
         std::string out(part.name);
         if (part.perMap) {
@@ -118,6 +212,9 @@ class CarriedWriter {
                     std::string(part.name) + (part.perMap ? " " + std::to_string(map) : "") + " " +
                     std::to_string(count) + "\n";
             part.resize(built, map, count);
+            if (failure.empty() && part.count(built, map) != count) {
+                failure = std::string(part.name) + (part.perMap ? " " + std::to_string(map) : "");
+            }
         }
         for (std::size_t i = 0; i < count; ++i) {
             Bytes want = part.encode(wanted, map, i);
@@ -127,37 +224,42 @@ class CarriedWriter {
                 continue;
             }
             CarriedRecord record{&part, map, i, {}, {}};
-            std::string line = "\n# " + address(part, map, i) +
-                               (whole ? ": given whole, as the archive holds it.\ncarry "
-                                      : ": the bytes the other sources do not give.\ncarry ") +
-                               address(part, map, i);
-            if (want.size() != have.size() || whole) {
-                record.size = want.size();
-                line += " size " + std::to_string(want.size());
-            }
+            const bool resized = want.size() != have.size();
             have.resize(want.size(), 0);
-            std::string rows = hexRows(want, have, whole, "  ");
-            text += line + "\n" + rows;
-            // The same rows, read back as the build reads them.
-            std::istringstream in(rows);
-            std::size_t offset = 0;
-            std::string hex;
-            while (in >> offset >> hex) {
-                Bytes run;
-                for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
-                    run.push_back(
-                        static_cast<unsigned char>(std::stoi(hex.substr(k, 2), nullptr, 16)));
-                }
-                record.runs.emplace_back(offset, std::move(run));
+            const std::vector<ByteRun> runs = carriedRuns(want, have, whole);
+            const bool all = !whole && runs.size() > 1 && runs.front().offset == 0 &&
+                             runs.back().offset + runs.back().length == want.size();
+            text += "\n# " + address(part, map, i) +
+                    (whole ? ": given whole, as the archive holds it.\ncarry "
+                     : all ? ": all of its bytes, as the archive holds them (most are not what "
+                             "the other sources give).\ncarry "
+                           : ": the bytes the other sources do not give.\ncarry ") +
+                    address(part, map, i);
+            if (resized || whole) {
+                record.size = want.size();
+                text += " size " + std::to_string(want.size());
+            }
+            text += "\n" + hexRows(want, runs, "  ");
+            // The same bytes as the build reads them from the rows.
+            for (const ByteRun& run : runs) {
+                auto from = want.begin() + static_cast<std::ptrdiff_t>(run.offset);
+                record.runs.emplace_back(
+                    run.offset, Bytes(from, from + static_cast<std::ptrdiff_t>(run.length)));
             }
             applyCarriedRecord(built, record);
+            // What the build will make of the rows.
+            if (failure.empty() && part.encode(built, map, i) != want) {
+                failure = address(part, map, i);
+            }
         }
     }
 
     RPG& wanted;
     RPG& built;
     bool nameSaid;
-    std::string text;
+    std::string& text;
+    bool mapsLetGo = false;
+    std::string failure;
 };
 
 ExportResult refuse(std::string message) {
@@ -166,23 +268,28 @@ ExportResult refuse(std::string message) {
     return result;
 }
 
-// The data of each lump of `rebuilt`, which the build wrote by the layout of `archive`: empty
-// when its lumps are not those of the archive, by name and in order.
+// The data of each written lump of `rebuilt`, which the build wrote by the layout of `archive`
+// (a carried one stands for itself): empty when its lumps are not those of the archive, by name
+// and in order.
 std::optional<std::vector<std::span<const unsigned char>>>
 rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive) {
     std::vector<std::span<const unsigned char>> data;
     std::size_t at = 0;
     for (const ArchiveLump& lump : archive.lumps) {
-        const std::optional<LumpHeader> header = parseLumpHeader(rebuilt, at);
-        if (!header || header->sizeCut || header->name != lump.report.name) {
-            return std::nullopt;
+        if (lump.carried()) {
+            if (rebuilt.size() - at < lump.bytes.size()) {
+                return std::nullopt;
+            }
+            data.push_back(rebuilt.subspan(at, lump.bytes.size()));
+            at += lump.bytes.size();
+            continue;
         }
-        const int declared = header->declaredSize;
-        std::size_t length = lump.carried ? lump.data.size() : static_cast<std::size_t>(declared);
-        if (declared < 0 && !lump.carried) {
+        const std::optional<LumpHeader> header = parseLumpHeader(rebuilt, at);
+        if (!header || header->sizeCut || header->name != lump.name || header->declaredSize < 0) {
             return std::nullopt;
         }
         at += header->bytes();
+        const auto length = static_cast<std::size_t>(header->declaredSize);
         if (rebuilt.size() - at < length) {
             return std::nullopt;
         }
@@ -196,40 +303,86 @@ rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive
 }
 
 // Patches that give each written lump of `rebuilt` the bytes it has in the archive (headers the
-// loader skips, padding, tails of records, the size of a lump whose last record is cut).
-std::optional<std::string> lumpPatches(std::span<const unsigned char> rebuilt,
-                                       const ArchiveLumps& archive, const std::string& prefix) {
+// loader skips, padding, tails of records, the size of a lump whose last record is cut), added to
+// `text`; false when the lumps of `rebuilt` are not the archive's.
+bool addLumpPatches(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive,
+                    const std::string& prefix, std::string& text) {
     auto data = rebuiltLumps(rebuilt, archive);
     if (!data) {
-        return std::nullopt;
+        return false;
     }
-    std::string text;
     for (std::size_t i = 0; i < archive.lumps.size(); ++i) {
         const ArchiveLump& lump = archive.lumps[i];
         std::span<const unsigned char> theirs = (*data)[i];
-        if (lump.carried ||
+        if (lump.carried() ||
             std::equal(lump.data.begin(), lump.data.end(), theirs.begin(), theirs.end())) {
             continue;
         }
-        text += "\n# The bytes of " + lump.report.name + " (at byte " +
-                std::to_string(lump.report.offset) + ") that no record keeps.\n" + "lump-bytes " +
-                sourceWord(patchKey(lump.report.name, prefix));
+        text += "\n# The bytes of " + std::string(lump.name) + " (at byte " +
+                std::to_string(lump.offset) + ") that no record keeps.\n" + "lump-bytes " +
+                sourceWord(patchKey(std::string(lump.name), prefix));
         if (lump.data.size() != theirs.size()) {
             text += " size " + std::to_string(lump.data.size());
         }
         Bytes base(theirs.begin(), theirs.end());
         base.resize(lump.data.size(), 0);
-        text += "\n" + hexRows(lump.data, base, false, "  ");
+        text += "\n" + hexRows(lump.data, carriedRuns(lump.data, base, false), "  ");
     }
-    return text;
+    return true;
 }
 
-std::vector<std::string> gameOrder(const RPG& rpg, const std::string& prefix) {
-    std::vector<std::string> names;
-    for (const GameLump& lump : gameLumps(rpg, prefix)) {
-        names.push_back(lump.name);
+// Whether the build, without a layout, would write the archive's written lumps and no other:
+// they stand in its order, the carried ones after them, and every lump it would add is one its
+// codec writes nothing for.
+bool buildOrderFits(RPG& built, const ArchiveLumps& archive, const std::string& prefix) {
+    std::vector<GameLump> candidates = gameLumps(built, prefix);
+    std::vector<std::string> order;
+    order.reserve(candidates.size());
+    for (const GameLump& lump : candidates) {
+        order.push_back(lump.name);
     }
-    return names;
+    if (!inBuildOrder(archive, order)) {
+        return false;
+    }
+    std::set<std::string_view> present;
+    for (const ArchiveLump& lump : archive.lumps) {
+        if (!lump.carried()) {
+            present.insert(lump.name);
+        }
+    }
+    for (const GameLump& lump : candidates) {
+        if (present.count(lump.name)) {
+            continue;
+        }
+        // The tables of every map number (headers, names, door places) are written whenever
+        // there are maps: said without writing them, which for high map numbers is megabytes.
+        const RecordPart* part = findRecordPart(lump.kind->part);
+        if (lump.map < 0 && part && part->perMap) {
+            if (!built.maps.maps.empty()) {
+                return false;
+            }
+            continue;
+        }
+        ArchiveWriter one;
+        lump.kind->write(one, built, lump.name, lump.map);
+        if (!one.bytes().empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether carried.txt, with a layout row for each written lump, would hold far more lines than
+// the archive has bytes to show for them (tens of thousands of tiny records or lumps): the build
+// keeps every line, so such an archive is carried whole instead, a long row for each kilobyte.
+bool tooManyLines(const std::string& carried, const ArchiveLumps& lumps, std::size_t bytes) {
+    constexpr std::size_t bytesALine = 128;
+    constexpr std::size_t freeLines = 20000;
+    std::size_t lines = static_cast<std::size_t>(std::count(carried.begin(), carried.end(), '\n'));
+    for (const ArchiveLump& lump : lumps.lumps) {
+        lines += lump.carried() ? 0 : 1;
+    }
+    return lines > bytes / bytesALine + freeLines;
 }
 
 const char* const carriedHeader =
@@ -239,74 +392,121 @@ const char* const carriedHeader =
 
 // The sources of `archive` with the lumps that `lumps` marks carried kept as bytes, proven: they
 // build the very same file. A message instead when they do not.
-ExportResult exportWith(std::span<const unsigned char> archive, const ArchiveLumps& lumps,
-                        const Loaded& full) {
+ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lumps,
+                        const Expected& expected, const ExportOptions& options) {
     const std::string prefix = archivePrefix(lumps);
-    Loaded sound = load(writtenLumps(lumps));
-    SourceTree tree = writeGameSources(*sound.rpg);
+    // A layout row for each written lump alone may be too many lines: known before any work.
+    if (tooManyLines({}, lumps, archive.size())) {
+        return refuse("its words would take far more lines than its bytes");
+    }
+    // The words describe the written lumps.
+    std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
+    SourceTree tree = writeGameSources(*sound, options.pngPictures);
+    // Not held while the sources are built: it is loaded again after.
+    sound.reset();
     std::string& game = tree["game.txt"];
     game.insert(game.find('\n') + 1, "lump-prefix " + sourceWord(prefix) + "\n");
+    const bool nameSaid = game.find("\narchive-name ") != std::string::npos;
     std::string error;
-    Bytes first;
-    if (!buildTree(tree, first, &error)) {
-        return refuse("the sources written for it do not build: " + error);
-    }
-    Loaded built = load(first);
-    bool nameSaid = game.find("\narchive-name ") != std::string::npos;
-    const std::string records = CarriedWriter(*sound.rpg, *built.rpg, nameSaid).run();
-    if (std::string d = firstDifference(*sound.rpg, *built.rpg); !d.empty()) {
-        return refuse("its " + d + " cannot be carried into the sources");
-    }
-    std::vector<bool> layouts = {true};
-    if (inBuildOrder(lumps, gameOrder(*built.rpg, prefix))) {
-        layouts.insert(layouts.begin(), false);
-    }
-    for (bool layout : layouts) {
-        std::string carried = records + structureBlocks(lumps, prefix, layout);
-        tree["carried.txt"] = carried;
-        Bytes rebuilt;
-        if (!buildTree(tree, rebuilt, &error)) {
+    std::unique_ptr<RPG> built;
+    {
+        Bytes first;
+        if (!buildTree(tree, first, &error)) {
             return refuse("the sources written for it do not build: " + error);
         }
-        std::optional<std::string> patches = lumpPatches(rebuilt, lumps, prefix);
-        if (!patches) {
+        built = load(std::move(first));
+    }
+    sound = load(writtenLumps(lumps));
+    std::string& carried = tree["carried.txt"];
+    // Room for every byte of the archive as hex at once: it is only taken as it is written, and
+    // a string that grows by doubling would hold two copies while it moves.
+    carried.reserve(2 * archive.size() + archive.size() / 8 + 4096);
+    carried = carriedHeader;
+    CarriedWriter records(*sound, *built, nameSaid, carried);
+    records.run();
+    if (!records.firstFailure().empty()) {
+        return refuse("its " + records.firstFailure() + " cannot be carried into the sources");
+    }
+    if (tooManyLines(carried, lumps, archive.size())) {
+        return refuse("its words would take far more lines than its bytes");
+    }
+    sound.reset();
+    giveBackFreedMemory(archive.size());
+    // Without a layout when the build's own order gives the archive's; maps beyond the sources
+    // come from no order of the build's.
+    const bool ownOrder = !records.letGoOfMaps() && buildOrderFits(*built, lumps, prefix);
+    built.reset();
+    addStructureBlocks(carried, lumps);
+    Bytes rebuilt;
+    bool placed = false;
+    for (bool layout : {false, true}) {
+        if (!layout && !ownOrder) {
+            continue;
+        }
+        if (layout) {
+            addLayoutBlock(carried, lumps, prefix);
+        }
+        if (!buildTree(tree, rebuilt, &error, archive.size())) {
+            return refuse("the sources written for it do not build: " + error);
+        }
+        const std::size_t unpatched = carried.size();
+        if (!addLumpPatches(rebuilt, lumps, prefix, carried)) {
             continue; // the build's own order is not the archive's
         }
-        if (!patches->empty()) {
-            carried += *patches;
-            tree["carried.txt"] = carried;
-            if (!buildTree(tree, rebuilt, &error)) {
-                return refuse("the sources written for it do not build: " + error);
+        placed = true;
+        if (carried.size() != unpatched && !buildTree(tree, rebuilt, &error, archive.size())) {
+            return refuse("the sources written for it do not build: " + error);
+        }
+        break;
+    }
+    if (!placed) {
+        return refuse("rebuilt from the sources, its lumps are not the archive's");
+    }
+    if (!std::equal(archive.begin(), archive.end(), rebuilt.begin(), rebuilt.end())) {
+        return refuse("rebuilt from the sources, it is not the same file");
+    }
+    if (carried == carriedHeader) {
+        carried = "# Nothing to carry: the other sources say everything the archive holds.\n";
+    }
+    ExportResult result;
+    for (const ArchiveLump& lump : lumps.lumps) {
+        result.carriedLumps += lump.carried() ? lump.count : 0;
+        result.lumps += lump.count;
+    }
+    result.tailBytes = lumps.tail.size();
+    lumps = ArchiveLumps();
+    giveBackFreedMemory(archive.size());
+    // A second check, on what the player and the inspector make of the two.
+    {
+        std::unique_ptr<RPG> again = load(rebuilt);
+        if (databasePrint(*again) != expected.print) {
+            if (std::string d = firstDifference(*load(archive), *again); !d.empty()) {
+                return refuse("rebuilt from the sources, its " + d);
             }
         }
-        if (!std::equal(archive.begin(), archive.end(), rebuilt.begin(), rebuilt.end())) {
-            return refuse("rebuilt from the sources, it is not the same file");
-        }
-        tree["carried.txt"] =
-            carried.empty() ? "# Nothing to carry: the other sources say everything the archive "
-                              "holds.\n"
-                            : carriedHeader + carried;
-        // A second check, on what the player and the inspector make of the two.
-        Loaded again = load(rebuilt);
-        if (std::string d = firstDifference(*full.rpg, *again.rpg); !d.empty()) {
-            return refuse("rebuilt from the sources, its " + d);
-        }
-        if (describedGame(inspectBytes(archive, "archive")) !=
-            describedGame(inspectBytes(rebuilt, "archive"))) {
-            return refuse("rebuilt from the sources, the inspector describes it differently");
-        }
-        ExportResult result;
-        result.ok = true;
-        result.tree = std::move(tree);
-        result.rebuilt = std::move(rebuilt);
-        for (const ArchiveLump& lump : lumps.lumps) {
-            result.carriedLumps += lump.carried ? 1 : 0;
-        }
-        result.lumps = lumps.lumps.size();
-        result.tailBytes = lumps.tail.size();
-        return result;
     }
-    return refuse("rebuilt from the sources, its lumps are not the archive's");
+    giveBackFreedMemory(archive.size());
+    if (describedGame(rebuilt) != expected.description) {
+        return refuse("rebuilt from the sources, the inspector describes it differently");
+    }
+    result.ok = true;
+    result.tree = std::move(tree);
+    result.rebuilt = std::move(rebuilt);
+    return result;
+}
+
+// The lumps of `archive`, walked as the loader reads them; all of them carried whole when
+// `carryAll`.
+ArchiveLumps walked(std::span<const unsigned char> archive, bool carryAll,
+                    std::vector<std::uint64_t>* print) {
+    ArchiveWalk walk(archive, carryAll);
+    std::unique_ptr<RPG> rpg = load(archive, &walk);
+    if (print) {
+        *print = databasePrint(*rpg);
+    }
+    rpg.reset();
+    giveBackFreedMemory(archive.size());
+    return walk.finish();
 }
 
 } // namespace
@@ -321,22 +521,17 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
     return true;
 }
 
-ExportResult exportArchive(std::span<const unsigned char> archive) {
-    Loaded full = load(archive);
-    ArchiveLumps lumps = walkArchive(archive, full.lumps);
-    markCarriedLumps(lumps);
-    ExportResult result = exportWith(archive, lumps, full);
+ExportResult exportArchive(std::span<const unsigned char> archive, const ExportOptions& options) {
+    Expected expected;
+    expected.description = describedGame(archive);
+    giveBackFreedMemory(archive.size());
+    ExportResult result =
+        exportWith(archive, walked(archive, false, &expected.print), expected, options);
     if (result.ok) {
         return result;
     }
     // What the words could not give back is carried whole: every lump as its bytes.
-    for (ArchiveLump& lump : lumps.lumps) {
-        if (!lump.carried) {
-            lump.carried = true;
-            lump.why = "the sources could not give the archive back with it in words";
-        }
-    }
-    ExportResult whole = exportWith(archive, lumps, full);
+    ExportResult whole = exportWith(archive, walked(archive, true, nullptr), expected, options);
     if (!whole.ok) {
         whole.message = result.message + "; carried whole, " + whole.message;
     }
@@ -374,7 +569,7 @@ std::string listed(const std::vector<std::string>& entries) {
 }
 
 int exportTo(const std::string& archiveName, const std::string& targetName, bool force,
-             bool forceAny) {
+             bool forceAny, const ExportOptions& options) {
     const fs::path archivePath = archiveName;
     const fs::path target = targetName;
     std::error_code code;
@@ -407,7 +602,7 @@ int exportTo(const std::string& archiveName, const std::string& targetName, bool
         say("replacing " + targetName + " would delete the archive itself");
         return 1;
     }
-    ExportResult result = exportArchive(archive);
+    ExportResult result = exportArchive(archive, options);
     if (!result.ok) {
         say(archiveName + " cannot be exported: " + result.message);
         return 2;
@@ -458,8 +653,11 @@ int runExport(int argc, char** argv) {
         ->required();
     app.add_flag("--force", force, "Replace SOURCE_DIR when it holds only what an export writes");
     app.add_flag("--force-any", forceAny, "Replace SOURCE_DIR whatever it holds");
+    std::string pictures = "text";
+    app.add_option("--pictures", pictures, "Backdrops as text grids (the default) or PNG files")
+        ->check(CLI::IsMember({"text", "png"}));
     if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
         return status;
     }
-    return exportTo(paths[0], paths[1], force, forceAny);
+    return exportTo(paths[0], paths[1], force, forceAny, {pictures == "png"});
 }

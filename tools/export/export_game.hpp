@@ -19,11 +19,16 @@ struct ExportResult {
     std::size_t tailBytes = 0;          // bytes after the last lump
 };
 
+struct ExportOptions {
+    bool pngPictures = false; // backdrops as PNG files instead of text grids
+};
+
 // Turns archive bytes into game sources and proves them: the sources are built (in memory) into
 // the very same file, byte for byte, and the database loaded from it is compared as well. What
 // the words cannot say (lumps cut short, duplicate lumps, bytes after the last lump, unknown
 // lumps, bytes no record keeps) is carried as bytes; a message only if even that fails.
-ExportResult exportArchive(std::span<const unsigned char> archive);
+ExportResult exportArchive(std::span<const unsigned char> archive,
+                           const ExportOptions& options = {});
 
 // The line that tells what the export proved: the sources build the archive byte for byte.
 std::string provenLine(const std::string& archive, std::size_t bytes, const ExportResult& result);
@@ -32,7 +37,7 @@ std::string provenLine(const std::string& archive, std::size_t bytes, const Expo
 // new (none of them may exist yet).
 bool writeSourceTree(const SourceTree& tree, const std::filesystem::path& dir, std::string* error);
 
-// rpgplay-export ARCHIVE SOURCE_DIR [--force | --force-any]: 0 when written (with the proven line
-// on standard output), 1 when the folder could not be written, 2 for a wrong command line or an
-// archive that cannot be read or exported.
+// rpgplay-export ARCHIVE SOURCE_DIR [--force | --force-any] [--pictures text|png]: 0 when
+// written (with the proven line on standard output), 1 when the folder could not be written, 2
+// for a wrong command line or an archive that cannot be read or exported.
 int runExport(int argc, char** argv);

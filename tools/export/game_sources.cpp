@@ -24,7 +24,15 @@ SourceTree GameWriter::run() {
 }
 
 int GameWriter::sourceMaps() const {
-    return std::max(1, std::min<int>(maxSourceMaps, static_cast<int>(rpg.maps.getSize())));
+    // Up to the last map a lump describes: the numbers after it are empty maps, and a map named
+    // far beyond the sources' maps comes from carried.txt.
+    int maps = 1;
+    for (int m = 0; m < maxSourceMaps; ++m) {
+        if (rpg.maps.described(static_cast<unsigned>(m))) {
+            maps = m + 1;
+        }
+    }
+    return maps;
 }
 
 std::vector<std::string> GameWriter::numbered(std::size_t count, const std::string& kind) {
@@ -118,17 +126,35 @@ const MaptileNode* GameWriter::tileset0() const {
 }
 
 void GameWriter::chooseColorCharacters() {
-    std::map<int, long long> uses;
+    std::array<long long, 256> counts{};
     if (const MaptileNode* node = tileset0()) {
         for (const Maptile& tile : node->tiles) {
             for (auto p : tile.pixels) {
-                ++uses[p & 0xFF];
+                ++counts[static_cast<std::size_t>(p & 0xFF)];
             }
         }
     }
     for (const auto& b : rpg.backdrops) {
         for (auto p : b->pixels) {
-            ++uses[p];
+            ++counts[p];
+        }
+    }
+    std::map<int, long long> uses;
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+        if (counts[c] > 0) {
+            uses[static_cast<int>(c)] = counts[c];
+            named[c] = true;
+        }
+    }
+    named[0] = true;
+    for (const auto& palette : rpg.palettes) {
+        for (int e = 0; e < TuvoPalette::entryCount; ++e) {
+            named[static_cast<std::size_t>((*palette)[e] & 0xFF)] = true;
+        }
+    }
+    for (const auto& box : rpg.textboxes) {
+        if (box->textColor > 0 && box->textColor < 256) {
+            named[static_cast<std::size_t>(box->textColor)] = true;
         }
     }
     uses[0]; // blank stand-in pictures are drawn in colour 0
@@ -142,19 +168,29 @@ void GameWriter::chooseColorCharacters() {
     if (!colorChar.empty()) {
         fallbackColor = colorChar[mostUsedColor];
     }
+    artChars.fill(fallbackColor);
+    for (const auto& [color, c] : colorChar) {
+        artChars[static_cast<std::size_t>(color & 0xFF)] = c;
+        charted[static_cast<std::size_t>(color & 0xFF)] = true;
+    }
 }
 
 char GameWriter::artChar(int color) const {
-    auto it = colorChar.find(color);
-    return it == colorChar.end() ? fallbackColor : it->second;
+    return artChars[static_cast<std::size_t>(color & 0xFF)];
 }
 
 std::string GameWriter::paletteFile() const {
-    std::string out = "# The master palette: color INDEX CHARACTER NAME RED GREEN BLUE.\n";
+    std::string out =
+        "# The master palette: color INDEX CHARACTER NAME RED GREEN BLUE; the colours "
+        "the game uses,\n# and those that are not black.\n";
     for (int i = 0; i < MasterPalette::colorCount; ++i) {
         Color c;
         if (rpg.masterPalette && i < static_cast<int>(rpg.masterPalette->colors.size())) {
             c = rpg.masterPalette->colors[static_cast<std::size_t>(i)];
+        }
+        // A colour no line gives is black in the build, and nothing names it.
+        if (!named[static_cast<std::size_t>(i)] && c.red == 0 && c.green == 0 && c.blue == 0) {
+            continue;
         }
         auto component = [](short v) { return number(std::clamp<short>(v, 0, 63)); };
         auto it = colorChar.find(i);
@@ -282,6 +318,6 @@ std::string GameWriter::gameFile() const {
     return out;
 }
 
-SourceTree writeGameSources(const RPG& rpg) {
-    return GameWriter(rpg).run();
+SourceTree writeGameSources(const RPG& rpg, bool pngPictures) {
+    return GameWriter(rpg, pngPictures).run();
 }

@@ -8,4 +8,5 @@ class RPG;
 // saying in the format's own words as much of the database as those words can hold. What they
 // cannot hold (numbers that point nowhere, fields with no keyword, more than one tileset ...)
 // is left to carried.txt, which game.txt includes last; this writes it empty.
-SourceTree writeGameSources(const RPG& rpg);
+// `pngPictures`: backdrops as PNG files beside backdrops.txt instead of text grids.
+SourceTree writeGameSources(const RPG& rpg, bool pngPictures = false);

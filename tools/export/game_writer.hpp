@@ -111,7 +111,7 @@ template <class Char> std::string art(int width, int height, int scale, Char cha
 
 class GameWriter {
   public:
-    explicit GameWriter(const RPG& rpg) : rpg(rpg) {}
+    GameWriter(const RPG& rpg, bool pngPictures) : rpg(rpg), pngPictures(pngPictures) {}
     SourceTree run();
 
   private:
@@ -133,6 +133,12 @@ class GameWriter {
     const MaptileNode* tileset0() const;
     void chooseColorCharacters();
     char artChar(int color) const;
+    // How many of the pixels are in colours that have no character of their own.
+    template <class Pixels> std::size_t uncharted(const Pixels& pixels) const {
+        return static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), [&](auto p) {
+            return !charted[static_cast<std::size_t>(p & 0xFF)];
+        }));
+    }
     std::string colorName(int index) const { return "color-" + number(index); }
     std::string paletteFile() const;
     std::string fontFile() const;
@@ -144,7 +150,10 @@ class GameWriter {
     // Sprite art of a picture, top row first; 0 where the picture has no pixel.
     static std::string spriteArt(const PaletteGraphics* picture, int width, int height);
     std::string spritesFile() const;
-    std::string backdropsFile() const;
+    // backdrops.txt, and with `pngPictures` a PNG file for each backdrop in the tree.
+    std::string backdropsFile();
+    // The picture in the master palette's colours, for an image editor.
+    std::string backdropPng(const Backdrop& picture) const;
     // Battles and text boxes (story_sources.cpp).
     std::string battlesFile() const;
     std::string ifCondition(int n) const;
@@ -170,11 +179,15 @@ class GameWriter {
     std::string gameFile() const; // game_sources.cpp
 
     const RPG& rpg;
+    bool pngPictures;
     SourceTree tree;
     std::vector<std::string> mapIds, palettes, walkabouts, backdrops, enemies, formations,
         formationSets, boxes, tags;
     std::array<bool, MaptileNode::tileCount> neededTiles{};
     std::map<int, char> colorChar;
+    std::array<char, 256> artChars{}; // colorChar for every colour, the fallback where it has none
+    std::array<bool, 256> charted{};  // the colours colorChar gives a character
+    std::array<bool, 256> named{};    // the colours pictures, palettes and boxes use
     int mostUsedColor = 0;
     char fallbackColor = '0';
 };

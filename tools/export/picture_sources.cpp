@@ -1,5 +1,6 @@
 #include "game_writer.hpp"
 
+#include "rgba_image.hpp"
 #include "world/geometry.hpp"
 
 // Sprite art of a picture, top row first; 0 where the picture has no pixel.
@@ -59,14 +60,58 @@ std::string GameWriter::spritesFile() const {
     return out;
 }
 
-std::string GameWriter::backdropsFile() const {
-    std::string out = "# Backdrops: 320 x 200 pictures in the colours' characters.\n";
+std::string GameWriter::backdropPng(const Backdrop& picture) const {
+    RgbaImage image(Backdrop::width, Backdrop::height);
+    for (int y = 0; y < Backdrop::height; ++y) {
+        for (int x = 0; x < Backdrop::width; ++x) {
+            // Stored bottom row first.
+            const unsigned char index = picture.pixels[static_cast<std::size_t>(
+                (Backdrop::height - 1 - y) * Backdrop::width + x)];
+            Color c;
+            if (rpg.masterPalette && index < rpg.masterPalette->colors.size()) {
+                c = rpg.masterPalette->colors[index];
+            }
+            // Six bits a component, spread over eight; the build takes the top six back.
+            auto eight = [](short v) {
+                const int six = std::clamp<int>(v, 0, 63);
+                return static_cast<unsigned char>(six << 2 | six >> 4);
+            };
+            unsigned char* p = image.at(x, y);
+            p[0] = eight(c.red);
+            p[1] = eight(c.green);
+            p[2] = eight(c.blue);
+        }
+    }
+    std::string error;
+    return encodePng(image, &error);
+}
+
+std::string GameWriter::backdropsFile() {
+    std::string out = pngPictures
+                          ? "# Backdrops: 320 x 200 PNG pictures in the palette's colours.\n"
+                          : "# Backdrops: 320 x 200 pictures in the colours' characters.\n";
     for (std::size_t b = 0; b < backdrops.size(); ++b) {
         const Backdrop* picture = b < rpg.backdrops.size() ? rpg.backdrops[b].get() : nullptr;
+        if (pngPictures) {
+            const std::string file = "backdrops/" + backdrops[b] + ".png";
+            std::string png = backdropPng(picture ? *picture : Backdrop());
+            if (!png.empty()) {
+                tree[file] = std::move(png);
+                out += "\nbackdrop " + backdrops[b] + " png " + file + "\n";
+                continue;
+            }
+        }
         auto pixel = [&](int x, int y) {
             return picture ? picture->pixels[static_cast<std::size_t>((199 - y) * 320 + x)] : 0;
         };
         int scale = picture ? pictureScale(picture->pixels.data(), 320, 200, 20) : 20;
+        // Most of its pixels in colours without a character: whatever the art says, carried.txt
+        // gives them all, so a small sketch stands for the picture here.
+        if (scale < 20 && picture && uncharted(picture->pixels) * 2 > picture->pixels.size()) {
+            out += "\n# Most colours of " + backdrops[b] +
+                   " have no character: a sketch of it; carried.txt gives its pixels.";
+            scale = 20;
+        }
         out += "\nbackdrop " + backdrops[b] + " scale " + number(scale) + "\n" +
                art(320, 200, scale, [&](int x, int y) { return artChar(pixel(x, y)); });
     }

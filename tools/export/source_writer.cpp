@@ -1,7 +1,7 @@
 #include "source_writer.hpp"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -63,11 +63,21 @@ std::string UniqueNames::take(const std::string& wanted, const std::string& fall
     return name;
 }
 
-std::string hexRows(std::span<const unsigned char> bytes, std::span<const unsigned char> base,
-                    bool whole, const std::string& indent) {
+std::string hexText(std::span<const unsigned char> bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out(bytes.size() * 2, '0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 15];
+    }
+    return out;
+}
+
+std::vector<ByteRun> differingRuns(std::span<const unsigned char> bytes,
+                                   std::span<const unsigned char> base) {
     constexpr std::size_t rowBytes = 32;
-    std::string out;
-    auto differs = [&](std::size_t i) { return whole || i >= base.size() || bytes[i] != base[i]; };
+    auto differs = [&](std::size_t i) { return i >= base.size() || bytes[i] != base[i]; };
+    std::vector<ByteRun> runs;
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (!differs(i)) {
@@ -82,14 +92,62 @@ std::string hexRows(std::span<const unsigned char> bytes, std::span<const unsign
             ++end;
         }
         end -= same;
-        out += indent + std::to_string(i) + " ";
-        for (std::size_t k = i; k < end; ++k) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", bytes[k]);
-            out += hex;
-        }
-        out += "\n";
+        runs.push_back({i, end - i});
         i = end;
     }
+    return runs;
+}
+
+std::vector<ByteRun> wholeRows(std::size_t size) {
+    constexpr std::size_t shortRow = 32;
+    constexpr std::size_t longRow = 1024;
+    constexpr std::size_t longFrom = 2 * 1024;
+    const std::size_t row = size >= longFrom ? longRow : shortRow;
+    std::vector<ByteRun> rows;
+    rows.reserve(size / row + 1);
+    for (std::size_t at = 0; at < size; at += row) {
+        rows.push_back({at, std::min(row, size - at)});
+    }
+    return rows;
+}
+
+std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
+                                 std::span<const unsigned char> base, bool whole) {
+    if (whole) {
+        return wholeRows(bytes.size());
+    }
+    std::vector<ByteRun> runs = differingRuns(bytes, base);
+    std::size_t covered = 0;
+    for (const ByteRun& run : runs) {
+        covered += run.length;
+    }
+    // A record mostly unlike its base reads better, and builds faster, as all of its bytes.
+    return covered * 2 > bytes.size() && runs.size() > 1 ? wholeRows(bytes.size()) : runs;
+}
+
+void appendHexRows(std::string& out, std::span<const unsigned char> bytes,
+                   const std::vector<ByteRun>& runs, std::string_view indent) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::size_t length = 0;
+    for (const ByteRun& run : runs) {
+        length += indent.size() + 12 + 2 * run.length;
+    }
+    out.reserve(out.size() + length);
+    for (const ByteRun& run : runs) {
+        out += indent;
+        out += std::to_string(run.offset);
+        out += ' ';
+        for (unsigned char b : bytes.subspan(run.offset, run.length)) {
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
+        out += '\n';
+    }
+}
+
+std::string hexRows(std::span<const unsigned char> bytes, const std::vector<ByteRun>& runs,
+                    std::string_view indent) {
+    std::string out;
+    appendHexRows(out, bytes, runs, indent);
     return out;
 }

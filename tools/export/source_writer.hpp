@@ -5,6 +5,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The files of an exported game, by path relative to the source folder, in a stable order.
@@ -42,7 +43,29 @@ class UniqueNames {
     std::set<std::string> used;
 };
 
-// Rows "OFFSET HEX" of 32 bytes at most, for the runs of `bytes` that differ from `base`
-// (all of them when `whole`); `indent` starts each row.
-std::string hexRows(std::span<const unsigned char> bytes, std::span<const unsigned char> base,
-                    bool whole, const std::string& indent);
+// Bytes as hex digits, two a byte.
+std::string hexText(std::span<const unsigned char> bytes);
+
+// Bytes `offset` to `offset + length` of a record or lump, one row "OFFSET HEX" of carried.txt.
+struct ByteRun {
+    std::size_t offset;
+    std::size_t length;
+};
+
+// The runs of `bytes` that differ from `base` (past its end every byte differs): 32 bytes at
+// most, each ending where four equal bytes in a row begin.
+std::vector<ByteRun> differingRuns(std::span<const unsigned char> bytes,
+                                   std::span<const unsigned char> base);
+// Every byte of `size`, one row after the other: 32 bytes a row, or 1024 from 2 KB on, so that
+// long runs of bytes no one reads as words take fewer lines for the build to keep.
+std::vector<ByteRun> wholeRows(std::size_t size);
+// The runs that give `bytes` over `base`: those that differ, or every byte when that is most of
+// them (`whole` always).
+std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
+                                 std::span<const unsigned char> base, bool whole);
+// The rows of `runs` in `bytes`, `indent` first, added to `out`.
+void appendHexRows(std::string& out, std::span<const unsigned char> bytes,
+                   const std::vector<ByteRun>& runs, std::string_view indent);
+// The same rows, on their own.
+std::string hexRows(std::span<const unsigned char> bytes, const std::vector<ByteRun>& runs,
+                    std::string_view indent);

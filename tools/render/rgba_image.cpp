@@ -42,3 +42,27 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string* erro
     }
     return true;
 }
+
+std::string encodePng(const RgbaImage& image, std::string* error) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    // Asked for its size first, then written.
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
+        *error = png.message;
+        png_image_free(&png);
+        return {};
+    }
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
+        *error = png.message;
+        out.clear();
+    }
+    png_image_free(&png);
+    out.resize(size);
+    return out;
+}

@@ -22,3 +22,5 @@ struct RgbaImage {
 
 // Writes the picture as a PNG file. False, with why in `error`, when it cannot be written.
 bool writePng(const std::string& path, const RgbaImage& image, std::string* error);
+// The PNG file of the picture, in memory; empty, with why in `error`, when it cannot be made.
+std::string encodePng(const RgbaImage& image, std::string* error);

@@ -77,7 +77,7 @@ const BrokenSource brokenSources[] = {
      "tag, item, shop, color, palette, glyphs, tile, animation, walkabout, backdrop, enemy, "
      "formation, "
      "formation-set, box, map, lump-prefix, archive-name, count, carry, lump, lump-hex, "
-     "lump-bytes, tail or layout"},
+     "lump-bytes, lumps, tail or layout"},
     {"misspelt map setting", "edge wrap", "egde wrap", "egde", 1,
      "unknown map setting 'egde'; did you mean 'edge'?"},
     {"unknown map setting", "edge wrap", "border wrap", "border", 1,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -59,6 +60,26 @@ TEST(ExportRoundTrip, TheDemoComesBackInTheFormatsOwnWords) {
     // A tile has the same legend character in every map.
     EXPECT_NE(trip.tree.at("maps/brookhollow.txt").find("\n  a tile-0\n"), std::string::npos);
     EXPECT_NE(trip.tree.at("maps/whispering-meadow.txt").find("\n  a tile-0\n"), std::string::npos);
+}
+
+// With PNG pictures the backdrops are image files the build reads back, and in either form the
+// palette lists the colours the game uses (and those that are not black), not all 256.
+TEST(ExportRoundTrip, TheDemosBackdropsComeBackAsPngFiles) {
+    Bytes demo = readBytes(RPGPLAY_DEMO_ARCHIVE);
+    ASSERT_FALSE(demo.empty()) << "no demo archive at " << RPGPLAY_DEMO_ARCHIVE;
+    RoundTrip trip = roundTrip(demo, {.pngPictures = true});
+    ASSERT_TRUE(trip.exported) << trip.refusal;
+    EXPECT_EQ(trip.tree.at("carried.txt").find("carry "), std::string::npos);
+    const std::string& backdrops = trip.tree.at("backdrops.txt");
+    EXPECT_NE(backdrops.find("\nbackdrop backdrop-0 png backdrops/backdrop-0.png\n"),
+              std::string::npos)
+        << backdrops;
+    ASSERT_TRUE(trip.tree.count("backdrops/backdrop-0.png"));
+    EXPECT_EQ(trip.tree.at("backdrops/backdrop-0.png").substr(0, 4), "\x89PNG");
+    const std::string& palette = trip.tree.at("palette.txt");
+    const auto colours = std::count(palette.begin(), palette.end(), '\n');
+    EXPECT_LT(colours, 200) << palette;
+    EXPECT_NE(palette.find("\ncolor 0 "), std::string::npos);
 }
 
 TEST(ExportRoundTrip, TheTutorialsGameComesBackInTheFormatsOwnWords) {

@@ -37,9 +37,9 @@ Bytes readBytes(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-RoundTrip roundTrip(std::span<const unsigned char> archive) {
+RoundTrip roundTrip(std::span<const unsigned char> archive, const ExportOptions& options) {
     RoundTrip result;
-    ExportResult exported = exportArchive(archive);
+    ExportResult exported = exportArchive(archive, options);
     if (!exported.ok) {
         EXPECT_FALSE(exported.message.empty());
         result.refusal = exported.message;
@@ -66,7 +66,7 @@ RoundTrip roundTrip(std::span<const unsigned char> archive) {
     EXPECT_EQ(described(archive), described(result.rebuilt));
     EXPECT_EQ(original.output, rebuilt.output) << "the unknown lumps differ";
 
-    ExportResult second = exportArchive(result.rebuilt);
+    ExportResult second = exportArchive(result.rebuilt, options);
     EXPECT_TRUE(second.ok) << second.message;
     EXPECT_TRUE(second.tree == exported.tree) << "the rebuilt archive exports differently";
     return result;

@@ -19,7 +19,8 @@ struct RoundTrip {
 
 // Exports `archive`, builds the sources again and checks what the exporter promises: the
 // rebuilt archive is the same file, loads into the same database, the inspector describes both
-// alike, and the rebuilt archive exports to the very same sources. Failures are reported through gtest.
-RoundTrip roundTrip(std::span<const unsigned char> archive);
+// alike, and the rebuilt archive exports to the very same sources. Failures are reported through
+// gtest.
+RoundTrip roundTrip(std::span<const unsigned char> archive, const ExportOptions& options = {});
 
 Bytes readBytes(const std::filesystem::path& path);

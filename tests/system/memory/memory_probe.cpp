@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     Lump lump(argv[2]);
     lump.read();
     if (std::strcmp(argv[1], "export") == 0) {
-        std::vector<unsigned char> bytes = lump.bytes();
+        std::vector<unsigned char> bytes = lump.takeBytes();
         lump.close();
         lump = Lump();
         if (!exportArchive(bytes).ok) {

@@ -64,7 +64,7 @@ Probe runProbe(const std::string& mode, const std::filesystem::path& archive) {
 
 class MemoryBound : public testing::TestWithParam<Amplifier> {};
 
-TEST_P(MemoryBound, LoaderInspectorAndPlayerStayWithinTheBound) {
+TEST_P(MemoryBound, LoaderInspectorPlayerAndExporterStayWithinTheBound) {
     const Amplifier& amplifier = GetParam();
     std::filesystem::path archive =
         std::filesystem::temp_directory_path() /
@@ -75,7 +75,7 @@ TEST_P(MemoryBound, LoaderInspectorAndPlayerStayWithinTheBound) {
                   static_cast<std::streamsize>(amplifier.bytes.size()));
     }
     const long bound = boundKilobytes(amplifier.bytes.size());
-    for (const char* mode : {"load", "inspect", "play"}) {
+    for (const char* mode : {"load", "inspect", "play", "export"}) {
         Probe probe = runProbe(mode, archive);
         ASSERT_TRUE(probe.ran) << mode << ": " << probe.output;
         // The figures, for whoever measures: peak, bound and time of each part.
