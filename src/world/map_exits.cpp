@@ -50,3 +50,13 @@ bool walledIn(const Map& map, int x, int y) {
     }
     return true;
 }
+
+bool leadsTo(const Map& map, unsigned number) {
+    for (const DoorLocation& door : map.doors) {
+        if (door.isEnabled() && !door.links.empty() &&
+            door.links.front().destMap == static_cast<short>(number)) {
+            return true;
+        }
+    }
+    return false;
+}

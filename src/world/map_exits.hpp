@@ -8,3 +8,5 @@ class Map;
 bool canStepOff(const Map& map, int x, int y, int direction);
 // No direction leads off the tile: whoever stands there can never move.
 bool walledIn(const Map& map, int x, int y);
+// Whether an enabled door of the map leads to map `number`: a door from there has a way back.
+bool leadsTo(const Map& map, unsigned number);

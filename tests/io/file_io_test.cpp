@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(Printable, ControlBytesAndMalformedUtf8BecomeHex) {
     struct Case {
         std::string text;
@@ -96,8 +89,8 @@ TEST(WriteFiles, APlantedFileOrLinkIsNeverWrittenThrough) {
     fs::create_symlink(victim, output + ".part" + std::to_string(::getpid()) + "-0");
     const std::vector<unsigned char> bytes = {'n', 'e', 'w'};
     ASSERT_TRUE(replaceFile(output, bytes, error)) << error;
-    EXPECT_EQ(contents(victim), "keep me");
-    EXPECT_EQ(contents(output), "new");
+    EXPECT_EQ(fileContents(victim), "keep me");
+    EXPECT_EQ(fileContents(output), "new");
     EXPECT_FALSE(fs::is_symlink(output)); // the link at the output itself is replaced, not followed
 
     // An output that cannot be renamed over (a folder) is left as it was, with no draft beside.

@@ -64,3 +64,10 @@ std::string TempFolder::write(const std::string& name, const std::string& text) 
     std::ofstream(folder / name, std::ios::binary) << text;
     return (folder / name).string();
 }
+
+std::string fileContents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

@@ -16,6 +16,9 @@ ProgramRun runProgram(const std::string& program,
                       const std::initializer_list<std::string>& arguments);
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+// The bytes of a file as text; empty when it cannot be read.
+std::string fileContents(const std::filesystem::path& file);
+
 // A folder of its own under the system's temporary folder, removed with the object.
 class TempFolder {
   public:

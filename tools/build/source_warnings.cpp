@@ -126,16 +126,6 @@ class WarningFinder {
         }
     }
 
-    static bool leadsTo(const Map& map, unsigned number) {
-        for (const DoorLocation& door : map.doors) {
-            if (door.isEnabled() && !door.links.empty() &&
-                door.links.front().destMap == static_cast<short>(number)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     // A condition as the sources write it.
     std::string conditionText(int condition) const {
         if (condition == 1 || condition == -1) {

@@ -149,17 +149,6 @@ class PlayChecker {
         }
     }
 
-    // Whether any enabled door of `map` leads to map `number`.
-    static bool leadsTo(const Map& map, unsigned number) {
-        for (const DoorLocation& door : map.doors) {
-            if (door.isEnabled() && !door.links.empty() &&
-                door.links.front().destMap == static_cast<short>(number)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     void checkDoors(unsigned number, const Map& map, const std::string& place) {
         std::map<std::pair<int, int>, int> doorAt;
         for (int d = 0; d < Map::doorCount; ++d) {

@@ -24,13 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using Wait = SourceWatcher::Wait;
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Everything that changed, taken until the watcher is quiet again.
 bool changedThenQuiet(SourceWatcher& watcher) {
     // Generous: a loaded machine may be slow to deliver; nothing here measures speed.
@@ -150,7 +143,7 @@ class WatchModeTest : public ::testing::Test {
     // Waits (a bounded while) for the watch to have printed `line` `times` times in all.
     bool saw(const std::string& line, int times = 1) {
         for (int i = 0; i < 500; ++i) {
-            std::string text = contents(lines);
+            std::string text = fileContents(lines);
             int found = 0;
             for (std::size_t at = text.find(line); at != std::string::npos;
                  at = text.find(line, at + 1)) {
@@ -161,7 +154,7 @@ class WatchModeTest : public ::testing::Test {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        ADD_FAILURE() << "no " << times << " x \"" << line << "\" in:\n" << contents(lines);
+        ADD_FAILURE() << "no " << times << " x \"" << line << "\" in:\n" << fileContents(lines);
         return false;
     }
     void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
@@ -181,8 +174,9 @@ class WatchModeTest : public ::testing::Test {
 TEST_F(WatchModeTest, AChangeRebuildsABurstIsOneBuildAndAnErrorKeepsTheLastArchive) {
     start();
     ASSERT_TRUE(saw("built " + output.string() + " in "));
-    EXPECT_EQ(contents(lines).rfind("watching " + sources.string() + " (Ctrl+C to stop)\n", 0), 0u);
-    const std::string first = contents(output);
+    EXPECT_EQ(fileContents(lines).rfind("watching " + sources.string() + " (Ctrl+C to stop)\n", 0),
+              0u);
+    const std::string first = fileContents(output);
     ASSERT_FALSE(first.empty());
 
     std::ofstream(sources / "text.txt", std::ios::app) << "# a comment\n";
@@ -197,10 +191,10 @@ TEST_F(WatchModeTest, AChangeRebuildsABurstIsOneBuildAndAnErrorKeepsTheLastArchi
     settle();
     EXPECT_EQ(rounds, before + 1) << "a burst of saves is one build";
 
-    const std::string good = contents(output);
+    const std::string good = fileContents(output);
     std::ofstream(sources / "game.txt", std::ios::app) << "oops\n";
     ASSERT_TRUE(saw(output.string() + " kept: 1 error\n"));
-    EXPECT_EQ(contents(output), good) << "the last good archive stays";
+    EXPECT_EQ(fileContents(output), good) << "the last good archive stays";
 
     std::ofstream(sources / "maps/new.txt") << "# not included yet\n";
     settle();
@@ -241,12 +235,12 @@ TEST(WatchCommand, CtrlCEndsTheWatchWithStatusZero) {
               (folder / "demo.rpg").c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 500 && contents(lines).find("built ") == std::string::npos; ++i) {
+    for (int i = 0; i < 500 && fileContents(lines).find("built ") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_NE(contents(lines).find("built " + (folder / "demo.rpg").string() + " in "),
+    EXPECT_NE(fileContents(lines).find("built " + (folder / "demo.rpg").string() + " in "),
               std::string::npos)
-        << contents(lines);
+        << fileContents(lines);
     ::kill(pid, SIGINT);
     int raw = 0;
     ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
@@ -274,7 +268,8 @@ TEST(WatchCommand, PlayStartsThePlayerBesideTheToolAndEndsWithIt) {
     ProgramRun run = runProgram(tool.string(), {"--watch", "--play", RPGPLAY_DEMO_SOURCE, archive});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("built " + archive + " in "), std::string::npos) << run.out;
-    EXPECT_EQ(contents(said), "--watch\n--\n" + archive + "\n") << "one argument each, no shell";
+    EXPECT_EQ(fileContents(said), "--watch\n--\n" + archive + "\n")
+        << "one argument each, no shell";
 
     // A player that fails ends the watch with status 1; one that cannot start, with 2.
     folder.write("bin/rpgplay", "#!/bin/sh\nexit 3\n");

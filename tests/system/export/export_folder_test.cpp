@@ -14,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::size_t entriesIn(const fs::path& folder) {
     return static_cast<std::size_t>(
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -107,7 +100,7 @@ TEST(ExportFolder, AnyFailingStepKeepsTheOldFolderWhole) {
         const std::string& said = placed.ok ? placed.warning : placed.error;
         EXPECT_NE(said.find(c.message), std::string::npos) << c.name << ": " << said;
         if (c.placed) {
-            EXPECT_EQ(contents(folder / "out/game.txt"), "new game") << c.name;
+            EXPECT_EQ(fileContents(folder / "out/game.txt"), "new game") << c.name;
             EXPECT_EQ(entriesIn(folder.path()), 2u) << c.name << ": the old folder stays aside";
             continue;
         }
@@ -117,8 +110,8 @@ TEST(ExportFolder, AnyFailingStepKeepsTheOldFolderWhole) {
             old = said.substr(said.find("whole in ") + 9);
             old = old.string().substr(0, old.string().find(" ("));
         }
-        EXPECT_EQ(contents(old / "game.txt"), "old game") << c.name;
-        EXPECT_EQ(contents(old / "maps/village.txt"), "old map") << c.name;
+        EXPECT_EQ(fileContents(old / "game.txt"), "old game") << c.name;
+        EXPECT_EQ(fileContents(old / "maps/village.txt"), "old map") << c.name;
         EXPECT_EQ(entriesIn(folder.path()), 1u) << c.name;
     }
 }
@@ -128,7 +121,7 @@ TEST(ExportFolder, AMissingFolderIsMadeAndNothingIsLeftBeside) {
     PlacedExport placed =
         placeExport(tree, folder / "out", [](const fs::path&) { return std::string(); });
     ASSERT_TRUE(placed.ok) << placed.error;
-    EXPECT_EQ(contents(folder / "out/maps/village.txt"), "new map");
+    EXPECT_EQ(fileContents(folder / "out/maps/village.txt"), "new map");
     EXPECT_EQ(entriesIn(folder.path()), 1u);
 }
 

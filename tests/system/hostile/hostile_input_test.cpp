@@ -35,13 +35,6 @@ struct Row {
     std::function<std::string()> after = {};
 };
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 long peakChildMiB() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
@@ -115,7 +108,7 @@ class HostileInput : public testing::Test {
     }
 
     std::function<std::string()> victimKept() {
-        return [this] { return contents(victim) == "keep me" ? "" : "the victim was written"; };
+        return [this] { return fileContents(victim) == "keep me" ? "" : "the victim was written"; };
     }
 
     TempFolder folder;
