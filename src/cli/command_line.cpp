@@ -1,5 +1,7 @@
 #include "cli/command_line.hpp"
 
+#include "io/printable.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -108,18 +110,7 @@ OwnOptions separateOwnOptions(const CLI::App& app, const std::vector<std::string
 std::string oneLine(const std::vector<std::string>& arguments) {
     std::string line;
     for (const std::string& argument : arguments) {
-        if (!line.empty()) {
-            line += ' ';
-        }
-        for (unsigned char c : argument) {
-            if (c < 0x20 || c == 0x7F) {
-                char escaped[5];
-                std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-                line += escaped;
-            } else {
-                line += static_cast<char>(c);
-            }
-        }
+        line += (line.empty() ? "" : " ") + printable(argument);
     }
     return line;
 }

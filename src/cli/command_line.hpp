@@ -40,7 +40,7 @@ struct OwnOptions {
 };
 OwnOptions separateOwnOptions(const CLI::App& app, const std::vector<std::string>& arguments);
 
-// The arguments joined by spaces on one line, control bytes written as \xHH.
+// The arguments joined by spaces on one line, each escaped as every program prints outside text.
 std::string oneLine(const std::vector<std::string>& arguments);
 
 } // namespace cli

@@ -14,29 +14,17 @@ RgbaImage::RgbaImage(int w, int h, std::array<unsigned char, 4> colour) : width(
 }
 
 bool writePng(const std::string& path, const RgbaImage& image, std::string* error) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGBA;
     // Encoded in memory, then written as a new file renamed into place: a file or link planted
     // beside the output is never written through, and a reader never sees half a picture.
-    png_alloc_size_t size = 0;
-    bool encoded =
-        png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr) != 0;
-    std::vector<unsigned char> bytes(encoded ? size : 0);
-    encoded = encoded && png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgba.data(),
-                                                   0, nullptr) != 0;
-    if (!encoded) {
-        *error = "cannot write " + path + ": " + png.message;
-        png_image_free(&png);
+    std::string why;
+    const std::string bytes = encodePng(image, &why);
+    if (bytes.empty()) {
+        *error = "cannot write " + path + ": " + why;
         return false;
     }
-    png_image_free(&png);
-    bytes.resize(size);
-    std::string why;
-    if (!replaceFile(path, bytes, why)) {
+    if (!replaceFile(path,
+                     std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+                     why)) {
         *error = "cannot write " + path + ": " + why;
         return false;
     }
