@@ -156,6 +156,7 @@ void OpenGL::viewChanged() {
     atlasSafe =
         atlasKeepsPixels(projection.viewport.width, projection.viewport.height,
                          view.right - view.left, view.bottom - view.top, projection.turned());
+    clipTransform = ClipTransform(view, projection.turned());
 }
 
 void OpenGL::render(const Scene& scene) {
@@ -329,10 +330,17 @@ void OpenGL::gatherOwnTexture(int texture, int x, int y, int z, int width, int h
     quad.s1 = static_cast<float>(static_cast<double>(width) / textureSpan(width));
     quad.tAtBottom = 0;
     quad.tAtTop = static_cast<float>(static_cast<double>(height) / textureSpan(height));
-    gather({static_cast<unsigned>(texture), blend, false, true}, quad);
+    gather({static_cast<unsigned>(texture), blend, false}, quad);
 }
 
-void OpenGL::gather(const BatchState& state, const BatchQuad& quad) {
+void OpenGL::gather(BatchState state, const BatchQuad& quad) {
+    if (!atlasSafe) {
+        // Where a texel is not a whole number of pixels, each quad is split as the GL would
+        // split it drawn alone, and that depends on whether the GL clips it.
+        const ClipSide side = clipTransform.side(quad);
+        state.clipped = side == ClipSide::CROSSES;
+        state.wholeQuad = side == ClipSide::UNSURE;
+    }
     if (!batch.accepts(state)) {
         flush();
     }
@@ -384,7 +392,7 @@ void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucen
         quad.tAtBottom = quad.tAtTop = static_cast<float>((blank->y + 0.5) / side);
         gather({static_cast<unsigned>(textureManager->atlasPage(blank->page)), true, true}, quad);
     } else {
-        gather({0, true, false, true}, quad);
+        gather({0, true, false}, quad);
     }
     // The border is a 2 pixel line loop, which no triangles can stand in for.
     flush();

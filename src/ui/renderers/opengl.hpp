@@ -65,7 +65,7 @@ class OpenGL : public GraphicsBackend {
     // Gathers a quad from a picture's own texture.
     void gatherOwnTexture(int texture, int x, int y, int z, int width, int height, bool blend,
                           const unsigned char* colour);
-    void gather(const BatchState& state, const BatchQuad& quad);
+    void gather(BatchState state, const BatchQuad& quad);
     void viewChanged();
 
     QuadBatch batch;
@@ -74,4 +74,6 @@ class OpenGL : public GraphicsBackend {
     Projection projection{Projection::TOP_DOWN, 0, {0, 0, 0, 0}};
     int hudDepth = 0;
     bool atlasSafe = false;
+    // Where the atlas is not used: where the quads lie against the picture's edges.
+    ClipTransform clipTransform;
 };

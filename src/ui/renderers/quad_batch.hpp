@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/projection.hpp"
+
 #include <vector>
 
 // One corner of a quad as the vertex arrays hold it: position, texture coordinate, colour.
@@ -18,11 +20,14 @@ struct BatchState {
     // Texture environment: the texel times the quad's colour (atlas pictures), or the texel
     // alone with the colour only where the texture has none (the pictures' own textures).
     bool modulate = false;
-    // Drawn as the GL's own quad, one per draw call. Where the atlas is not used (see
-    // atlasKeepsPixels), a pixel whose centre lies on a texel's or a triangle's edge comes out
-    // as the per-quad drawing gave it only this way: no split into triangles and no run of
-    // quads in one call gave the same pixels on the software rasteriser.
+    // Drawn as the GL's own quad, one per draw call: a quad that may or may not reach beyond
+    // the picture's edges (see ClipSide::UNSURE), which only the GL itself can tell.
     bool wholeQuad = false;
+    // The quads reach beyond the picture's edges. A GL draws a quad that it clips split along
+    // the other diagonal than one it does not, and the split decides which texel a pixel near
+    // the diagonal samples wherever a texel is not a whole number of pixels; so clipped and
+    // unclipped quads go in runs of their own, each split as the GL splits it.
+    bool clipped = false;
 
     bool operator==(const BatchState&) const = default;
 };
@@ -54,10 +59,10 @@ class QuadBatch {
     const std::vector<BatchVertex>& currentVertices() const { return vertices; }
 
     // The corners of each triangle, numbered as the quad's corners are passed to the GL: 0 at
-    // (x, y), 1 at (x, y + height), 2 at (x + width, y + height), 3 at (x + width, y). Any
-    // split gives the pixels of the GL's own quad where the atlas is used; this one is also
-    // the nearest to it elsewhere.
+    // (x, y), 1 at (x, y + height), 2 at (x + width, y + height), 3 at (x + width, y). The GL
+    // splits a quad it draws whole so, and one it clips as `clippedCorners`.
     static constexpr int triangleCorners[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int clippedCorners[6] = {0, 1, 3, 1, 2, 3};
 
   private:
     BatchState state;
@@ -77,3 +82,29 @@ inline float colourComponent(unsigned char value) {
 // neighbour, so there the pictures' own textures are used.
 bool atlasKeepsPixels(int viewportWidth, int viewportHeight, double across, double down,
                       bool turned);
+
+// Where a quad lies against the edges of the picture (the GL's clip volume).
+enum class ClipSide {
+    // Every corner well inside.
+    INSIDE,
+    // A corner well outside: the GL clips the quad.
+    CROSSES,
+    // No corner well outside, but one so near an edge that rounding decides.
+    UNSURE,
+};
+
+// Scene units to the GL's clip coordinates: the glOrtho of a projection, after turning 45
+// degrees about the depth axis where the view is turned.
+class ClipTransform {
+  public:
+    ClipTransform() = default;
+    ClipTransform(const Ortho& ortho, bool turned);
+
+    ClipSide side(const BatchQuad& quad) const;
+
+  private:
+    // clip x = xx * x + xy * y + xw, and so on; clip w is 1.
+    double xx = 1, xy = 0, xw = 0;
+    double yx = 0, yy = 1, yw = 0;
+    double zz = 1, zw = 0;
+};
