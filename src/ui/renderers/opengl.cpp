@@ -3,6 +3,7 @@
 #include "pictures/color.hpp"
 #include "ui/renderers/graphic_arguments.hpp"
 #include "ui/renderers/texture_atlas.hpp"
+#include "ui/renderers/texture_stacks.hpp"
 
 #include <GL/gl.h>
 
@@ -47,6 +48,17 @@ void endDraw() {
     glDisable(GL_CULL_FACE);
 }
 
+// The target of a draw call's texture.
+GLenum textureTarget(const BatchState& state) {
+#ifdef GL_TEXTURE_3D
+    if (state.stacked) {
+        return GL_TEXTURE_3D;
+    }
+#endif
+    (void)state;
+    return GL_TEXTURE_2D;
+}
+
 void pointArraysAt(const BatchVertex* vertices, bool textured) {
     const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -55,7 +67,7 @@ void pointArraysAt(const BatchVertex* vertices, bool textured) {
     glColorPointer(4, GL_FLOAT, stride, &vertices->red);
     if (textured) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, stride, &vertices->s);
+        glTexCoordPointer(3, GL_FLOAT, stride, &vertices->s);
     }
 }
 
@@ -81,6 +93,48 @@ void fillAtlasRegion(int page, int x, int y, int width, int height, const unsign
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
+
+constexpr GLint internalFormats[] = {GL_ALPHA,     GL_LUMINANCE, GL_LUMINANCE_ALPHA,
+                                     GL_INTENSITY, GL_RGB,       GL_RGBA};
+constexpr int formatCount = 6;
+
+// WebGL 1 has no 3D textures: there the pictures keep only their own textures.
+#if defined(GL_TEXTURE_3D) && !defined(__EMSCRIPTEN__)
+constexpr bool stacksBuilt = true;
+
+int createStack(int width, int height, int layers, int format) {
+    if (format < 0 || format >= formatCount) {
+        return 0;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_3D, name);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    // Across and down a layer wraps as a picture's own texture does; the depth coordinate is
+    // always a layer's centre.
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glTexImage3D(GL_TEXTURE_3D, 0, internalFormats[format], width, height, layers, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    return static_cast<int>(name);
+}
+
+void fillLayer(int stack, int width, int height, int layer, const unsigned char* rgba) {
+    glBindTexture(GL_TEXTURE_3D, static_cast<GLuint>(stack));
+    glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba);
+}
+#else
+constexpr bool stacksBuilt = false;
+int createStack(int, int, int, int) {
+    return 0;
+}
+void fillLayer(int, int, int, int, const unsigned char*) {}
+#endif
 
 } // namespace
 
@@ -189,6 +243,8 @@ void OpenGL::render(const Scene& scene) {
     }
 }
 
+OpenGL::~OpenGL() = default;
+
 void OpenGL::loadTextureManager() {
     flush();
     if (textureManager) {
@@ -197,7 +253,28 @@ void OpenGL::loadTextureManager() {
             glDeleteTextures(1, &texture);
         }
     }
-    textureManager = std::make_unique<TextureManager>(rpg, OpenGL::createTexture);
+    if (stacks) {
+        for (int name : stacks->stackNames()) {
+            auto texture = static_cast<GLuint>(name);
+            glDeleteTextures(1, &texture);
+        }
+        stacks.reset();
+    }
+    GLint deepest = 0;
+#ifdef GL_MAX_3D_TEXTURE_SIZE
+    glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &deepest);
+#endif
+    if (stacksBuilt && deepest >= TextureStacks::layersPerStack) {
+        stacks = std::make_unique<TextureStacks>(TextureStacks::Callbacks{createStack, fillLayer});
+    }
+    textureManager = std::make_unique<TextureManager>(
+        rpg, [this](unsigned char* pixels, int width, int height, int format) {
+            const int name = OpenGL::createTexture(pixels, width, height, format);
+            if (stacks && name != 0) {
+                stacks->add(name, pixels, width, height, format);
+            }
+            return name;
+        });
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     textureManager->useAtlas({createAtlasPage, fillAtlasRegion},
@@ -205,9 +282,7 @@ void OpenGL::loadTextureManager() {
 }
 
 int OpenGL::createTexture(unsigned char* pixels, int width, int height, int format) {
-    static constexpr GLint internalFormats[] = {GL_ALPHA,     GL_LUMINANCE, GL_LUMINANCE_ALPHA,
-                                                GL_INTENSITY, GL_RGB,       GL_RGBA};
-    if (format < 0 || format > 5 || !pixels || width <= 0 || height <= 0) {
+    if (format < 0 || format >= formatCount || !pixels || width <= 0 || height <= 0) {
         return 0;
     }
     GLuint name = 0;
@@ -330,15 +405,26 @@ void OpenGL::gatherOwnTexture(int texture, int x, int y, int z, int width, int h
     quad.s1 = static_cast<float>(static_cast<double>(width) / textureSpan(width));
     quad.tAtBottom = 0;
     quad.tAtTop = static_cast<float>(static_cast<double>(height) / textureSpan(height));
-    gather({static_cast<unsigned>(texture), blend, false}, quad);
+    BatchState state{static_cast<unsigned>(texture), blend, false};
+    if (const StackPlace* place = stacks ? stacks->find(texture) : nullptr) {
+        state.texture = place->texture;
+        state.stacked = true;
+        quad.layer = place->depth;
+        if (!blend && place->opaqueDepth >= 0) {
+            // Drawn blended at full alpha, an opaque quad joins the blended ones around it.
+            quad.layer = place->opaqueDepth;
+            state.blend = true;
+        }
+    }
+    gather(state, quad);
 }
 
-void OpenGL::gather(BatchState state, const BatchQuad& quad) {
+void OpenGL::gather(BatchState state, BatchQuad quad) {
     if (!atlasSafe) {
         // Where a texel is not a whole number of pixels, each quad is split as the GL would
         // split it drawn alone, and that depends on whether the GL clips it.
         const ClipSide side = clipTransform.side(quad);
-        state.clipped = side == ClipSide::CROSSES;
+        quad.clipped = side == ClipSide::CROSSES;
         state.wholeQuad = side == ClipSide::UNSURE;
     }
     if (!batch.accepts(state)) {
@@ -355,10 +441,11 @@ void OpenGL::flush() {
     const std::vector<BatchVertex>& vertices = batch.currentVertices();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
+    const GLenum target = textureTarget(state);
     if (state.texture != 0) {
-        glEnable(GL_TEXTURE_2D);
+        glEnable(target);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, state.modulate ? GL_MODULATE : GL_REPLACE);
-        glBindTexture(GL_TEXTURE_2D, state.texture);
+        glBindTexture(target, state.texture);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
@@ -371,6 +458,7 @@ void OpenGL::flush() {
     glDrawArrays(state.wholeQuad ? GL_QUADS : GL_TRIANGLES, 0,
                  static_cast<GLsizei>(vertices.size()));
     releaseArrays();
+    glDisable(target);
     endDraw();
     ++drawCalls;
     if (capture) {
@@ -405,10 +493,10 @@ void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucen
     const auto top = static_cast<float>(y);
     const auto bottom = static_cast<float>(y + height);
     const auto depth = static_cast<float>(z);
-    const BatchVertex loop[4] = {{left, top, depth, 0, 0, r, g, b, 1},
-                                 {left, bottom, depth, 0, 0, r, g, b, 1},
-                                 {right, bottom, depth, 0, 0, r, g, b, 1},
-                                 {right, top, depth, 0, 0, r, g, b, 1}};
+    const BatchVertex loop[4] = {{left, top, depth, 0, 0, 0, r, g, b, 1},
+                                 {left, bottom, depth, 0, 0, 0, r, g, b, 1},
+                                 {right, bottom, depth, 0, 0, 0, r, g, b, 1},
+                                 {right, top, depth, 0, 0, 0, r, g, b, 1}};
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);

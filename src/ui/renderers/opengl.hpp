@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ui/graphics_backend.hpp"
+#include "ui/renderers/clip_side.hpp"
 #include "ui/renderers/quad_batch.hpp"
 
+#include <memory>
 #include <vector>
 
 struct AtlasRegion;
+class TextureStacks;
 
 // The OpenGL 1.x back end. Draw calls are gathered into vertex arrays and drawn with as few
 // draw calls as their state allows: a run of quads that share a texture, blending and texture
@@ -23,6 +26,7 @@ struct AtlasRegion;
 class OpenGL : public GraphicsBackend {
   public:
     OpenGL();
+    ~OpenGL() override;
 
     void clear() override;
     void draw(Drawable::GraphicType type, int x, int y, int z, int width, int height, int index,
@@ -65,7 +69,7 @@ class OpenGL : public GraphicsBackend {
     // Gathers a quad from a picture's own texture.
     void gatherOwnTexture(int texture, int x, int y, int z, int width, int height, bool blend,
                           const unsigned char* colour);
-    void gather(BatchState state, const BatchQuad& quad);
+    void gather(BatchState state, BatchQuad quad);
     void viewChanged();
 
     QuadBatch batch;
@@ -76,4 +80,6 @@ class OpenGL : public GraphicsBackend {
     bool atlasSafe = false;
     // Where the atlas is not used: where the quads lie against the picture's edges.
     ClipTransform clipTransform;
+    // The pictures' own textures again as layers of stacks, where the GL has 3D textures.
+    std::unique_ptr<TextureStacks> stacks;
 };

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "scene/projection.hpp"
-
 #include <vector>
 
-// One corner of a quad as the vertex arrays hold it: position, texture coordinate, colour.
+// One corner of a quad as the vertex arrays hold it: position, texture coordinate (r picks
+// the layer of a 3D texture), colour.
 struct BatchVertex {
     float x, y, z;
-    float s, t;
+    float s, t, r;
     float red, green, blue, alpha;
 };
 
@@ -23,22 +22,25 @@ struct BatchState {
     // Drawn as the GL's own quad, one per draw call: a quad that may or may not reach beyond
     // the picture's edges (see ClipSide::UNSURE), which only the GL itself can tell.
     bool wholeQuad = false;
-    // The quads reach beyond the picture's edges. A GL draws a quad that it clips split along
-    // the other diagonal than one it does not, and the split decides which texel a pixel near
-    // the diagonal samples wherever a texel is not a whole number of pixels; so clipped and
-    // unclipped quads go in runs of their own, each split as the GL splits it.
-    bool clipped = false;
+    // The texture is a stack of pictures (a 3D texture) rather than a picture or an atlas page.
+    bool stacked = false;
 
     bool operator==(const BatchState&) const = default;
 };
 
 // A quad: the rectangle (x, y)..(x + width, y + height) at depth z; texture coordinates s0..s1
 // from left to right, tAtBottom along the edge at y + height and tAtTop along the edge at y; one
-// colour (0..255 components).
+// colour (0..255 components); the layer's depth coordinate r in a stack.
 struct BatchQuad {
     int x, y, z, width, height;
     float s0, s1, tAtBottom, tAtTop;
     unsigned char red, green, blue, alpha;
+    float layer = 0;
+    // The quad reaches beyond the picture's edges. A GL splits a quad it clips along the other
+    // diagonal than one it does not, and wherever a texel is not a whole number of pixels the
+    // split decides which texel a pixel near the diagonal samples; so each quad of a run is
+    // split as the GL would split it drawn alone.
+    bool clipped = false;
 };
 
 // The quads gathered for the next draw call: two triangles each (or, for a whole quad, its four
@@ -82,29 +84,3 @@ inline float colourComponent(unsigned char value) {
 // neighbour, so there the pictures' own textures are used.
 bool atlasKeepsPixels(int viewportWidth, int viewportHeight, double across, double down,
                       bool turned);
-
-// Where a quad lies against the edges of the picture (the GL's clip volume).
-enum class ClipSide {
-    // Every corner well inside.
-    INSIDE,
-    // A corner well outside: the GL clips the quad.
-    CROSSES,
-    // No corner well outside, but one so near an edge that rounding decides.
-    UNSURE,
-};
-
-// Scene units to the GL's clip coordinates: the glOrtho of a projection, after turning 45
-// degrees about the depth axis where the view is turned.
-class ClipTransform {
-  public:
-    ClipTransform() = default;
-    ClipTransform(const Ortho& ortho, bool turned);
-
-    ClipSide side(const BatchQuad& quad) const;
-
-  private:
-    // clip x = xx * x + xy * y + xw, and so on; clip w is 1.
-    double xx = 1, xy = 0, xw = 0;
-    double yx = 0, yy = 1, yw = 0;
-    double zz = 1, zw = 0;
-};
