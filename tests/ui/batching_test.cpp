@@ -310,7 +310,8 @@ class TextureStacksTest : public ::testing::Test {
         }
         return texels;
     }
-    TextureStacks stacks{{StackRecorder::create, StackRecorder::fill}};
+    // A GL whose 3D textures are at most 512 deep.
+    TextureStacks stacks{{StackRecorder::create, StackRecorder::fill}, 512};
     const std::vector<StackRecorder::Layer>& layers = StackRecorder::layers;
 };
 
@@ -324,11 +325,12 @@ TEST_F(TextureStacksTest, PicturesOfOneSizeAndFormatShareAStackAtLayerCentres) {
     const StackPlace* clear = stacks.find(9);
     ASSERT_TRUE(opaque && clear && stacks.find(10) && stacks.find(11));
     EXPECT_EQ(opaque->texture, 500u);
-    EXPECT_EQ(opaque->depth, 0.5f / 256);
+    // 512 layers of 32 x 32 texels (1024 fit in a stack, the GL takes 512).
+    EXPECT_EQ(opaque->depth, 0.5f / 512);
     EXPECT_EQ(opaque->opaqueDepth, opaque->depth) << "already opaque: one layer";
     EXPECT_EQ(clear->texture, 500u);
-    EXPECT_EQ(clear->depth, 1.5f / 256);
-    EXPECT_EQ(clear->opaqueDepth, 2.5f / 256);
+    EXPECT_EQ(clear->depth, 1.5f / 512);
+    EXPECT_EQ(clear->opaqueDepth, 2.5f / 512);
     ASSERT_EQ(layers.size(), 6u);
     EXPECT_EQ(layers[1].rgba, picture(32, 0));
     EXPECT_EQ(layers[2].rgba, picture(32, 255)) << "the same colours at full alpha";
@@ -340,12 +342,15 @@ TEST_F(TextureStacksTest, PicturesOfOneSizeAndFormatShareAStackAtLayerCentres) {
 
 TEST_F(TextureStacksTest, AFullStackOpensAnotherAndWhatCannotBeStackedHasNoPlace) {
     const std::vector<unsigned char> tile = picture(32, 255);
-    for (int name = 1; name <= TextureStacks::layersPerStack + 1; ++name) {
+    for (int name = 1; name <= 513; ++name) {
         stacks.add(name, tile.data(), 32, 32, TextureStacks::rgbaFormat);
     }
-    EXPECT_EQ(stacks.find(TextureStacks::layersPerStack)->texture, 500u);
-    EXPECT_EQ(stacks.find(TextureStacks::layersPerStack + 1)->texture, 501u);
-    EXPECT_EQ(stacks.find(TextureStacks::layersPerStack + 1)->depth, 0.5f / 256);
+    EXPECT_EQ(stacks.find(512)->texture, 500u);
+    EXPECT_EQ(stacks.find(513)->texture, 501u);
+    EXPECT_EQ(stacks.find(513)->depth, 0.5f / 512);
+    // 64 x 64 layers: 256 make 4 MiB.
+    stacks.add(600, picture(64, 255).data(), 64, 64, TextureStacks::rgbaFormat);
+    EXPECT_EQ(stacks.find(600)->depth, 0.5f / 256);
 
     const std::vector<unsigned char> large = picture(128, 255);
     stacks.add(1000, large.data(), 128, 128, TextureStacks::rgbaFormat);
@@ -357,7 +362,7 @@ TEST_F(TextureStacksTest, AFullStackOpensAnotherAndWhatCannotBeStackedHasNoPlace
     for (int name : {1000, -3, TextureStacks::largestName, 1001, 1002, 0, 5000}) {
         EXPECT_EQ(stacks.find(name), nullptr) << name;
     }
-    EXPECT_EQ(stacks.stackNames().size(), 2u);
+    EXPECT_EQ(stacks.stackNames().size(), 3u);
 }
 
 } // namespace

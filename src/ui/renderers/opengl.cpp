@@ -264,8 +264,9 @@ void OpenGL::loadTextureManager() {
 #ifdef GL_MAX_3D_TEXTURE_SIZE
     glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &deepest);
 #endif
-    if (stacksBuilt && deepest >= TextureStacks::layersPerStack) {
-        stacks = std::make_unique<TextureStacks>(TextureStacks::Callbacks{createStack, fillLayer});
+    if (stacksBuilt && deepest > 1) {
+        stacks = std::make_unique<TextureStacks>(TextureStacks::Callbacks{createStack, fillLayer},
+                                                 deepest);
     }
     textureManager = std::make_unique<TextureManager>(
         rpg, [this](unsigned char* pixels, int width, int height, int format) {
@@ -462,9 +463,23 @@ void OpenGL::flush() {
     endDraw();
     ++drawCalls;
     if (capture) {
-        captured.insert(captured.end(), vertices.begin(), vertices.end());
+        captureRun();
     }
     batch.clear();
+}
+
+void OpenGL::captureRun() {
+    const std::vector<BatchVertex>& vertices = batch.currentVertices();
+    capturedStates.push_back(batch.currentState());
+    if (!batch.currentState().wholeQuad) {
+        captured.insert(captured.end(), vertices.begin(), vertices.end());
+        return;
+    }
+    for (std::size_t quad = 0; quad + 3 < vertices.size(); quad += 4) {
+        for (int corner : QuadBatch::triangleCorners) {
+            captured.push_back(vertices[quad + static_cast<std::size_t>(corner)]);
+        }
+    }
 }
 
 void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucent, int fill,

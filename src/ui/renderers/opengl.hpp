@@ -51,9 +51,11 @@ class OpenGL : public GraphicsBackend {
 
     // Draw calls issued since construction (for measurements).
     long drawCalls = 0;
-    // When set, every vertex drawn is also appended to `captured` (for measurements).
+    // When set, every quad drawn is also appended to `captured` as two triangles, and the
+    // state of every draw call to `capturedStates` (for measurements).
     bool capture = false;
     std::vector<BatchVertex> captured;
+    std::vector<BatchState> capturedStates;
 
   private:
     void drawCommand(const DrawCommand& command);
@@ -71,6 +73,7 @@ class OpenGL : public GraphicsBackend {
                           const unsigned char* colour);
     void gather(BatchState state, BatchQuad quad);
     void viewChanged();
+    void captureRun();
 
     QuadBatch batch;
     // What setViewport, topDown and isometric last set; nothing yet (zoom 0) until they are

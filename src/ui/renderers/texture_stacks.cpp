@@ -37,23 +37,36 @@ void TextureStacks::add(int name, const unsigned char* rgba, int width, int heig
 float TextureStacks::layerDepth(Stack& stack, const unsigned char* rgba) {
     const int layer = stack.used++;
     callbacks.fillLayer(stack.texture, stack.width, stack.height, layer, rgba);
-    // The centre of the layer: an exact binary fraction, as the layer count is a power of two.
-    return (static_cast<float>(layer) + 0.5f) / static_cast<float>(layersPerStack);
+    return (static_cast<float>(layer) + 0.5f) / static_cast<float>(stack.layers);
 }
 
 TextureStacks::Stack* TextureStacks::openStack(int width, int height, int format, int layers) {
     for (Stack& stack : stacks) {
         if (stack.width == width && stack.height == height && stack.format == format &&
-            stack.used + layers <= layersPerStack) {
+            stack.used + layers <= stack.layers) {
             return &stack;
         }
     }
-    const int texture = callbacks.createStack(width, height, layersPerStack, format);
+    const int depth = layersFor(width, height, deepest);
+    if (depth < layers) {
+        return nullptr;
+    }
+    const int texture = callbacks.createStack(width, height, depth, format);
     if (texture <= 0) {
         return nullptr;
     }
-    stacks.push_back({width, height, format, texture, 0});
+    stacks.push_back({width, height, format, texture, depth, 0});
     return &stacks.back();
+}
+
+int TextureStacks::layersFor(int width, int height, int deepest) {
+    const long layerBytes = static_cast<long>(width) * height * 4;
+    int layers = 1;
+    while (layers * 2 <= deepestStack && layers * 2 <= deepest &&
+           layerBytes * layers * 2 <= stackBytes) {
+        layers *= 2;
+    }
+    return layers;
 }
 
 const StackPlace* TextureStacks::find(int name) const {

@@ -30,14 +30,20 @@ class TextureStacks {
                           const unsigned char* rgba) = nullptr;
     };
 
-    // Pictures of at most this many texels across and down are stacked, this many to a stack
-    // (4 MiB at most); larger ones are few to a frame and keep only their own texture.
+    // Pictures of at most this many texels across and down are stacked; larger ones are few to
+    // a frame and keep only their own texture.
     static constexpr int largestSide = 64;
-    static constexpr int layersPerStack = 256;
+    // A stack holds as many layers as fit in this many bytes (an atlas page's), up to
+    // deepestStack and the GL's deepest 3D texture: a power of two, so a layer's centre is an
+    // exact binary fraction.
+    static constexpr int stackBytes = 4 << 20;
+    static constexpr int deepestStack = 1024;
+    static int layersFor(int width, int height, int deepest);
     // Own texture names beyond this are not stacked (a GL hands out small numbers).
     static constexpr int largestName = 1 << 20;
 
-    explicit TextureStacks(Callbacks callbacks) : callbacks(callbacks) {}
+    // `deepest` is the GL's largest 3D texture depth.
+    TextureStacks(Callbacks callbacks, int deepest) : callbacks(callbacks), deepest(deepest) {}
 
     // The format code of RGBA textures, the one format whose alpha a texel can give up.
     static constexpr int rgbaFormat = 5;
@@ -54,6 +60,7 @@ class TextureStacks {
     struct Stack {
         int width, height, format;
         int texture;
+        int layers;
         int used;
     };
     // A stack of this size and format with `layers` free layers.
@@ -61,6 +68,7 @@ class TextureStacks {
     float layerDepth(Stack& stack, const unsigned char* rgba);
 
     Callbacks callbacks;
+    int deepest;
     std::vector<Stack> stacks;
     // By own texture name; texture 0 where a name has no place.
     std::vector<StackPlace> places;
