@@ -11,6 +11,7 @@
 //   render_bench [FRAMES PER ROUND] [DEMO ARCHIVE]
 
 #include "data/rpg.hpp"
+#include "frame_drawing.hpp"
 #include "io/lump.hpp"
 #include "reference_opengl.hpp"
 #include "ui/glut_window.hpp"
@@ -201,17 +202,7 @@ const View views[] = {
 
 // One frame of the window's game as `out` draws it: the frame built, drawn, shown.
 void drawFrame(GLUTWindow& window, GraphicsBackend& out) {
-    const Scene frame = window.buildFrame();
-    const Viewport& viewport = window.viewport;
-    out.setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-    if (frame.projection.turned()) {
-        out.isometric(frame.projection.zoom);
-    } else {
-        out.topDown(frame.projection.zoom);
-    }
-    out.clear();
-    out.render(frame);
-    out.flush();
+    drawFrameInto(out, window.buildFrame(), window.viewport);
     glutSwapBuffers();
 }
 

@@ -59,15 +59,16 @@ GLenum textureTarget(const BatchState& state) {
     return GL_TEXTURE_2D;
 }
 
-void pointArraysAt(const BatchVertex* vertices, bool textured) {
+// `coordinates` texture coordinates a vertex (3 for a stack), none for no texture.
+void pointArraysAt(const BatchVertex* vertices, int coordinates) {
     const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, stride, &vertices->x);
     glColorPointer(4, GL_FLOAT, stride, &vertices->red);
-    if (textured) {
+    if (coordinates > 0) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(3, GL_FLOAT, stride, &vertices->s);
+        glTexCoordPointer(coordinates, GL_FLOAT, stride, &vertices->s);
     }
 }
 
@@ -77,12 +78,18 @@ void releaseArrays() {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-int createAtlasPage(int side) {
+// A new texture name bound to `target`, sampled nearest.
+GLuint nearestTexture(GLenum target) {
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(target, name);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    return name;
+}
+
+int createAtlasPage(int side) {
+    const GLuint name = nearestTexture(GL_TEXTURE_2D);
     // The texels no picture fills are never sampled: every picture brings its own gutter.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     return static_cast<int>(name);
@@ -100,17 +107,12 @@ constexpr int formatCount = 6;
 
 // WebGL 1 has no 3D textures: there the pictures keep only their own textures.
 #if defined(GL_TEXTURE_3D) && !defined(__EMSCRIPTEN__)
-constexpr bool stacksBuilt = true;
 
 int createStack(int width, int height, int layers, int format) {
     if (format < 0 || format >= formatCount) {
         return 0;
     }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_3D, name);
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    GLuint name = nearestTexture(GL_TEXTURE_3D);
     // Across and down a layer wraps as a picture's own texture does; the depth coordinate is
     // always a layer's centre.
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
@@ -128,12 +130,21 @@ void fillLayer(int stack, int width, int height, int layer, const unsigned char*
     glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                     rgba);
 }
+
+// The GL's deepest 3D texture.
+int deepestStack() {
+    GLint deepest = 0;
+    glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &deepest);
+    return deepest;
+}
 #else
-constexpr bool stacksBuilt = false;
 int createStack(int, int, int, int) {
     return 0;
 }
 void fillLayer(int, int, int, int, const unsigned char*) {}
+int deepestStack() {
+    return 0;
+}
 #endif
 
 } // namespace
@@ -260,11 +271,8 @@ void OpenGL::loadTextureManager() {
         }
         stacks.reset();
     }
-    GLint deepest = 0;
-#ifdef GL_MAX_3D_TEXTURE_SIZE
-    glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &deepest);
-#endif
-    if (stacksBuilt && deepest > 1) {
+    const int deepest = deepestStack();
+    if (deepest > 1) {
         stacks = std::make_unique<TextureStacks>(TextureStacks::Callbacks{createStack, fillLayer},
                                                  deepest);
     }
@@ -286,11 +294,7 @@ int OpenGL::createTexture(unsigned char* pixels, int width, int height, int form
     if (format < 0 || format >= formatCount || !pixels || width <= 0 || height <= 0) {
         return 0;
     }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    const GLuint name = nearestTexture(GL_TEXTURE_2D);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormats[format], width, height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels);
     return static_cast<int>(name);
@@ -455,7 +459,7 @@ void OpenGL::flush() {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    pointArraysAt(vertices.data(), state.texture != 0);
+    pointArraysAt(vertices.data(), state.texture == 0 ? 0 : state.stacked ? 3 : 2);
     glDrawArrays(state.wholeQuad ? GL_QUADS : GL_TRIANGLES, 0,
                  static_cast<GLsizei>(vertices.size()));
     releaseArrays();
@@ -519,7 +523,7 @@ void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucen
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glLineWidth(2);
-    pointArraysAt(loop, false);
+    pointArraysAt(loop, 0);
     glDrawArrays(GL_LINE_LOOP, 0, 4);
     releaseArrays();
     endDraw();

@@ -16,12 +16,14 @@ class TextureStacks;
 // for a whole tileset, sprite set, font...) wherever that keeps every pixel as the picture's
 // own texture gives it (see atlasKeepsPixels): the top-down view and the HUD at the zooms of
 // the zoom keys in a window of 640 x 400 or a power-of-two multiple. In other views (turned,
-// or at a scale like 700 x 437) each quad is drawn from its picture's own texture as a GL quad
-// of its own, which is what keeps those pixels.
+// or at a scale like 700 x 437) they come from stacks of the pictures' own textures (see
+// TextureStacks), and each quad is split into triangles as the GL splits it drawn alone, which
+// depends on whether the GL clips it (see ClipTransform): that keeps the pixels of drawing
+// quad by quad. A quad the clip test cannot be sure of is drawn alone as a GL quad.
 //
 // Gathered quads are drawn at flush(), and before anything that changes what they would be
 // drawn with (clear, viewport, projection, HUD, texture manager). Uses client-side arrays only
-// (GL_QUADS only for the quads drawn one by one) and no windowing library, so it runs in any
+// (GL_QUADS only for the quads drawn alone) and no windowing library, so it runs in any
 // current GL context.
 class OpenGL : public GraphicsBackend {
   public:

@@ -3,6 +3,7 @@
 // byte. A scene that differs saves both pictures and their difference as PNG files.
 
 #include "data/rpg.hpp"
+#include "frame_drawing.hpp"
 #include "gl_screen.hpp"
 #include "io/lump.hpp"
 #include "reference_opengl.hpp"
@@ -49,16 +50,8 @@ class SceneWindow : public Window {
 
     // The frame as `out` draws it into the window's viewport: the whole screen, top row first.
     Screenshot drawWith(GraphicsBackend& out, const ::Scene& frame) {
-        out.setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-        if (frame.projection.turned()) {
-            out.isometric(frame.projection.zoom);
-        } else {
-            out.topDown(frame.projection.zoom);
-        }
-        out.clear();
         out.clear(); // the first frame of a back end is white, the later ones black
-        out.render(frame);
-        out.flush();
+        drawFrameInto(out, frame, viewport);
         glFinish();
         std::vector<unsigned char> rgb(static_cast<std::size_t>(screenWidth) * screenHeight * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
