@@ -1,14 +1,17 @@
 // Frame cost of the map scene on the machine's GL (Mesa llvmpipe under Xvfb), for every map of
-// the demo and for a 100 x 100 map with two ground layers, an overhead layer and 300 NPCs, at
-// zoom 1 and 0.5. Three columns: the per-quad reference back end (the drawing before it was
-// batched), the player's batched back end, and the batched limit (the player's frame as one
-// array from one atlas page, one draw call, no game code). Also the player's draw calls and heap
-// allocations per frame in steady state. Needs a display (the run_render_bench target starts
-// Xvfb).
+// the demo at zoom 1, and for the demo's start map and a 100 x 100 map with two ground layers,
+// an overhead layer and 300 NPCs in every view: top-down and turned, zooms 0.5 to 4 and 1.01,
+// and windows whose picture is not a power-of-two multiple of 320 x 200. Three columns: the
+// per-quad reference back end (the drawing before it was batched), the player's batched back
+// end, and the batched limit (the player's frame as one array from one texture, one draw call,
+// no game code). Reference and player draw the same frame, built by the player's window each
+// frame. Also the player's draw calls and heap allocations per frame in steady state. Needs a
+// display (the run_render_bench target starts Xvfb).
 //
 //   render_bench [FRAMES PER ROUND] [DEMO ARCHIVE]
 
 #include "data/rpg.hpp"
+#include "frame_drawing.hpp"
 #include "io/lump.hpp"
 #include "reference_opengl.hpp"
 #include "ui/glut_window.hpp"
@@ -116,14 +119,15 @@ std::unique_ptr<RPG> benchGame() {
 }
 
 // The batched limit: every vertex of the player's frame in one array, drawn with one texture
-// bind and one draw call, as if the whole frame came from one atlas page.
-void drawLimit(const std::vector<BatchVertex>& vertices, unsigned texture) {
+// bind and one draw call, as if the whole frame came from the texture of its first draw call.
+void drawLimit(const std::vector<BatchVertex>& vertices, const BatchState& state) {
+    const GLenum target = state.stacked ? GL_TEXTURE_3D : GL_TEXTURE_2D;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(target);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, state.modulate ? GL_MODULATE : GL_REPLACE);
+    glBindTexture(target, state.texture);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -133,14 +137,14 @@ void drawLimit(const std::vector<BatchVertex>& vertices, unsigned texture) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, stride, &vertices.data()->x);
     glColorPointer(4, GL_FLOAT, stride, &vertices.data()->red);
-    glTexCoordPointer(2, GL_FLOAT, stride, &vertices.data()->s);
+    glTexCoordPointer(3, GL_FLOAT, stride, &vertices.data()->s);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+    glDisable(target);
     glDisable(GL_CULL_FACE);
     glutSwapBuffers();
 }
@@ -160,90 +164,120 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The player's window on a game, with the per-quad reference back end beside its own.
+// A window large enough for every view's viewport.
+constexpr int windowWidth = 1000;
+constexpr int windowHeight = 700;
+
+// The player's window on a game, and a per-quad reference back end of its own in the same GL
+// context.
 struct BenchWindow {
-    BenchWindow(RPG* rpg) : window("GUI Test", 640, 400, 0, 0, rpg) {
+    BenchWindow(RPG* rpg) : window("GUI Test", windowWidth, windowHeight, 0, 0, rpg) {
         window.state.mode = State::MAP;
         // Frames are drawn here, not by GLUT.
         glutDisplayFunc([] {});
-        reference = std::make_unique<ReferenceOpenGL>();
-        reference->setRPG(rpg);
-        reference->setViewport(0, 0, 640, 400);
+        glutReshapeFunc([](int, int) {});
+        reference.setRPG(rpg);
     }
     GLUTWindow window;
-    std::unique_ptr<GraphicsBackend> reference;
+    ReferenceOpenGL reference;
 };
 
+// A view of the map: the window whose viewport the picture fills, turned or not, the zoom.
+struct View {
+    const char* name;
+    int windowWidth, windowHeight;
+    bool turned;
+    double zoom;
+};
+
+const View views[] = {
+    {"", 640, 400, false, 1},           {"", 640, 400, false, 0.5},
+    {"", 640, 400, false, 2},           {"", 640, 400, false, 4},
+    {"", 640, 400, false, 1.01},        {" turned", 640, 400, true, 1},
+    {" turned", 640, 400, true, 0.5},   {" turned", 640, 400, true, 2},
+    {" turned", 640, 400, true, 4},     {" 700x500", 700, 500, false, 1},
+    {" 1000x625", 1000, 625, false, 1}, {" 900x700", 900, 700, false, 1},
+    {" 900x700", 900, 700, false, 0.5}, {" 900x700 turned", 900, 700, true, 1},
+};
+
+// One frame of the window's game as `out` draws it: the frame built, drawn, shown.
+void drawFrame(GLUTWindow& window, GraphicsBackend& out) {
+    drawFrameInto(out, window.buildFrame(), window.viewport);
+    glutSwapBuffers();
+}
+
 // Times one scene: the reference, the player and the limit, in alternating rounds (so a busy
-// machine weighs on all alike); prints the medians. In the turned view the player draws quad by
-// quad, and there is no atlas limit to compare with.
-void measure(BenchWindow& bench, const char* name, double zoom, bool turned, int frames,
+// machine weighs on all alike); prints the medians.
+void measure(BenchWindow& bench, const std::string& name, const View& view, int frames,
              int rounds) {
     GLUTWindow& window = bench.window;
     glutSetWindow(window.getID());
-    window.state.zoom = zoom;
-    for (GraphicsBackend* out : {window.backend.get(), bench.reference.get()}) {
-        if (turned) {
-            out->isometric(zoom);
-        } else {
-            out->topDown(zoom);
-        }
-    }
+    window.state.zoom = view.zoom;
+    window.viewMode = view.turned ? 1 : 0;
+    window.viewport = Projection::fitted(view.windowWidth, view.windowHeight);
     auto& player = static_cast<OpenGL&>(*window.backend);
     // Textures, atlases and the GL's own shader variants are made outside the timing.
     for (int i = 0; i < 3; ++i) {
-        window.draw();
-        std::swap(window.backend, bench.reference);
-        window.draw();
-        std::swap(window.backend, bench.reference);
+        drawFrame(window, player);
+        drawFrame(window, bench.reference);
     }
 
     long callsBefore = player.drawCalls;
     for (int i = 0; i < 20; ++i) {
-        window.draw();
+        drawFrame(window, player);
     }
     double callsPerFrame = static_cast<double>(player.drawCalls - callsBefore) / 20;
 
     player.capture = true;
     player.captured.clear();
-    window.draw();
+    player.capturedStates.clear();
+    drawFrame(window, player);
     player.capture = false;
-    std::vector<BatchVertex> vertices = player.captured;
-    unsigned page = static_cast<unsigned>(window.backend->textureManager->atlasPage(0));
-    const std::size_t quads = vertices.size() / (turned ? 4 : 6);
-    for (int i = 0; i < 3 && !turned; ++i) {
-        drawLimit(vertices, page);
+    const std::vector<BatchVertex> vertices = player.captured;
+    const BatchState limitState =
+        player.capturedStates.empty() ? BatchState{} : player.capturedStates.front();
+    const std::size_t quads = vertices.size() / 6;
+    for (int i = 0; i < 3; ++i) {
+        drawLimit(vertices, limitState);
     }
 
     std::vector<double> referenceRounds;
     std::vector<double> playerRounds;
     std::vector<double> limitRounds;
     for (int round = 0; round < rounds; ++round) {
-        std::swap(window.backend, bench.reference);
-        referenceRounds.push_back(millisecondsPerFrame(frames, [&] { window.draw(); }));
-        std::swap(window.backend, bench.reference);
-        playerRounds.push_back(millisecondsPerFrame(frames, [&] { window.draw(); }));
-        if (!turned) {
-            limitRounds.push_back(millisecondsPerFrame(frames, [&] { drawLimit(vertices, page); }));
-        }
+        referenceRounds.push_back(
+            millisecondsPerFrame(frames, [&] { drawFrame(window, bench.reference); }));
+        playerRounds.push_back(millisecondsPerFrame(frames, [&] { drawFrame(window, player); }));
+        limitRounds.push_back(
+            millisecondsPerFrame(frames, [&] { drawLimit(vertices, limitState); }));
     }
-    // Counted once everything is warm: the GL library compiles some of its code on the first
-    // frames, and that is no cost of a frame.
+    // Counted once everything is warm: the GL library compiles some of its code on the
+    // first frames, and that is no cost of a frame.
     long before = allocations.load();
     for (int i = 0; i < 20; ++i) {
-        window.draw();
+        drawFrame(window, player);
     }
     double allocationsPerFrame = static_cast<double>(allocations.load() - before) / 20;
     double perQuad = median(referenceRounds);
     double batched = median(playerRounds);
-    if (turned) {
-        std::printf("%-22s %4.1f %6zu %7.2f %7.2f %7s %7s %6.1f %6.1f\n", name, zoom, quads,
-                    perQuad, batched, "-", "-", callsPerFrame, allocationsPerFrame);
-        return;
-    }
     double limit = median(limitRounds);
-    std::printf("%-22s %4.1f %6zu %7.2f %7.2f %7.2f %7.2f %6.1f %6.1f\n", name, zoom, quads,
-                perQuad, batched, limit, batched / limit, callsPerFrame, allocationsPerFrame);
+    std::printf("%-36s %4.2f %6zu %7.2f %7.2f %7.2f %7.2f %6.1f %6.1f\n", name.c_str(), view.zoom,
+                quads, perQuad, batched, limit, batched / limit, callsPerFrame,
+                allocationsPerFrame);
+}
+
+// Puts the window's camera and party on map `m`: the start point on the start map, the
+// middle elsewhere.
+void onMap(GLUTWindow& window, RPG& rpg, unsigned m) {
+    const Map& map = *rpg.getMap(m);
+    bool start = static_cast<int>(m) == rpg.getStartMap();
+    State& state = window.state;
+    state.currentMap = static_cast<int>(m);
+    state.initMap();
+    state.cameraPosition = start ? rpg.getStartPoint()
+                                 : Point2D(static_cast<short>(map.tilemap.getWidth() * 10),
+                                           static_cast<short>(map.tilemap.getHeight() * 10));
+    state.partyPosition = state.cameraPosition;
 }
 
 } // namespace
@@ -270,29 +304,21 @@ int main(int argc, char** argv) {
     }
 
     std::printf("%d rounds of %d frames each; milliseconds per frame (medians)\n", rounds, frames);
-    std::printf("%-22s %4s %6s %7s %7s %7s %7s %6s %6s\n", "scene", "zoom", "quads", "perquad",
+    std::printf("%-36s %4s %6s %7s %7s %7s %7s %6s %6s\n", "scene", "zoom", "quads", "perquad",
                 "player", "limit", "p/limit", "calls", "allocs");
     for (unsigned m = 0; m < demo.maps.getSize(); ++m) {
-        if (!demo.getMap(m)) {
-            continue;
+        if (demo.getMap(m) && static_cast<int>(m) != demo.getStartMap()) {
+            onMap(demoWindow.window, demo, m);
+            measure(demoWindow, "demo map " + std::to_string(m), views[0], frames, rounds);
         }
-        const Map& map = *demo.getMap(m);
-        bool start = static_cast<int>(m) == demo.getStartMap();
-        State& state = demoWindow.window.state;
-        state.currentMap = static_cast<int>(m);
-        state.initMap();
-        state.cameraPosition = start ? demo.getStartPoint()
-                                     : Point2D(static_cast<short>(map.tilemap.getWidth() * 10),
-                                               static_cast<short>(map.tilemap.getHeight() * 10));
-        state.partyPosition = state.cameraPosition;
-        std::string label = "demo map " + std::to_string(m);
-        for (double zoom : {1.0, 0.5}) {
-            measure(demoWindow, label.c_str(), zoom, false, frames, rounds);
-        }
-        measure(demoWindow, (label + " turned").c_str(), 1.0, true, frames, rounds);
     }
-    for (double zoom : {1.0, 0.5}) {
-        measure(generatedWindow, "100 x 100, 300 NPCs", zoom, false, frames, rounds);
+    onMap(demoWindow.window, demo, static_cast<unsigned>(demo.getStartMap()));
+    for (const View& view : views) {
+        measure(demoWindow, "demo start map" + std::string(view.name), view, frames, rounds);
+    }
+    for (const View& view : views) {
+        measure(generatedWindow, "100 x 100, 300 NPCs" + std::string(view.name), view, frames,
+                rounds);
     }
     std::fflush(stdout);
     std::_Exit(0);

@@ -1,14 +1,17 @@
 // The parts of batched drawing that need no GL: packing atlas pages, the gutters around the
-// pictures, the quad runs, when the atlas keeps pixels and the atlas caches of the texture
-// manager.
+// pictures, the quad runs, when the atlas keeps pixels, which quads the GL clips, the stacks of
+// own textures and the atlas caches of the texture manager.
 
+#include "ui/renderers/clip_side.hpp"
 #include "ui/renderers/quad_batch.hpp"
 #include "ui/renderers/texture_atlas.hpp"
 #include "ui/renderers/texture_manager.hpp"
+#include "ui/renderers/texture_stacks.hpp"
 #include "ui_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using namespace ui_test;
@@ -240,6 +243,126 @@ TEST_F(TextureAtlasTest, PicturesLargerThanAPageStayOutOfTheAtlas) {
     EXPECT_EQ(textures.backdropRegion(0), nullptr);
     EXPECT_NE(textures.maptileRegion(0, 0, false), nullptr);
     EXPECT_EQ(AtlasRecorder::pages, 160 / 4 + (160 % 4 ? 1 : 0)) << "four 22 x 22 tiles a page";
+}
+
+TEST(ClipTransform, TellsWhichQuadsTheGLClips) {
+    const Ortho zoomOne{10, 330, 210, 10, -0.5, 1000};
+    const Ortho halfZoom{10, 170, 110, 10, -0.5, 1000};
+    // Three units across: the corner on the right edge comes out on it or just beyond, as the
+    // GL rounds the product and the sum once or twice.
+    const Ortho threeAcross{9, 12, 210, 10, -0.5, 1000};
+    // The left edge of the turned view through the corner (60, 50), give or take the rounding.
+    const Ortho turnedEdge{10 * std::sqrt(0.5), 330, 210, 10, -320, 320};
+    struct Case {
+        const char* name;
+        Ortho ortho;
+        bool turned;
+        int x, y, z, width, height;
+        ClipSide side;
+    } cases[] = {
+        {"inside", zoomOne, false, 100, 100, 0, 20, 20, ClipSide::INSIDE},
+        {"corners on the edges", zoomOne, false, 10, 10, 0, 320, 200, ClipSide::INSIDE},
+        {"edges at half zoom", halfZoom, false, 150, 90, 0, 20, 20, ClipSide::INSIDE},
+        {"beyond the left", zoomOne, false, 0, 100, 0, 20, 20, ClipSide::CROSSES},
+        {"beyond the bottom", zoomOne, false, 100, 200, 0, 20, 20, ClipSide::CROSSES},
+        {"nearer than the near plane", zoomOne, false, 100, 100, 5, 20, 20, ClipSide::CROSSES},
+        {"on an edge by rounding", threeAcross, false, 9, 20, 0, 3, 20, ClipSide::UNSURE},
+        {"beyond, and on an edge by rounding", threeAcross, false, 9, 0, 0, 3, 20,
+         ClipSide::CROSSES},
+        {"turned inside", zoomOne, true, 150, -50, 0, 20, 20, ClipSide::INSIDE},
+        {"turned beyond", zoomOne, true, 0, 0, 0, 20, 20, ClipSide::CROSSES},
+        {"turned on an edge", turnedEdge, true, 60, 30, 0, 20, 20, ClipSide::UNSURE},
+    };
+    for (const Case& c : cases) {
+        const BatchQuad quad{c.x, c.y, c.z, c.width, c.height, 0, 1, 0, 1, 255, 255, 255, 255};
+        EXPECT_EQ(ClipTransform(c.ortho, c.turned).side(quad), c.side) << c.name;
+    }
+}
+
+// Stack callbacks that keep what they were asked for.
+struct StackRecorder {
+    struct Layer {
+        int stack, width, height, layer;
+        std::vector<unsigned char> rgba;
+    };
+    static inline int stacks = 0;
+    static inline bool refuse = false;
+    static inline std::vector<Layer> layers;
+    static int create(int, int, int, int) { return refuse ? 0 : 500 + stacks++; }
+    static void fill(int stack, int width, int height, int layer, const unsigned char* rgba) {
+        layers.push_back({stack, width, height, layer,
+                          std::vector<unsigned char>(rgba, rgba + width * height * 4)});
+    }
+};
+
+class TextureStacksTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StackRecorder::stacks = 0;
+        StackRecorder::refuse = false;
+        StackRecorder::layers.clear();
+    }
+    // A side x side RGBA picture, every texel (1, 2, 3, alpha).
+    static std::vector<unsigned char> picture(int side, unsigned char alpha) {
+        std::vector<unsigned char> texels;
+        for (int i = 0; i < side * side; ++i) {
+            texels.insert(texels.end(), {1, 2, 3, alpha});
+        }
+        return texels;
+    }
+    // A GL whose 3D textures are at most 512 deep.
+    TextureStacks stacks{{StackRecorder::create, StackRecorder::fill}, 512};
+    const std::vector<StackRecorder::Layer>& layers = StackRecorder::layers;
+};
+
+TEST_F(TextureStacksTest, PicturesOfOneSizeAndFormatShareAStackAtLayerCentres) {
+    const int rgba = TextureStacks::rgbaFormat;
+    stacks.add(7, picture(32, 255).data(), 32, 32, rgba);
+    stacks.add(9, picture(32, 0).data(), 32, 32, rgba);
+    stacks.add(10, picture(32, 0).data(), 32, 32, 0);
+    stacks.add(11, picture(8, 0).data(), 8, 8, rgba);
+    const StackPlace* opaque = stacks.find(7);
+    const StackPlace* clear = stacks.find(9);
+    ASSERT_TRUE(opaque && clear && stacks.find(10) && stacks.find(11));
+    EXPECT_EQ(opaque->texture, 500u);
+    // 512 layers of 32 x 32 texels (1024 fit in a stack, the GL takes 512).
+    EXPECT_EQ(opaque->depth, 0.5f / 512);
+    EXPECT_EQ(opaque->opaqueDepth, opaque->depth) << "already opaque: one layer";
+    EXPECT_EQ(clear->texture, 500u);
+    EXPECT_EQ(clear->depth, 1.5f / 512);
+    EXPECT_EQ(clear->opaqueDepth, 2.5f / 512);
+    ASSERT_EQ(layers.size(), 6u);
+    EXPECT_EQ(layers[1].rgba, picture(32, 0));
+    EXPECT_EQ(layers[2].rgba, picture(32, 255)) << "the same colours at full alpha";
+    EXPECT_EQ(stacks.find(10)->texture, 501u) << "another format";
+    EXPECT_LT(stacks.find(10)->opaqueDepth, 0) << "only RGBA texels give up their alpha";
+    EXPECT_EQ(stacks.find(11)->texture, 502u) << "another size";
+    EXPECT_EQ(stacks.stackNames(), (std::vector<int>{500, 501, 502}));
+}
+
+TEST_F(TextureStacksTest, AFullStackOpensAnotherAndWhatCannotBeStackedHasNoPlace) {
+    const std::vector<unsigned char> tile = picture(32, 255);
+    for (int name = 1; name <= 513; ++name) {
+        stacks.add(name, tile.data(), 32, 32, TextureStacks::rgbaFormat);
+    }
+    EXPECT_EQ(stacks.find(512)->texture, 500u);
+    EXPECT_EQ(stacks.find(513)->texture, 501u);
+    EXPECT_EQ(stacks.find(513)->depth, 0.5f / 512);
+    // 64 x 64 layers: 256 make 4 MiB.
+    stacks.add(600, picture(64, 255).data(), 64, 64, TextureStacks::rgbaFormat);
+    EXPECT_EQ(stacks.find(600)->depth, 0.5f / 256);
+
+    const std::vector<unsigned char> large = picture(128, 255);
+    stacks.add(1000, large.data(), 128, 128, TextureStacks::rgbaFormat);
+    stacks.add(-3, tile.data(), 32, 32, TextureStacks::rgbaFormat);
+    stacks.add(TextureStacks::largestName, tile.data(), 32, 32, TextureStacks::rgbaFormat);
+    stacks.add(1001, nullptr, 32, 32, TextureStacks::rgbaFormat);
+    StackRecorder::refuse = true;
+    stacks.add(1002, tile.data(), 8, 8, TextureStacks::rgbaFormat);
+    for (int name : {1000, -3, TextureStacks::largestName, 1001, 1002, 0, 5000}) {
+        EXPECT_EQ(stacks.find(name), nullptr) << name;
+    }
+    EXPECT_EQ(stacks.stackNames().size(), 3u);
 }
 
 } // namespace

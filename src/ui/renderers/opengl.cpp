@@ -3,6 +3,7 @@
 #include "pictures/color.hpp"
 #include "ui/renderers/graphic_arguments.hpp"
 #include "ui/renderers/texture_atlas.hpp"
+#include "ui/renderers/texture_stacks.hpp"
 
 #include <GL/gl.h>
 
@@ -47,15 +48,27 @@ void endDraw() {
     glDisable(GL_CULL_FACE);
 }
 
-void pointArraysAt(const BatchVertex* vertices, bool textured) {
+// The target of a draw call's texture.
+GLenum textureTarget(const BatchState& state) {
+#ifdef GL_TEXTURE_3D
+    if (state.stacked) {
+        return GL_TEXTURE_3D;
+    }
+#endif
+    (void)state;
+    return GL_TEXTURE_2D;
+}
+
+// `coordinates` texture coordinates a vertex (3 for a stack), none for no texture.
+void pointArraysAt(const BatchVertex* vertices, int coordinates) {
     const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, stride, &vertices->x);
     glColorPointer(4, GL_FLOAT, stride, &vertices->red);
-    if (textured) {
+    if (coordinates > 0) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, stride, &vertices->s);
+        glTexCoordPointer(coordinates, GL_FLOAT, stride, &vertices->s);
     }
 }
 
@@ -65,12 +78,18 @@ void releaseArrays() {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-int createAtlasPage(int side) {
+// A new texture name bound to `target`, sampled nearest.
+GLuint nearestTexture(GLenum target) {
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(target, name);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    return name;
+}
+
+int createAtlasPage(int side) {
+    const GLuint name = nearestTexture(GL_TEXTURE_2D);
     // The texels no picture fills are never sampled: every picture brings its own gutter.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     return static_cast<int>(name);
@@ -81,6 +100,52 @@ void fillAtlasRegion(int page, int x, int y, int width, int height, const unsign
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
+
+constexpr GLint internalFormats[] = {GL_ALPHA,     GL_LUMINANCE, GL_LUMINANCE_ALPHA,
+                                     GL_INTENSITY, GL_RGB,       GL_RGBA};
+constexpr int formatCount = 6;
+
+// WebGL 1 has no 3D textures: there the pictures keep only their own textures.
+#if defined(GL_TEXTURE_3D) && !defined(__EMSCRIPTEN__)
+
+int createStack(int width, int height, int layers, int format) {
+    if (format < 0 || format >= formatCount) {
+        return 0;
+    }
+    GLuint name = nearestTexture(GL_TEXTURE_3D);
+    // Across and down a layer wraps as a picture's own texture does; the depth coordinate is
+    // always a layer's centre.
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glTexImage3D(GL_TEXTURE_3D, 0, internalFormats[format], width, height, layers, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    return static_cast<int>(name);
+}
+
+void fillLayer(int stack, int width, int height, int layer, const unsigned char* rgba) {
+    glBindTexture(GL_TEXTURE_3D, static_cast<GLuint>(stack));
+    glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba);
+}
+
+// The GL's deepest 3D texture.
+int deepestStack() {
+    GLint deepest = 0;
+    glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &deepest);
+    return deepest;
+}
+#else
+int createStack(int, int, int, int) {
+    return 0;
+}
+void fillLayer(int, int, int, int, const unsigned char*) {}
+int deepestStack() {
+    return 0;
+}
+#endif
 
 } // namespace
 
@@ -156,6 +221,7 @@ void OpenGL::viewChanged() {
     atlasSafe =
         atlasKeepsPixels(projection.viewport.width, projection.viewport.height,
                          view.right - view.left, view.bottom - view.top, projection.turned());
+    clipTransform = ClipTransform(view, projection.turned());
 }
 
 void OpenGL::render(const Scene& scene) {
@@ -188,6 +254,8 @@ void OpenGL::render(const Scene& scene) {
     }
 }
 
+OpenGL::~OpenGL() = default;
+
 void OpenGL::loadTextureManager() {
     flush();
     if (textureManager) {
@@ -196,7 +264,26 @@ void OpenGL::loadTextureManager() {
             glDeleteTextures(1, &texture);
         }
     }
-    textureManager = std::make_unique<TextureManager>(rpg, OpenGL::createTexture);
+    if (stacks) {
+        for (int name : stacks->stackNames()) {
+            auto texture = static_cast<GLuint>(name);
+            glDeleteTextures(1, &texture);
+        }
+        stacks.reset();
+    }
+    const int deepest = deepestStack();
+    if (deepest > 1) {
+        stacks = std::make_unique<TextureStacks>(TextureStacks::Callbacks{createStack, fillLayer},
+                                                 deepest);
+    }
+    textureManager = std::make_unique<TextureManager>(
+        rpg, [this](unsigned char* pixels, int width, int height, int format) {
+            const int name = OpenGL::createTexture(pixels, width, height, format);
+            if (stacks && name != 0) {
+                stacks->add(name, pixels, width, height, format);
+            }
+            return name;
+        });
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     textureManager->useAtlas({createAtlasPage, fillAtlasRegion},
@@ -204,16 +291,10 @@ void OpenGL::loadTextureManager() {
 }
 
 int OpenGL::createTexture(unsigned char* pixels, int width, int height, int format) {
-    static constexpr GLint internalFormats[] = {GL_ALPHA,     GL_LUMINANCE, GL_LUMINANCE_ALPHA,
-                                                GL_INTENSITY, GL_RGB,       GL_RGBA};
-    if (format < 0 || format > 5 || !pixels || width <= 0 || height <= 0) {
+    if (format < 0 || format >= formatCount || !pixels || width <= 0 || height <= 0) {
         return 0;
     }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    const GLuint name = nearestTexture(GL_TEXTURE_2D);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormats[format], width, height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels);
     return static_cast<int>(name);
@@ -329,10 +410,28 @@ void OpenGL::gatherOwnTexture(int texture, int x, int y, int z, int width, int h
     quad.s1 = static_cast<float>(static_cast<double>(width) / textureSpan(width));
     quad.tAtBottom = 0;
     quad.tAtTop = static_cast<float>(static_cast<double>(height) / textureSpan(height));
-    gather({static_cast<unsigned>(texture), blend, false, true}, quad);
+    BatchState state{static_cast<unsigned>(texture), blend, false};
+    if (const StackPlace* place = stacks ? stacks->find(texture) : nullptr) {
+        state.texture = place->texture;
+        state.stacked = true;
+        quad.layer = place->depth;
+        if (!blend && place->opaqueDepth >= 0) {
+            // Drawn blended at full alpha, an opaque quad joins the blended ones around it.
+            quad.layer = place->opaqueDepth;
+            state.blend = true;
+        }
+    }
+    gather(state, quad);
 }
 
-void OpenGL::gather(const BatchState& state, const BatchQuad& quad) {
+void OpenGL::gather(BatchState state, BatchQuad quad) {
+    if (!atlasSafe) {
+        // Where a texel is not a whole number of pixels, each quad is split as the GL would
+        // split it drawn alone, and that depends on whether the GL clips it.
+        const ClipSide side = clipTransform.side(quad);
+        quad.clipped = side == ClipSide::CROSSES;
+        state.wholeQuad = side == ClipSide::UNSURE;
+    }
     if (!batch.accepts(state)) {
         flush();
     }
@@ -347,10 +446,11 @@ void OpenGL::flush() {
     const std::vector<BatchVertex>& vertices = batch.currentVertices();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
+    const GLenum target = textureTarget(state);
     if (state.texture != 0) {
-        glEnable(GL_TEXTURE_2D);
+        glEnable(target);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, state.modulate ? GL_MODULATE : GL_REPLACE);
-        glBindTexture(GL_TEXTURE_2D, state.texture);
+        glBindTexture(target, state.texture);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
@@ -359,16 +459,31 @@ void OpenGL::flush() {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    pointArraysAt(vertices.data(), state.texture != 0);
+    pointArraysAt(vertices.data(), state.texture == 0 ? 0 : state.stacked ? 3 : 2);
     glDrawArrays(state.wholeQuad ? GL_QUADS : GL_TRIANGLES, 0,
                  static_cast<GLsizei>(vertices.size()));
     releaseArrays();
+    glDisable(target);
     endDraw();
     ++drawCalls;
     if (capture) {
-        captured.insert(captured.end(), vertices.begin(), vertices.end());
+        captureRun();
     }
     batch.clear();
+}
+
+void OpenGL::captureRun() {
+    const std::vector<BatchVertex>& vertices = batch.currentVertices();
+    capturedStates.push_back(batch.currentState());
+    if (!batch.currentState().wholeQuad) {
+        captured.insert(captured.end(), vertices.begin(), vertices.end());
+        return;
+    }
+    for (std::size_t quad = 0; quad + 3 < vertices.size(); quad += 4) {
+        for (int corner : QuadBatch::triangleCorners) {
+            captured.push_back(vertices[quad + static_cast<std::size_t>(corner)]);
+        }
+    }
 }
 
 void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucent, int fill,
@@ -384,7 +499,7 @@ void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucen
         quad.tAtBottom = quad.tAtTop = static_cast<float>((blank->y + 0.5) / side);
         gather({static_cast<unsigned>(textureManager->atlasPage(blank->page)), true, true}, quad);
     } else {
-        gather({0, true, false, true}, quad);
+        gather({0, true, false}, quad);
     }
     // The border is a 2 pixel line loop, which no triangles can stand in for.
     flush();
@@ -397,10 +512,10 @@ void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucen
     const auto top = static_cast<float>(y);
     const auto bottom = static_cast<float>(y + height);
     const auto depth = static_cast<float>(z);
-    const BatchVertex loop[4] = {{left, top, depth, 0, 0, r, g, b, 1},
-                                 {left, bottom, depth, 0, 0, r, g, b, 1},
-                                 {right, bottom, depth, 0, 0, r, g, b, 1},
-                                 {right, top, depth, 0, 0, r, g, b, 1}};
+    const BatchVertex loop[4] = {{left, top, depth, 0, 0, 0, r, g, b, 1},
+                                 {left, bottom, depth, 0, 0, 0, r, g, b, 1},
+                                 {right, bottom, depth, 0, 0, 0, r, g, b, 1},
+                                 {right, top, depth, 0, 0, 0, r, g, b, 1}};
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
@@ -408,7 +523,7 @@ void OpenGL::drawBox(int x, int y, int z, int width, int height, bool translucen
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glLineWidth(2);
-    pointArraysAt(loop, false);
+    pointArraysAt(loop, 0);
     glDrawArrays(GL_LINE_LOOP, 0, 4);
     releaseArrays();
     endDraw();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ui/graphics_backend.hpp"
+#include "ui/renderers/clip_side.hpp"
 #include "ui/renderers/quad_batch.hpp"
 
+#include <memory>
 #include <vector>
 
 struct AtlasRegion;
+class TextureStacks;
 
 // The OpenGL 1.x back end. Draw calls are gathered into vertex arrays and drawn with as few
 // draw calls as their state allows: a run of quads that share a texture, blending and texture
@@ -13,16 +16,19 @@ struct AtlasRegion;
 // for a whole tileset, sprite set, font...) wherever that keeps every pixel as the picture's
 // own texture gives it (see atlasKeepsPixels): the top-down view and the HUD at the zooms of
 // the zoom keys in a window of 640 x 400 or a power-of-two multiple. In other views (turned,
-// or at a scale like 700 x 437) each quad is drawn from its picture's own texture as a GL quad
-// of its own, which is what keeps those pixels.
+// or at a scale like 700 x 437) they come from stacks of the pictures' own textures (see
+// TextureStacks), and each quad is split into triangles as the GL splits it drawn alone, which
+// depends on whether the GL clips it (see ClipTransform): that keeps the pixels of drawing
+// quad by quad. A quad the clip test cannot be sure of is drawn alone as a GL quad.
 //
 // Gathered quads are drawn at flush(), and before anything that changes what they would be
 // drawn with (clear, viewport, projection, HUD, texture manager). Uses client-side arrays only
-// (GL_QUADS only for the quads drawn one by one) and no windowing library, so it runs in any
+// (GL_QUADS only for the quads drawn alone) and no windowing library, so it runs in any
 // current GL context.
 class OpenGL : public GraphicsBackend {
   public:
     OpenGL();
+    ~OpenGL() override;
 
     void clear() override;
     void draw(Drawable::GraphicType type, int x, int y, int z, int width, int height, int index,
@@ -47,9 +53,11 @@ class OpenGL : public GraphicsBackend {
 
     // Draw calls issued since construction (for measurements).
     long drawCalls = 0;
-    // When set, every vertex drawn is also appended to `captured` (for measurements).
+    // When set, every quad drawn is also appended to `captured` as two triangles, and the
+    // state of every draw call to `capturedStates` (for measurements).
     bool capture = false;
     std::vector<BatchVertex> captured;
+    std::vector<BatchState> capturedStates;
 
   private:
     void drawCommand(const DrawCommand& command);
@@ -65,8 +73,9 @@ class OpenGL : public GraphicsBackend {
     // Gathers a quad from a picture's own texture.
     void gatherOwnTexture(int texture, int x, int y, int z, int width, int height, bool blend,
                           const unsigned char* colour);
-    void gather(const BatchState& state, const BatchQuad& quad);
+    void gather(BatchState state, BatchQuad quad);
     void viewChanged();
+    void captureRun();
 
     QuadBatch batch;
     // What setViewport, topDown and isometric last set; nothing yet (zoom 0) until they are
@@ -74,4 +83,8 @@ class OpenGL : public GraphicsBackend {
     Projection projection{Projection::TOP_DOWN, 0, {0, 0, 0, 0}};
     int hudDepth = 0;
     bool atlasSafe = false;
+    // Where the atlas is not used: where the quads lie against the picture's edges.
+    ClipTransform clipTransform;
+    // The pictures' own textures again as layers of stacks, where the GL has 3D textures.
+    std::unique_ptr<TextureStacks> stacks;
 };

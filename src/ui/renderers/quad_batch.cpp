@@ -15,15 +15,16 @@ void QuadBatch::add(const BatchState& next, const BatchQuad& quad) {
     const float g = colourComponent(quad.green);
     const float b = colourComponent(quad.blue);
     const float a = colourComponent(quad.alpha);
-    const BatchVertex corners[4] = {{left, top, z, quad.s0, quad.tAtTop, r, g, b, a},
-                                    {left, bottom, z, quad.s0, quad.tAtBottom, r, g, b, a},
-                                    {right, bottom, z, quad.s1, quad.tAtBottom, r, g, b, a},
-                                    {right, top, z, quad.s1, quad.tAtTop, r, g, b, a}};
+    const float layer = quad.layer;
+    const BatchVertex corners[4] = {{left, top, z, quad.s0, quad.tAtTop, layer, r, g, b, a},
+                                    {left, bottom, z, quad.s0, quad.tAtBottom, layer, r, g, b, a},
+                                    {right, bottom, z, quad.s1, quad.tAtBottom, layer, r, g, b, a},
+                                    {right, top, z, quad.s1, quad.tAtTop, layer, r, g, b, a}};
     if (state.wholeQuad) {
         vertices.insert(vertices.end(), corners, corners + 4);
         return;
     }
-    for (int corner : triangleCorners) {
+    for (int corner : quad.clipped ? clippedCorners : triangleCorners) {
         vertices.push_back(corners[corner]);
     }
 }

@@ -2,10 +2,11 @@
 
 #include <vector>
 
-// One corner of a quad as the vertex arrays hold it: position, texture coordinate, colour.
+// One corner of a quad as the vertex arrays hold it: position, texture coordinate (r picks
+// the layer of a 3D texture), colour.
 struct BatchVertex {
     float x, y, z;
-    float s, t;
+    float s, t, r;
     float red, green, blue, alpha;
 };
 
@@ -18,22 +19,28 @@ struct BatchState {
     // Texture environment: the texel times the quad's colour (atlas pictures), or the texel
     // alone with the colour only where the texture has none (the pictures' own textures).
     bool modulate = false;
-    // Drawn as the GL's own quad, one per draw call. Where the atlas is not used (see
-    // atlasKeepsPixels), a pixel whose centre lies on a texel's or a triangle's edge comes out
-    // as the per-quad drawing gave it only this way: no split into triangles and no run of
-    // quads in one call gave the same pixels on the software rasteriser.
+    // Drawn as the GL's own quad, one per draw call: a quad that may or may not reach beyond
+    // the picture's edges (see ClipSide::UNSURE), which only the GL itself can tell.
     bool wholeQuad = false;
+    // The texture is a stack of pictures (a 3D texture) rather than a picture or an atlas page.
+    bool stacked = false;
 
     bool operator==(const BatchState&) const = default;
 };
 
 // A quad: the rectangle (x, y)..(x + width, y + height) at depth z; texture coordinates s0..s1
 // from left to right, tAtBottom along the edge at y + height and tAtTop along the edge at y; one
-// colour (0..255 components).
+// colour (0..255 components); the layer's depth coordinate r in a stack.
 struct BatchQuad {
     int x, y, z, width, height;
     float s0, s1, tAtBottom, tAtTop;
     unsigned char red, green, blue, alpha;
+    float layer = 0;
+    // The quad reaches beyond the picture's edges. A GL splits a quad it clips along the other
+    // diagonal than one it does not, and wherever a texel is not a whole number of pixels the
+    // split decides which texel a pixel near the diagonal samples; so each quad of a run is
+    // split as the GL would split it drawn alone.
+    bool clipped = false;
 };
 
 // The quads gathered for the next draw call: two triangles each (or, for a whole quad, its four
@@ -54,10 +61,10 @@ class QuadBatch {
     const std::vector<BatchVertex>& currentVertices() const { return vertices; }
 
     // The corners of each triangle, numbered as the quad's corners are passed to the GL: 0 at
-    // (x, y), 1 at (x, y + height), 2 at (x + width, y + height), 3 at (x + width, y). Any
-    // split gives the pixels of the GL's own quad where the atlas is used; this one is also
-    // the nearest to it elsewhere.
+    // (x, y), 1 at (x, y + height), 2 at (x + width, y + height), 3 at (x + width, y). The GL
+    // splits a quad it draws whole so, and one it clips as `clippedCorners`.
     static constexpr int triangleCorners[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int clippedCorners[6] = {0, 1, 3, 1, 2, 3};
 
   private:
     BatchState state;

@@ -3,6 +3,7 @@
 // byte. A scene that differs saves both pictures and their difference as PNG files.
 
 #include "data/rpg.hpp"
+#include "frame_drawing.hpp"
 #include "gl_screen.hpp"
 #include "io/lump.hpp"
 #include "reference_opengl.hpp"
@@ -20,18 +21,20 @@
 
 namespace {
 
-constexpr int screenWidth = 640;
-constexpr int screenHeight = 400;
+// Room for the viewport of every window size the scenes try.
+constexpr int screenWidth = 1000;
+constexpr int screenHeight = 700;
 
 auto* screen = static_cast<GLScreen*>(
     ::testing::AddGlobalTestEnvironment(new GLScreen("batch", screenWidth, screenHeight)));
 
-// A window that only draws scenes; its own back end is the batched one.
+// A window that only builds frames; its own back end is the batched one, and the reference
+// draws the same frames beside it.
 class SceneWindow : public Window {
   public:
     explicit SceneWindow(RPG* game) {
         backend = std::make_unique<OpenGL>();
-        openGame(game, screenWidth, screenHeight);
+        openGame(game, 640, 400);
         reference = std::make_unique<ReferenceOpenGL>();
         reference->setRPG(game);
     }
@@ -45,19 +48,10 @@ class SceneWindow : public Window {
     void mousePressed(int, int, int, int) override {}
     void mouseScrolled(int, int, int, int) override {}
 
-    // The scene as the back end in `backend` draws it into a viewport of this size.
-    Screenshot drawWith(int viewportWidth, int viewportHeight) {
-        GraphicsBackend& out = *backend;
-        out.setViewport(0, 0, viewportWidth, viewportHeight);
-        if (viewMode == 0) {
-            out.topDown(state.zoom);
-        } else {
-            out.isometric(state.zoom);
-        }
-        out.clear();
+    // The frame as `out` draws it into the window's viewport: the whole screen, top row first.
+    Screenshot drawWith(GraphicsBackend& out, const ::Scene& frame) {
         out.clear(); // the first frame of a back end is white, the later ones black
-        drawScene();
-        out.flush();
+        drawFrameInto(out, frame, viewport);
         glFinish();
         std::vector<unsigned char> rgb(static_cast<std::size_t>(screenWidth) * screenHeight * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -73,12 +67,7 @@ class SceneWindow : public Window {
         }
         return shot;
     }
-    Screenshot drawWithReference(int viewportWidth, int viewportHeight) {
-        std::swap(backend, reference);
-        Screenshot shot = drawWith(viewportWidth, viewportHeight);
-        std::swap(backend, reference);
-        return shot;
-    }
+    Screenshot drawBatched() { return drawWith(*backend, buildFrame()); }
 
     std::unique_ptr<GraphicsBackend> reference;
 };
@@ -104,8 +93,9 @@ void saveDifference(const std::string& name, const Screenshot& reference,
 struct Scene {
     std::string name;
     std::function<void(SceneWindow&)> setUp;
-    int viewportWidth = screenWidth;
-    int viewportHeight = screenHeight;
+    // The window the scene is drawn in; its picture fills the viewport the player fits into it.
+    int windowWidth = 640;
+    int windowHeight = 400;
 };
 
 // Draws every scene with both back ends; returns the names of the scenes that differ.
@@ -114,9 +104,11 @@ std::vector<std::string> differingScenes(SceneWindow& window, const std::vector<
     for (const Scene& scene : scenes) {
         window.state.startGame(window.rpg);
         window.viewMode = 0;
+        window.viewport = Projection::fitted(scene.windowWidth, scene.windowHeight);
         scene.setUp(window);
-        Screenshot reference = window.drawWithReference(scene.viewportWidth, scene.viewportHeight);
-        Screenshot batched = window.drawWith(scene.viewportWidth, scene.viewportHeight);
+        const ::Scene frame = window.buildFrame();
+        Screenshot reference = window.drawWith(*window.reference, frame);
+        Screenshot batched = window.drawWith(*window.backend, frame);
         if (reference.rgb != batched.rgb) {
             int pixels = 0;
             int firstX = -1;
@@ -300,48 +292,102 @@ TEST_F(BatchCompare, TextBoxesAndBattles) {
     expectSame(scenes);
 }
 
-TEST_F(BatchCompare, ViewsWhereTheAtlasIsNotUsed) {
+// The window sizes whose picture is not a whole power-of-two multiple of 320 x 200, and the
+// zooms that are not 1, 2, 4...: there pictures are not drawn from the atlas.
+struct View {
+    int windowWidth, windowHeight;
+    int viewMode;
+    double zoom;
+
+    std::string name() const {
+        return std::to_string(windowWidth) + "x" + std::to_string(windowHeight) +
+               (viewMode ? "-turned-" : "-") + zoomName(zoom);
+    }
+};
+
+std::vector<View> everyOtherView() {
+    std::vector<View> views;
+    for (int viewMode = 0; viewMode < 2; ++viewMode) {
+        for (double zoom : {4.0, 1.01, 0.97}) {
+            views.push_back({640, 400, viewMode, zoom});
+        }
+        for (const auto& window : {std::pair{700, 500}, {1000, 625}, {900, 700}}) {
+            for (double zoom : {0.5, 1.0, 2.0, 4.0, 1.01}) {
+                views.push_back({window.first, window.second, viewMode, zoom});
+            }
+        }
+    }
+    return views;
+}
+
+TEST_F(BatchCompare, EveryOtherViewZoomAndWindow) {
     const Point2D start = demo.getStartPoint();
     std::vector<Scene> scenes;
-    for (double zoom : {1.01, 0.97, 4.0}) {
-        scenes.push_back({"zoom-" + std::to_string(zoom), [=](SceneWindow& w) {
+    for (const View& view : everyOtherView()) {
+        scenes.push_back({"map-" + view.name(),
+                          [=](SceneWindow& w) {
                               onMap(w, w.rpg->getStartMap(), start.x, start.y);
-                              w.state.zoom = zoom;
-                          }});
+                              w.state.walk(1);
+                              w.state.updateMap();
+                              w.viewMode = view.viewMode;
+                              w.state.zoom = view.zoom;
+                          },
+                          view.windowWidth, view.windowHeight});
+        scenes.push_back({"corner-" + view.name(),
+                          [=](SceneWindow& w) {
+                              onMap(w, 0, 0, 0);
+                              w.viewMode = view.viewMode;
+                              w.state.zoom = view.zoom;
+                          },
+                          view.windowWidth, view.windowHeight});
     }
-    // The viewport of a 700 x 500 window.
-    scenes.push_back({"window-700x500",
-                      [=](SceneWindow& w) { onMap(w, w.rpg->getStartMap(), start.x, start.y); },
-                      700 - 60, 437});
-    scenes.push_back({"textbox-window-700x500",
-                      [=](SceneWindow& w) {
-                          onMap(w, w.rpg->getStartMap(), start.x, start.y);
-                          w.state.mode = State::TEXTBOX;
-                          w.state.currentTextbox = 1;
-                      },
-                      640, 399});
+    // The text boxes, the title and a battle: HUD pictures at the window's scale.
+    for (const auto& window : {std::pair{700, 500}, {1000, 625}, {900, 700}, {640, 399}}) {
+        for (int viewMode = 0; viewMode < 2; ++viewMode) {
+            const std::string name = std::to_string(window.first) + "x" +
+                                     std::to_string(window.second) + (viewMode ? "-turned" : "");
+            scenes.push_back({"textbox-" + name,
+                              [=](SceneWindow& w) {
+                                  onMap(w, w.rpg->getStartMap(), start.x, start.y);
+                                  w.state.mode = State::TEXTBOX;
+                                  w.state.currentTextbox = 1;
+                                  w.viewMode = viewMode;
+                              },
+                              window.first, window.second});
+            scenes.push_back({"title-" + name, [=](SceneWindow& w) { w.viewMode = viewMode; },
+                              window.first, window.second});
+            scenes.push_back({"battle-" + name,
+                              [=](SceneWindow& w) {
+                                  w.state.loadBattle(0);
+                                  w.state.mode = State::BATTLE;
+                                  w.viewMode = viewMode;
+                              },
+                              window.first, window.second});
+        }
+    }
     expectSame(scenes);
 }
 
-} // namespace
-
-namespace {
-
-TEST_F(BatchCompare, AMapFrameIsOneDrawCallFromOneAtlasPage) {
+// Stacks of pictures where the atlas is not used, and quads split as the GL splits them alone,
+// let the map frame of every view be one draw call.
+TEST_F(BatchCompare, AMapFrameIsOneDrawCallInEveryView) {
     auto& batched = static_cast<OpenGL&>(*window->backend);
-    for (double zoom : {0.5, 1.0, 2.0}) {
-        onMap(*window, demo.getStartMap(), demo.getStartPoint().x, demo.getStartPoint().y);
-        window->state.zoom = zoom;
-        window->drawWith(screenWidth, screenHeight); // the atlas pages are filled
-        long before = batched.drawCalls;
-        window->drawWith(screenWidth, screenHeight);
-        EXPECT_EQ(batched.drawCalls - before, 1) << "zoom " << zoom;
+    std::vector<View> views = everyOtherView();
+    for (int viewMode = 0; viewMode < 2; ++viewMode) {
+        for (double zoom : {0.5, 1.0, 2.0}) {
+            views.push_back({640, 400, viewMode, zoom});
+        }
     }
-    // The turned view draws quad by quad.
-    window->viewMode = 1;
-    long before = batched.drawCalls;
-    window->drawWith(screenWidth, screenHeight);
-    EXPECT_GT(batched.drawCalls - before, 100);
+    for (const View& view : views) {
+        onMap(*window, demo.getStartMap(), demo.getStartPoint().x, demo.getStartPoint().y);
+        window->viewMode = view.viewMode;
+        window->state.zoom = view.zoom;
+        window->viewport = Projection::fitted(view.windowWidth, view.windowHeight);
+        window->drawBatched(); // the textures are made
+        long before = batched.drawCalls;
+        window->drawBatched();
+        EXPECT_EQ(batched.drawCalls - before, 1) << view.name();
+    }
 }
 
 } // namespace
