@@ -250,7 +250,13 @@ async function measureBrowser(address, gl, label) {
   try {
     if (gl === 'swiftshader') await measureFirstPicture(browser, address);
     const page = await openCounted(browser, address);
-    await page.waitForFunction(() => window.rpgplayOpened, {timeout: 30000});
+    // A browser that cannot draw WebGL this way gets the page's notice and no game.
+    const started = await (await page.waitForFunction(() => {
+      const notice = document.getElementById('notice').textContent;
+      return window.rpgplayOpened ? {notice: ''} : notice && {notice};
+    }, {timeout: 30000})).jsonValue();
+    if (started.notice) throw new Error(started.notice);
+    // The player's own context (asked for only once the player has made it).
     const renderer = await page.evaluate(() => {
       const context = document.getElementById('canvas').getContext('webgl');
       const names = context.getExtension('WEBGL_debug_renderer_info');
@@ -309,7 +315,14 @@ if (withDisplay) {
                  ['system-headless', 'headless, ANGLE on Mesa\'s OpenGL through EGL']);
 }
 const browsers = [];
-for (const [gl, label] of setups) browsers.push([label, await measureBrowser(address, gl, label)]);
+for (const [gl, label] of setups) {
+  try {
+    browsers.push([label, await measureBrowser(address, gl, label)]);
+  } catch (error) {
+    // Another machine's GL may not serve every setup: the others are still worth having.
+    console.log(`browser, ${label}: not measured (${error.message})`);
+  }
+}
 server.close();
 
 // The table, and the comparison: all of the browser's processes (with the X server where its
