@@ -297,7 +297,7 @@ function stopPollingGamepads() {
 }
 
 // Browsers tell of a pad only to a page that listens for pads (once one of its buttons has been
-// pressed), and Chromium polls the pads about 60 times a second for as long as a page listens,
+// pressed), and Chromium polls the pads for as long as a page listens (or has asked for them),
 // which is most of what a still page costs. The page listens while it has the focus, as only
 // then keys reach it too: a page in the background costs nothing for pads.
 function listenForGamepads(on) {
