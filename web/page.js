@@ -251,7 +251,7 @@ function setUpTouch() {
 
 // The first gamepad: d-pad (standard buttons 12 to 15) and left stick walk, the first face
 // button acts.
-const gamepad = {direction: 0, action: false, held: null, polling: false};
+const gamepad = {direction: 0, action: false, held: null, frame: 0, seen: false};
 
 function gamepadDirection(pad) {
   const pressed = (i) => pad.buttons[i] && pad.buttons[i].pressed;
@@ -278,17 +278,37 @@ function pollGamepads() {
   if (action && !gamepad.action) pressKey(ACTION);
   gamepad.action = action;
   // Polled only while a pad is there: a page without one costs nothing for it.
-  if (pad) {
-    requestAnimationFrame(pollGamepads);
-  } else {
-    gamepad.polling = false;
-  }
+  gamepad.frame = pad ? requestAnimationFrame(pollGamepads) : 0;
 }
 
 function startPollingGamepads() {
-  if (gamepad.polling) return;
-  gamepad.polling = true;
-  requestAnimationFrame(pollGamepads);
+  gamepad.seen = true;
+  if (!gamepad.frame) gamepad.frame = requestAnimationFrame(pollGamepads);
+}
+
+// Lets go of the pad: a direction held when the page loses the focus does not walk on.
+function stopPollingGamepads() {
+  cancelAnimationFrame(gamepad.frame);
+  gamepad.frame = 0;
+  if (gamepad.held) gamepad.held.stop();
+  gamepad.held = null;
+  gamepad.direction = 0;
+  gamepad.action = false;
+}
+
+// Browsers tell of a pad only to a page that listens for pads (once one of its buttons has been
+// pressed), and Chromium polls the pads for as long as a page listens (or has asked for them),
+// which is most of what a still page costs. The page listens while it has the focus, as only
+// then keys reach it too: a page in the background costs nothing for pads.
+function listenForGamepads(on) {
+  if (on) {
+    window.addEventListener('gamepadconnected', startPollingGamepads);
+    // A pad used before is asked for again; the polling stops by itself if it has gone.
+    if (gamepad.seen) startPollingGamepads();
+  } else {
+    window.removeEventListener('gamepadconnected', startPollingGamepads);
+    stopPollingGamepads();
+  }
 }
 
 fileInput.addEventListener('change', () => {
@@ -352,6 +372,6 @@ var Module = {
 setUpTouch();
 fitPicture();
 canvas.focus();
-// Browsers tell of a pad once one of its buttons has been pressed on the page, and show none
-// before: the page asks for pads only from then on, since asking keeps the browser polling.
-window.addEventListener('gamepadconnected', startPollingGamepads);
+window.addEventListener('focus', () => listenForGamepads(true));
+window.addEventListener('blur', () => listenForGamepads(false));
+listenForGamepads(document.hasFocus());

@@ -436,7 +436,8 @@ describe('the web player', () => {
                  'the party stops when the pad is let go');
   });
 
-  test('a gamepad walks with the d-pad and the stick and acts with its first button', async (t) => {
+  test('a gamepad walks with the d-pad and the stick and acts with its first button, and only ' +
+       'while the page has the focus', async (t) => {
     // A standard-mapping pad whose buttons and stick the test moves.
     const stubGamepad = () => {
       const pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard',
@@ -467,6 +468,30 @@ describe('the web player', () => {
     await sleep(STEP_MS);
     assert.ok(npcLeftEdge(await canvasPicture(page, 'pad-held')) <= 300 - 40 * 2,
               'holding the d-pad walks at least two more tiles');
+
+    // The browser polls pads for as long as the page listens for them.
+    const session = await page.createCDPSession();
+    const padListeners = async () => {
+      const {result} = await session.send('Runtime.evaluate', {expression: 'window'});
+      const {listeners} = await session.send('DOMDebugger.getEventListeners',
+                                             {objectId: result.objectId});
+      return listeners.filter((listener) => listener.type === 'gamepadconnected').length;
+    };
+    assert.equal(await padListeners(), 1);
+    await page.evaluate(() => { window.testPad.buttons[15].pressed = true; });
+    await sleep(SETTLE_MS);
+    await page.evaluate(() => dispatchEvent(new Event('blur')));
+    assert.equal(await padListeners(), 0, 'a page without the focus does not listen for pads');
+    await sleep(STEP_MS);
+    const stopped = await canvasPicture(page, 'pad-blurred');
+    await sleep(STEP_MS);
+    assert.equal(differingPixels(await canvasPicture(page, 'pad-blurred-later'), stopped), 0,
+                 'the party stops when the page loses the focus, the d-pad still held');
+    await page.evaluate(() => dispatchEvent(new Event('focus')));
+    assert.equal(await padListeners(), 1);
+    await sleep(STEP_MS);
+    assert.ok(differingPixels(await canvasPicture(page, 'pad-focused'), stopped) > 0,
+              'back in focus, the held d-pad walks on');
   });
 });
 
