@@ -12,8 +12,9 @@
 // then is the old one removed.
 
 // What replacing the folder `target` would lose: every entry that is not one an export writes
-// (the files of `tree` by name, and maps/NAME.txt of any map), as paths relative to `target`,
-// folders ending in '/'. Links and special files are always listed (an export writes none).
+// (the files of `tree` by name, maps/NAME.txt of any map and carried/NAME.bin of any block), as
+// paths relative to `target`, folders ending in '/'. Links and special files are always listed (an
+// export writes none).
 std::vector<std::string> entriesNotExported(const std::filesystem::path& target,
                                             const SourceTree& tree);
 

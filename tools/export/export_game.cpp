@@ -51,6 +51,16 @@ std::unique_ptr<RPG> load(std::span<const unsigned char> bytes, LoadObserver* ob
     return load(Bytes(bytes.begin(), bytes.end()), observer);
 }
 
+// The same for bytes of our own, lent to the loader and given back: no copy of megabytes.
+std::unique_ptr<RPG> loadLent(Bytes& bytes) {
+    auto rpg = std::make_unique<RPG>();
+    Lump lump = Lump::fromBytes(std::move(bytes));
+    Quiet quiet;
+    loadArchive(lump, *rpg, &quiet);
+    bytes = lump.takeBytes();
+    return rpg;
+}
+
 // What the proof compares the rebuilt archive with, taken from the archive first: the hash and
 // length of what the inspector says of the game, and the print of the loader's database. Only
 // one database or inspection is held at a time.
@@ -101,13 +111,24 @@ class SummaryHash : public std::streambuf {
 
 // The inspector's report without its lump listing (what the game is, not how it is laid out), as
 // its hash and length.
-std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char> archive) {
-    Inspection inspection = inspectBytes(archive, "archive");
+std::pair<std::size_t, std::size_t> described(Inspection inspection) {
     inspection.lumps = {}; // an archive of many lumps lists megabytes of them
     SummaryHash hash;
     std::ostream text(&hash);
     writeTextReport(text, inspection);
     return hash.value();
+}
+
+std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char> archive) {
+    return described(inspectBytes(archive, "archive"));
+}
+
+// The same for bytes of our own, lent to the inspector and given back.
+std::pair<std::size_t, std::size_t> describedLent(Bytes& archive) {
+    Lump lump = Lump::fromBytes(std::move(archive));
+    Inspection inspection = inspectArchive(lump, "archive");
+    archive = lump.takeBytes();
+    return described(std::move(inspection));
 }
 
 // Gives the memory freed by one step of the proof back to the system before the next, for an
@@ -146,8 +167,8 @@ bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error,
 class CarriedWriter {
   public:
     // `nameSaid`: game.txt gives the archive name, so that part is carried only if it differs.
-    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid, std::string& text)
-        : wanted(wanted), built(built), nameSaid(nameSaid), text(text) {}
+    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid, CarriedBytes& out)
+        : wanted(wanted), built(built), nameSaid(nameSaid), out(out), text(out.text) {}
 
     // The count and carry blocks, in the order of the parts, for the maps of the sources; then
     // those of each map beyond them, map by map. A map beyond the sources is let go of in both
@@ -239,7 +260,8 @@ class CarriedWriter {
                 record.size = want.size();
                 text += " size " + std::to_string(want.size());
             }
-            text += "\n" + hexRows(want, runs, "  ");
+            text += "\n";
+            out.addRows(want, runs, address(part, map, i));
             // The same bytes as the build reads them from the rows.
             for (const ByteRun& run : runs) {
                 auto from = want.begin() + static_cast<std::ptrdiff_t>(run.offset);
@@ -257,6 +279,7 @@ class CarriedWriter {
     RPG& wanted;
     RPG& built;
     bool nameSaid;
+    CarriedBytes& out;
     std::string& text;
     bool mapsLetGo = false;
     std::string failure;
@@ -306,7 +329,8 @@ rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive
 // loader skips, padding, tails of records, the size of a lump whose last record is cut), added to
 // `text`; false when the lumps of `rebuilt` are not the archive's.
 bool addLumpPatches(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive,
-                    const std::string& prefix, std::string& text) {
+                    const std::string& prefix, CarriedBytes& out) {
+    std::string& text = out.text;
     auto data = rebuiltLumps(rebuilt, archive);
     if (!data) {
         return false;
@@ -326,7 +350,9 @@ bool addLumpPatches(std::span<const unsigned char> rebuilt, const ArchiveLumps& 
         }
         Bytes base(theirs.begin(), theirs.end());
         base.resize(lump.data.size(), 0);
-        text += "\n" + hexRows(lump.data, carriedRuns(lump.data, base, false), "  ");
+        text += "\n";
+        out.addRows(lump.data, carriedRuns(lump.data, base, false),
+                    "bytes-" + std::string(lump.name));
     }
     return true;
 }
@@ -390,17 +416,29 @@ const char* const carriedHeader =
     "# counts and bytes of records, lumps carried whole, and where each lump stands.\n"
     "# rpgplay-build applies it last.\n";
 
+// Whether the written lumps are the whole archive: no lump is carried, and nothing follows them.
+bool writesEveryByte(const ArchiveLumps& lumps) {
+    return lumps.tail.empty() && std::none_of(lumps.lumps.begin(), lumps.lumps.end(),
+                                              [](const ArchiveLump& l) { return l.carried(); });
+}
+
 // The sources of `archive` with the lumps that `lumps` marks carried kept as bytes, proven: they
 // build the very same file. A message instead when they do not.
 ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lumps,
-                        const Expected& expected, const ExportOptions& options) {
+                        std::unique_ptr<RPG> loaded, const Expected& expected,
+                        const ExportOptions& options) {
     const std::string prefix = archivePrefix(lumps);
     // A layout row for each written lump alone may be too many lines: known before any work.
     if (tooManyLines({}, lumps, archive.size())) {
         return refuse("its words would take far more lines than its bytes");
     }
-    // The words describe the written lumps.
-    std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
+    // The words describe the written lumps: when they are the whole archive, the database
+    // `loaded` from it is theirs.
+    std::unique_ptr<RPG> sound = std::move(loaded);
+    if (!sound || !writesEveryByte(lumps)) {
+        sound.reset();
+        sound = load(writtenLumps(lumps));
+    }
     SourceTree tree = writeGameSources(*sound, options.pngPictures);
     // Not held while the sources are built: it is loaded again after.
     sound.reset();
@@ -422,7 +460,8 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     // a string that grows by doubling would hold two copies while it moves.
     carried.reserve(2 * archive.size() + archive.size() / 8 + 4096);
     carried = carriedHeader;
-    CarriedWriter records(*sound, *built, nameSaid, carried);
+    CarriedBytes bytes(tree, carried);
+    CarriedWriter records(*sound, *built, nameSaid, bytes);
     records.run();
     if (!records.firstFailure().empty()) {
         return refuse("its " + records.firstFailure() + " cannot be carried into the sources");
@@ -436,7 +475,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     // come from no order of the build's.
     const bool ownOrder = !records.letGoOfMaps() && buildOrderFits(*built, lumps, prefix);
     built.reset();
-    addStructureBlocks(carried, lumps);
+    addStructureBlocks(bytes, lumps);
     Bytes rebuilt;
     bool placed = false;
     for (bool layout : {false, true}) {
@@ -450,7 +489,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
             return refuse("the sources written for it do not build: " + error);
         }
         const std::size_t unpatched = carried.size();
-        if (!addLumpPatches(rebuilt, lumps, prefix, carried)) {
+        if (!addLumpPatches(rebuilt, lumps, prefix, bytes)) {
             continue; // the build's own order is not the archive's
         }
         placed = true;
@@ -478,7 +517,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     giveBackFreedMemory(archive.size());
     // A second check, on what the player and the inspector make of the two.
     {
-        std::unique_ptr<RPG> again = load(rebuilt);
+        std::unique_ptr<RPG> again = loadLent(rebuilt);
         if (databasePrint(*again) != expected.print) {
             if (std::string d = firstDifference(*load(archive), *again); !d.empty()) {
                 return refuse("rebuilt from the sources, its " + d);
@@ -486,7 +525,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
         }
     }
     giveBackFreedMemory(archive.size());
-    if (describedGame(rebuilt) != expected.description) {
+    if (describedLent(rebuilt) != expected.description) {
         return refuse("rebuilt from the sources, the inspector describes it differently");
     }
     result.ok = true;
@@ -496,13 +535,16 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
 }
 
 // The lumps of `archive`, walked as the loader reads them; all of them carried whole when
-// `carryAll`.
+// `carryAll`. What the loader made of it is kept in `database` when given.
 ArchiveLumps walked(std::span<const unsigned char> archive, bool carryAll,
-                    std::vector<std::uint64_t>* print) {
+                    std::vector<std::uint64_t>* print, std::unique_ptr<RPG>* database) {
     ArchiveWalk walk(archive, carryAll);
     std::unique_ptr<RPG> rpg = load(archive, &walk);
     if (print) {
         *print = databasePrint(*rpg);
+    }
+    if (database) {
+        *database = std::move(rpg);
     }
     rpg.reset();
     giveBackFreedMemory(archive.size());
@@ -525,13 +567,16 @@ ExportResult exportArchive(std::span<const unsigned char> archive, const ExportO
     Expected expected;
     expected.description = describedGame(archive);
     giveBackFreedMemory(archive.size());
+    std::unique_ptr<RPG> database;
+    ArchiveLumps lumps = walked(archive, false, &expected.print, &database);
     ExportResult result =
-        exportWith(archive, walked(archive, false, &expected.print), expected, options);
+        exportWith(archive, std::move(lumps), std::move(database), expected, options);
     if (result.ok) {
         return result;
     }
     // What the words could not give back is carried whole: every lump as its bytes.
-    ExportResult whole = exportWith(archive, walked(archive, true, nullptr), expected, options);
+    ExportResult whole =
+        exportWith(archive, walked(archive, true, nullptr, nullptr), nullptr, expected, options);
     if (!whole.ok) {
         whole.message = result.message + "; carried whole, " + whole.message;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <numeric>
 
 namespace {
 
@@ -113,7 +115,13 @@ std::vector<ByteRun> wholeRows(std::size_t size) {
 
 std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
                                  std::span<const unsigned char> base, bool whole) {
-    if (whole) {
+    // Most bytes differ: the runs, which are never longer than a row, would be many (and cover at
+    // least those bytes), so all of them are given without finding the runs first.
+    const std::size_t differing =
+        bytes.size() - static_cast<std::size_t>(std::inner_product(
+                           bytes.begin(), bytes.begin() + std::min(bytes.size(), base.size()),
+                           base.begin(), std::size_t{0}, std::plus<>(), std::equal_to<>()));
+    if (whole || (bytes.size() > 64 && differing * 2 > bytes.size())) {
         return wholeRows(bytes.size());
     }
     std::vector<ByteRun> runs = differingRuns(bytes, base);

@@ -253,12 +253,22 @@ TEST(ExportRoundTrip, LumpsNoRuleReadsComeBackAsTheyWere) {
     archive.addLump("README", Bytes{'h', 'i', 0, 0xFF});
     addGame(archive, rpg, "SAMPLE");
     archive.addLump("NOTES.TXT", Bytes());
+    // Kilobytes are carried in a file of their own, as they are.
+    Bytes blob(5000);
+    for (std::size_t i = 0; i < blob.size(); ++i) {
+        blob[i] = static_cast<unsigned char>(i * 31 % 256);
+    }
+    archive.addLump("BLOB.DAT", blob);
     RoundTrip trip = roundTrip(archive.bytes());
     ASSERT_TRUE(trip.exported) << trip.refusal;
-    EXPECT_NE(trip.tree.at("carried.txt")
-                  .find("lump \"README\"\n  0 6869"
-                        "00ff\n"),
+    const std::string& carried = trip.tree.at("carried.txt");
+    EXPECT_NE(carried.find("lump \"README\"\n  0 6869"
+                           "00ff\n"),
               std::string::npos);
+    EXPECT_NE(carried.find("lump \"BLOB.DAT\"\n  0 file carried/lump-2.bin\n"), std::string::npos)
+        << carried;
+    ASSERT_TRUE(trip.tree.count("carried/lump-2.bin"));
+    EXPECT_EQ(trip.tree.at("carried/lump-2.bin"), std::string(blob.begin(), blob.end()));
 }
 
 // Archives with problems the player reads through come back byte for byte: what the words
