@@ -10,6 +10,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -85,8 +86,11 @@ void appendRowBytes(const CarriedInput& in, const SourceLine& row, std::uint64_t
     if (!read.text) {
         row.failAt(2, row.word(2) + " " + read.problem);
     }
-    in.game.sourceBytes += read.text->size();
-    bytes.insert(bytes.end(), read.text->begin(), read.text->end());
+    const std::string& file = *read.text;
+    in.game.sourceBytes += file.size();
+    const std::size_t at = bytes.size();
+    bytes.resize(at + file.size());
+    std::memcpy(bytes.data() + at, file.data(), file.size());
 }
 
 // Rows up to the next keyword, each setting bytes at its offset.

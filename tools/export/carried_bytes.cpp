@@ -10,23 +10,11 @@ namespace {
 // differs from its base in a few places is clearer as rows.
 constexpr std::size_t fileFrom = 2 * 1024;
 
-// Whether `runs` give every byte of `size`, one after the other from the first.
-bool everyByte(const std::vector<ByteRun>& runs, std::size_t size) {
-    std::size_t at = 0;
-    for (const ByteRun& run : runs) {
-        if (run.offset != at) {
-            return false;
-        }
-        at += run.length;
-    }
-    return at == size;
-}
-
 } // namespace
 
 void CarriedBytes::addRows(std::span<const unsigned char> bytes, const std::vector<ByteRun>& runs,
                            const std::string& name) {
-    if (bytes.size() < fileFrom || !everyByte(runs, bytes.size())) {
+    if (bytes.size() < fileFrom || !coversEveryByte(runs, bytes.size())) {
         appendHexRows(text, bytes, runs, "  ");
         return;
     }

@@ -248,8 +248,7 @@ class CarriedWriter {
             const bool resized = want.size() != have.size();
             have.resize(want.size(), 0);
             const std::vector<ByteRun> runs = carriedRuns(want, have, whole);
-            const bool all = !whole && runs.size() > 1 && runs.front().offset == 0 &&
-                             runs.back().offset + runs.back().length == want.size();
+            const bool all = !whole && runs.size() > 1 && coversEveryByte(runs, want.size());
             text += "\n# " + address(part, map, i) +
                     (whole ? ": given whole, as the archive holds it.\ncarry "
                      : all ? ": all of its bytes, as the archive holds them (most are not what "
@@ -262,15 +261,20 @@ class CarriedWriter {
             }
             text += "\n";
             out.addRows(want, runs, address(part, map, i));
-            // The same bytes as the build reads them from the rows.
-            for (const ByteRun& run : runs) {
-                auto from = want.begin() + static_cast<std::ptrdiff_t>(run.offset);
-                record.runs.emplace_back(
-                    run.offset, Bytes(from, from + static_cast<std::ptrdiff_t>(run.length)));
+            // The same bytes as the build reads them from the rows; rows of every byte are the
+            // record itself.
+            if (whole || all) {
+                record.runs.emplace_back(0, std::move(want));
+            } else {
+                for (const ByteRun& run : runs) {
+                    auto from = want.begin() + static_cast<std::ptrdiff_t>(run.offset);
+                    record.runs.emplace_back(
+                        run.offset, Bytes(from, from + static_cast<std::ptrdiff_t>(run.length)));
+                }
             }
-            applyCarriedRecord(built, record);
-            // What the build will make of the rows.
-            if (failure.empty() && part.encode(built, map, i) != want) {
+            // Applied as the build will apply it. Whether the build then writes these very bytes
+            // is for the comparison of the whole rebuilt archive to say.
+            if (!applyCarriedRecord(built, record).empty() && failure.empty()) {
                 failure = address(part, map, i);
             }
         }

@@ -134,9 +134,11 @@ void GameWriter::chooseColorCharacters() {
             }
         }
     }
+    backdropColors.reserve(rpg.backdrops.size());
     for (const auto& b : rpg.backdrops) {
-        for (auto p : b->pixels) {
-            ++counts[p];
+        backdropColors.push_back(countColors(b->pixels));
+        for (std::size_t c = 0; c < counts.size(); ++c) {
+            counts[c] += static_cast<long long>(backdropColors.back()[c]);
         }
     }
     std::map<int, long long> uses;

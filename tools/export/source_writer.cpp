@@ -133,6 +133,17 @@ std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
     return covered * 2 > bytes.size() && runs.size() > 1 ? wholeRows(bytes.size()) : runs;
 }
 
+bool coversEveryByte(const std::vector<ByteRun>& runs, std::size_t size) {
+    std::size_t at = 0;
+    for (const ByteRun& run : runs) {
+        if (run.offset != at) {
+            return false;
+        }
+        at += run.length;
+    }
+    return at == size;
+}
+
 void appendHexRows(std::string& out, std::span<const unsigned char> bytes,
                    const std::vector<ByteRun>& runs, std::string_view indent) {
     static constexpr char digits[] = "0123456789abcdef";
