@@ -127,7 +127,7 @@ FolderSteps systemFolderSteps() {
     return steps;
 }
 
-PlacedExport placeExport(const SourceTree& tree, const fs::path& target,
+PlacedExport placeExport(SourceTree tree, const fs::path& target,
                          const std::function<std::string(const fs::path&)>& prove,
                          const FolderSteps& steps) {
     PlacedExport placed;
@@ -149,6 +149,7 @@ PlacedExport placeExport(const SourceTree& tree, const fs::path& target,
     if (std::string why = writeNewTree(tree, scratch); !why.empty()) {
         return giveUp(why);
     }
+    tree = SourceTree(); // on the disk now: not held while it is proven there
     if (std::string why = prove(scratch); !why.empty()) {
         return giveUp(why);
     }

@@ -38,10 +38,10 @@ struct PlacedExport {
     std::string warning; // when ok: what of the old folder could not be removed, and where it is
 };
 
-// Writes `tree` into a new folder beside `target` (".NAME.export-PID-N"), lets `prove` check
-// it (empty: sound; else why not) and puts it in `target`'s place. An existing `target` is
-// renamed aside first and removed once the new folder is in; on any failure before that it is
-// put back whole and the new folder is removed.
-PlacedExport placeExport(const SourceTree& tree, const std::filesystem::path& target,
+// Writes `tree` into a new folder beside `target` (".NAME.export-PID-N"), lets go of it, lets
+// `prove` check the folder (empty: sound; else why not) and puts it in `target`'s place. An
+// existing `target` is renamed aside first and removed once the new folder is in; on any failure
+// before that it is put back whole and the new folder is removed.
+PlacedExport placeExport(SourceTree tree, const std::filesystem::path& target,
                          const std::function<std::string(const std::filesystem::path&)>& prove,
                          const FolderSteps& steps = systemFolderSteps());

@@ -426,8 +426,103 @@ bool writesEveryByte(const ArchiveLumps& lumps) {
                                               [](const ArchiveLump& l) { return l.carried(); });
 }
 
+// The words for the written lumps of `lumps`, the lump prefix among them: when they are the
+// whole archive, the database `loaded` from it is theirs.
+SourceTree writtenWords(const ArchiveLumps& lumps, std::unique_ptr<RPG> loaded,
+                        const std::string& prefix, const ExportOptions& options) {
+    std::unique_ptr<RPG> sound = std::move(loaded);
+    if (!sound || !writesEveryByte(lumps)) {
+        sound.reset();
+        sound = load(writtenLumps(lumps));
+    }
+    SourceTree tree = writeGameSources(*sound, options.pngPictures);
+    std::string& game = tree["game.txt"];
+    game.insert(game.find('\n') + 1, "lump-prefix " + sourceWord(prefix) + "\n");
+    return tree;
+}
+
+// carried.txt's counts and records: what makes the database the words build that of the
+// written lumps. Empty, or why they cannot be carried; `ownOrder` tells whether the build's own
+// order of lumps may give the archive's.
+std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
+                         const std::string& prefix, std::size_t size, bool& ownOrder) {
+    const std::string& game = tree["game.txt"];
+    const bool nameSaid = game.find("\narchive-name ") != std::string::npos;
+    std::string error;
+    std::unique_ptr<RPG> built;
+    {
+        Bytes first;
+        if (!buildTree(tree, first, &error)) {
+            return "the sources written for it do not build: " + error;
+        }
+        built = load(std::move(first));
+    }
+    std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
+    CarriedWriter records(*sound, *built, nameSaid, bytes);
+    records.run();
+    if (!records.firstFailure().empty()) {
+        return "its " + records.firstFailure() + " cannot be carried into the sources";
+    }
+    if (tooManyLines(bytes.text, lumps, size)) {
+        return "its words would take far more lines than its bytes";
+    }
+    sound.reset();
+    giveBackFreedMemory(size);
+    // Maps beyond the sources come from no order of the build's.
+    ownOrder = !records.letGoOfMaps() && buildOrderFits(*built, lumps, prefix);
+    return {};
+}
+
+// Builds the sources into `rebuilt` with the lumps where the archive has them: in the build's
+// own order when `ownOrder` and that gives them, else by a layout, and with the bytes the
+// loader skips patched in. Empty, or why the lumps cannot be placed.
+std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
+                       const std::string& prefix, bool ownOrder, std::size_t size, Bytes& rebuilt) {
+    std::string error;
+    for (bool layout : {false, true}) {
+        if (!layout && !ownOrder) {
+            continue;
+        }
+        if (layout) {
+            addLayoutBlock(bytes.text, lumps, prefix);
+        }
+        if (!buildTree(tree, rebuilt, &error, size)) {
+            return "the sources written for it do not build: " + error;
+        }
+        const std::size_t unpatched = bytes.text.size();
+        if (!addLumpPatches(rebuilt, lumps, prefix, bytes)) {
+            continue; // the build's own order is not the archive's
+        }
+        if (bytes.text.size() != unpatched && !buildTree(tree, rebuilt, &error, size)) {
+            return "the sources written for it do not build: " + error;
+        }
+        return {};
+    }
+    return "rebuilt from the sources, its lumps are not the archive's";
+}
+
+// The second check, on what the player and the inspector make of the rebuilt archive: empty
+// when it is what they make of the archive.
+std::string checkedAgain(std::span<const unsigned char> archive, Bytes& rebuilt,
+                         const Expected& expected) {
+    {
+        std::unique_ptr<RPG> again = loadLent(rebuilt);
+        if (databasePrint(*again) != expected.print) {
+            if (std::string d = firstDifference(*load(archive), *again); !d.empty()) {
+                return "rebuilt from the sources, its " + d;
+            }
+        }
+    }
+    giveBackFreedMemory(archive.size());
+    if (describedLent(rebuilt) != expected.description) {
+        return "rebuilt from the sources, the inspector describes it differently";
+    }
+    return {};
+}
+
 // The sources of `archive` with the lumps that `lumps` marks carried kept as bytes, proven: they
-// build the very same file. A message instead when they do not.
+// build the very same file. A message instead when they do not. `loaded` is what the loader
+// made of the archive, when at hand.
 ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lumps,
                         std::unique_ptr<RPG> loaded, const Expected& expected,
                         const ExportOptions& options) {
@@ -436,74 +531,23 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     if (tooManyLines({}, lumps, archive.size())) {
         return refuse("its words would take far more lines than its bytes");
     }
-    // The words describe the written lumps: when they are the whole archive, the database
-    // `loaded` from it is theirs.
-    std::unique_ptr<RPG> sound = std::move(loaded);
-    if (!sound || !writesEveryByte(lumps)) {
-        sound.reset();
-        sound = load(writtenLumps(lumps));
-    }
-    SourceTree tree = writeGameSources(*sound, options.pngPictures);
-    // Not held while the sources are built: it is loaded again after.
-    sound.reset();
-    std::string& game = tree["game.txt"];
-    game.insert(game.find('\n') + 1, "lump-prefix " + sourceWord(prefix) + "\n");
-    const bool nameSaid = game.find("\narchive-name ") != std::string::npos;
-    std::string error;
-    std::unique_ptr<RPG> built;
-    {
-        Bytes first;
-        if (!buildTree(tree, first, &error)) {
-            return refuse("the sources written for it do not build: " + error);
-        }
-        built = load(std::move(first));
-    }
-    sound = load(writtenLumps(lumps));
+    SourceTree tree = writtenWords(lumps, std::move(loaded), prefix, options);
     std::string& carried = tree["carried.txt"];
     // Room for every byte of the archive as hex at once: it is only taken as it is written, and
     // a string that grows by doubling would hold two copies while it moves.
     carried.reserve(2 * archive.size() + archive.size() / 8 + 4096);
     carried = carriedHeader;
     CarriedBytes bytes(tree, carried);
-    CarriedWriter records(*sound, *built, nameSaid, bytes);
-    records.run();
-    if (!records.firstFailure().empty()) {
-        return refuse("its " + records.firstFailure() + " cannot be carried into the sources");
+    bool ownOrder = false;
+    if (std::string why = carryRecords(tree, bytes, lumps, prefix, archive.size(), ownOrder);
+        !why.empty()) {
+        return refuse(why);
     }
-    if (tooManyLines(carried, lumps, archive.size())) {
-        return refuse("its words would take far more lines than its bytes");
-    }
-    sound.reset();
-    giveBackFreedMemory(archive.size());
-    // Without a layout when the build's own order gives the archive's; maps beyond the sources
-    // come from no order of the build's.
-    const bool ownOrder = !records.letGoOfMaps() && buildOrderFits(*built, lumps, prefix);
-    built.reset();
     addStructureBlocks(bytes, lumps);
     Bytes rebuilt;
-    bool placed = false;
-    for (bool layout : {false, true}) {
-        if (!layout && !ownOrder) {
-            continue;
-        }
-        if (layout) {
-            addLayoutBlock(carried, lumps, prefix);
-        }
-        if (!buildTree(tree, rebuilt, &error, archive.size())) {
-            return refuse("the sources written for it do not build: " + error);
-        }
-        const std::size_t unpatched = carried.size();
-        if (!addLumpPatches(rebuilt, lumps, prefix, bytes)) {
-            continue; // the build's own order is not the archive's
-        }
-        placed = true;
-        if (carried.size() != unpatched && !buildTree(tree, rebuilt, &error, archive.size())) {
-            return refuse("the sources written for it do not build: " + error);
-        }
-        break;
-    }
-    if (!placed) {
-        return refuse("rebuilt from the sources, its lumps are not the archive's");
+    if (std::string why = placeLumps(tree, bytes, lumps, prefix, ownOrder, archive.size(), rebuilt);
+        !why.empty()) {
+        return refuse(why);
     }
     if (!std::equal(archive.begin(), archive.end(), rebuilt.begin(), rebuilt.end())) {
         return refuse("rebuilt from the sources, it is not the same file");
@@ -519,18 +563,8 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     result.tailBytes = lumps.tail.size();
     lumps = ArchiveLumps();
     giveBackFreedMemory(archive.size());
-    // A second check, on what the player and the inspector make of the two.
-    {
-        std::unique_ptr<RPG> again = loadLent(rebuilt);
-        if (databasePrint(*again) != expected.print) {
-            if (std::string d = firstDifference(*load(archive), *again); !d.empty()) {
-                return refuse("rebuilt from the sources, its " + d);
-            }
-        }
-    }
-    giveBackFreedMemory(archive.size());
-    if (describedLent(rebuilt) != expected.description) {
-        return refuse("rebuilt from the sources, the inspector describes it differently");
+    if (std::string why = checkedAgain(archive, rebuilt, expected); !why.empty()) {
+        return refuse(why);
     }
     result.ok = true;
     result.tree = std::move(tree);
@@ -617,47 +651,64 @@ std::string listed(const std::vector<std::string>& entries) {
     return text;
 }
 
+// Where the sources go, once the command line's target has been checked.
+struct Target {
+    fs::path absolute; // every link resolved
+    bool exists = false;
+};
+
+// Checks the folder `targetName` before the work: an existing one must be a folder, empty
+// unless forced, and not hold the archive. The exit status when it fails (the message said).
+std::optional<int> checkTarget(const std::string& archiveName, const std::string& targetName,
+                               bool forced, Target& target) {
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(targetName, code);
+    target.exists = fs::exists(status);
+    if (target.exists && !fs::is_directory(status)) {
+        say(targetName + " is not a folder");
+        return 1;
+    }
+    if (target.exists && !fs::is_empty(targetName, code) && !forced) {
+        say(targetName + " is not empty; give --force to replace what it holds");
+        return 1;
+    }
+    target.absolute = fs::weakly_canonical(fs::absolute(targetName, code), code);
+    // "out/" names the folder out, whose new sources are made beside it.
+    if (target.absolute.filename().empty() && target.absolute.has_relative_path()) {
+        target.absolute = target.absolute.parent_path();
+    }
+    const fs::path& absolute = target.absolute;
+    fs::path archiveAt = fs::weakly_canonical(fs::absolute(archiveName, code), code);
+    auto [end, rest] =
+        std::mismatch(absolute.begin(), absolute.end(), archiveAt.begin(), archiveAt.end());
+    if (target.exists && (end == absolute.end() || absolute == absolute.root_path())) {
+        say("replacing " + targetName + " would delete the archive itself");
+        return 1;
+    }
+    return std::nullopt;
+}
+
 int exportTo(const std::string& archiveName, const std::string& targetName, bool force,
              bool forceAny, const ExportOptions& options) {
-    const fs::path archivePath = archiveName;
-    const fs::path target = targetName;
-    std::error_code code;
     ArchiveFile file = openArchive(archiveName);
     if (!file.opened()) {
         say("cannot open " + archiveName + ": " + file.error);
         return 2;
     }
     const Bytes& archive = file.lump.bytes();
-    const fs::file_status status = fs::symlink_status(target, code);
-    const bool exists = fs::exists(status);
-    if (exists && !fs::is_directory(status)) {
-        say(targetName + " is not a folder");
-        return 1;
-    }
-    if (exists && !fs::is_empty(target, code) && !force && !forceAny) {
-        say(targetName + " is not empty; give --force to replace what it holds");
-        return 1;
-    }
-
-    fs::path absolute = fs::weakly_canonical(fs::absolute(target, code), code);
-    // "out/" names the folder out, whose new sources are made beside it.
-    if (absolute.filename().empty() && absolute.has_relative_path()) {
-        absolute = absolute.parent_path();
-    }
-    fs::path archiveAt = fs::weakly_canonical(fs::absolute(archivePath, code), code);
-    auto [end, rest] =
-        std::mismatch(absolute.begin(), absolute.end(), archiveAt.begin(), archiveAt.end());
-    if (exists && (end == absolute.end() || absolute == absolute.root_path())) {
-        say("replacing " + targetName + " would delete the archive itself");
-        return 1;
+    Target target;
+    if (std::optional<int> status =
+            checkTarget(archiveName, targetName, force || forceAny, target)) {
+        return *status;
     }
     ExportResult result = exportArchive(archive, options);
     if (!result.ok) {
         say(archiveName + " cannot be exported: " + result.message);
         return 2;
     }
-    if (exists && !forceAny) {
-        if (std::vector<std::string> lost = entriesNotExported(absolute, result.tree);
+    Bytes().swap(result.rebuilt); // the same bytes as the archive's
+    if (target.exists && !forceAny) {
+        if (std::vector<std::string> lost = entriesNotExported(target.absolute, result.tree);
             !lost.empty()) {
             say(targetName + " holds what an export does not write, which replacing it would " +
                 "lose: " + listed(lost) + "; give --force-any to replace it all the same");
@@ -674,7 +725,7 @@ int exportTo(const std::string& archiveName, const std::string& targetName, bool
         }
         return fromDisk.bytes() == archive ? "" : "the written sources build another archive";
     };
-    PlacedExport placed = placeExport(result.tree, absolute, proveOnDisk);
+    PlacedExport placed = placeExport(std::move(result.tree), target.absolute, proveOnDisk);
     if (!placed.ok) {
         say(targetName + " cannot be written: " + placed.error);
         return 1;

@@ -184,6 +184,9 @@ class GameWriter {
     std::string battlesFile() const;
     std::string ifCondition(int n) const;
     std::string boxBlock(std::size_t b) const;
+    std::string boxTextLines(const Textbox& box) const;
+    std::string boxActionLines(const Textbox& box) const;
+    std::string boxLookLines(const Textbox& box) const;
     std::string textFile() const;
     // Maps (map_sources.cpp).
     // How many doors of map m the sources write: every door up to the last one in use.
@@ -199,10 +202,30 @@ class GameWriter {
     std::string mapFile(int m);
     // The legend, the tile layers and the battle zones.
     std::string layersText(const Map& map, int width, int height, bool sized);
+    using LegendEntry = std::pair<int, int>; // tile value, walls
+    // The layers of a map as the sources write them: how many, and whether the cells' walls are
+    // given (passability of the map's size).
+    struct MapLayers {
+        const Map& map;
+        int width, height;
+        bool sized;
+        int layers;
+        bool walled;
+    };
+    static MapLayers mapLayers(const Map& map, int width, int height, bool sized);
+    // The legend entry the cell of `layer` needs.
+    LegendEntry cellEntry(const MapLayers& l, int layer, int x, int y) const;
+    std::map<LegendEntry, long long> entryUses(const MapLayers& l) const;
+    std::map<LegendEntry, char>
+    legendCharacters(const std::map<LegendEntry, long long>& uses) const;
+    std::string zonesText(const Map& map, int width, int height) const;
     std::string doorsText(int m, const Map& map, int width, int height) const;
     std::string npcsText(const Map& map, int width, int height) const;
     std::string tilesFile();      // picture_sources.cpp
     std::string gameFile() const; // game_sources.cpp
+    std::string startLines() const;
+    std::string heroLines() const;
+    std::string itemAndShopLines() const;
 
     const RPG& rpg;
     bool pngPictures;
