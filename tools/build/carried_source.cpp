@@ -72,7 +72,7 @@ std::size_t rowOffset(const SourceLine& row, int high) {
 
 // The bytes of a row added to `bytes`: its hex digits, or the whole of the file it names, as the
 // file holds them (megabytes of pixels need no text). The file is read through the sources'
-// folder, so it lies inside it, and is refused when larger than `limit`.
+// folder, so it lies inside it, and is refused when larger than `limit` or named by a row before.
 void appendRowBytes(const CarriedInput& in, const SourceLine& row, std::uint64_t limit,
                     RecordPart::Bytes& bytes) {
     if (row.words.size() == 2) {
@@ -82,7 +82,11 @@ void appendRowBytes(const CarriedInput& in, const SourceLine& row, std::uint64_t
     if (row.word(1) != "file") {
         row.failAt(1, "expected 'file PATH', not '" + row.word(1) + "'");
     }
-    SourceRead read = in.game.files->read(namedFile(in.folder, row, 2), limit);
+    const std::filesystem::path path = namedFile(in.folder, row, 2);
+    if (!in.game.carriedFiles.insert(in.game.files->identity(path)).second) {
+        row.failAt(2, row.word(2) + " already gives the bytes of another row");
+    }
+    SourceRead read = in.game.files->read(path, limit);
     if (!read.text) {
         row.failAt(2, row.word(2) + " " + read.problem);
     }

@@ -32,6 +32,8 @@ const BadCarry badCarries[] = {
     {"tail\n  0 file ../x.bin\n", "carried.txt:2:10: ../x.bin leaves the sources folder"},
     {"tail\n  0 file /etc/hostname\n", "carried.txt:2:3: /etc/hostname is an absolute path"},
     {"tail\n  0 file maps\n", "carried.txt:2:10: maps is a folder, not a file"},
+    {"carry hero 0\n  0 file font.txt\n  8 file ./font.txt\n",
+     "carried.txt:3:10: ./font.txt already gives the bytes of another row"},
     {"tail\n  0 bytes x.bin\n", "carried.txt:2:5: expected 'file PATH', not 'bytes'"},
     {"tail\n  0 file x.bin more\n", "carried.txt:2:16: unexpected 'more': OFFSET HEX, or OFFSET"},
 };
