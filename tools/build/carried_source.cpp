@@ -10,7 +10,6 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -92,9 +91,8 @@ void appendRowBytes(const CarriedInput& in, const SourceLine& row, std::uint64_t
     }
     const std::string& file = *read.text;
     in.game.sourceBytes += file.size();
-    const std::size_t at = bytes.size();
-    bytes.resize(at + file.size());
-    std::memcpy(bytes.data() + at, file.data(), file.size());
+    const auto* from = reinterpret_cast<const unsigned char*>(file.data());
+    bytes.insert(bytes.end(), from, from + file.size());
 }
 
 // Rows up to the next keyword, each setting bytes at its offset.

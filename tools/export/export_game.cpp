@@ -15,12 +15,12 @@
 #include "io/lump_header.hpp"
 #include "io/printable.hpp"
 #include "lump_rules.hpp"
+#include "proof_memory.hpp"
 #include "text_report.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <set>
@@ -129,22 +129,6 @@ std::pair<std::size_t, std::size_t> describedLent(Bytes& archive) {
     Inspection inspection = inspectArchive(lump, "archive");
     archive = lump.takeBytes();
     return described(std::move(inspection));
-}
-
-// Gives the memory freed by one step of the proof back to the system before the next, for an
-// archive of `bytes`: what the allocator keeps for reuse is resident too, and the steps allocate
-// differently. Only for a small archive, whose allowance is mostly the fixed part and the
-// databases of whose many maps fragment the most, and only when megabytes lie free; otherwise
-// taking the pages back again costs more time than the memory is worth.
-void giveBackFreedMemory(std::size_t bytes) {
-    constexpr std::size_t smallArchive = std::size_t{4} << 20;
-    constexpr std::size_t worthIt = std::size_t{4} << 20;
-#ifdef __GLIBC__
-    if (bytes < smallArchive && mallinfo2().fordblks > worthIt) {
-        malloc_trim(0);
-    }
-#endif
-    (void)bytes;
 }
 
 // Builds the sources of `tree` into archive bytes, in memory; `expected` is the size it should
@@ -602,6 +586,7 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
 }
 
 ExportResult exportArchive(std::span<const unsigned char> archive, const ExportOptions& options) {
+    keepFreedMemory(archive.size());
     Expected expected;
     expected.description = describedGame(archive);
     giveBackFreedMemory(archive.size());

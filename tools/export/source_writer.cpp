@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
-#include <numeric>
 
 namespace {
 
@@ -113,15 +111,35 @@ std::vector<ByteRun> wholeRows(std::size_t size) {
     return rows;
 }
 
+namespace {
+
+// Whether more than half of `bytes` differ from `base` (past its end every byte differs),
+// looked at a block at a time until the answer is known.
+bool mostlyDiffer(std::span<const unsigned char> bytes, std::span<const unsigned char> base) {
+    constexpr std::size_t block = 64;
+    const std::size_t size = bytes.size();
+    const std::size_t shared = std::min(size, base.size());
+    std::size_t differing = size - shared;
+    for (std::size_t at = 0; at < shared; at += block) {
+        const std::size_t end = std::min(shared, at + block);
+        for (std::size_t i = at; i < end; ++i) {
+            differing += bytes[i] != base[i];
+        }
+        const std::size_t equal = end - (differing - (size - shared));
+        if (differing * 2 > size || (size - equal) * 2 <= size) {
+            break;
+        }
+    }
+    return differing * 2 > size;
+}
+
+} // namespace
+
 std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
                                  std::span<const unsigned char> base, bool whole) {
     // Most bytes differ: the runs, which are never longer than a row, would be many (and cover at
     // least those bytes), so all of them are given without finding the runs first.
-    const std::size_t differing =
-        bytes.size() - static_cast<std::size_t>(std::inner_product(
-                           bytes.begin(), bytes.begin() + std::min(bytes.size(), base.size()),
-                           base.begin(), std::size_t{0}, std::plus<>(), std::equal_to<>()));
-    if (whole || (bytes.size() > 64 && differing * 2 > bytes.size())) {
+    if (whole || (bytes.size() > 64 && mostlyDiffer(bytes, base))) {
         return wholeRows(bytes.size());
     }
     std::vector<ByteRun> runs = differingRuns(bytes, base);
