@@ -2,12 +2,14 @@
 
 #include "data/archive_writer.hpp"
 #include "data/dispatch.hpp"
+#include "io/file_read.hpp"
 #include "keyword_table.hpp"
 #include "source_parsers.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -47,14 +49,61 @@ RecordPart::Bytes hexBytes(const SourceLine& line, const std::string& text) {
     return bytes;
 }
 
-// Rows "OFFSET HEX" up to the next keyword.
-std::vector<std::pair<std::size_t, RecordPart::Bytes>> readRuns(SourceCursor& cursor) {
+// A carried block as it is read: the game it adds to, its rows, and the folder of the file it is
+// in, where the files its rows name are.
+struct CarriedInput {
+    GameBuild& game;
+    SourceCursor& cursor;
+    const std::filesystem::path& folder;
+};
+
+// A lump's or the tail's bytes may come from files of at most this size each, a record's from
+// one of at most maxCarriedImage.
+constexpr std::uint64_t carriedFileLimit = sourceFileLimit;
+
+const char* const rowUsage = "OFFSET HEX, or OFFSET file PATH";
+
+// The offset of a row "OFFSET HEX" or "OFFSET file PATH", at most `high`.
+std::size_t rowOffset(const SourceLine& row, int high) {
+    checkWordCount(row, rowUsage, 2, 3, nullptr);
+    return static_cast<std::size_t>(row.number(0, 0, high));
+}
+
+// The bytes of a row added to `bytes`: its hex digits, or the whole of the file it names, as the
+// file holds them (megabytes of pixels need no text). The file is read through the sources'
+// folder, so it lies inside it, and is refused when larger than `limit` or named by a row before.
+void appendRowBytes(const CarriedInput& in, const SourceLine& row, std::uint64_t limit,
+                    RecordPart::Bytes& bytes) {
+    if (row.words.size() == 2) {
+        appendHex(row, row.word(1), bytes);
+        return;
+    }
+    if (row.word(1) != "file") {
+        row.failAt(1, "expected 'file PATH', not '" + row.word(1) + "'");
+    }
+    const std::filesystem::path path = namedFile(in.folder, row, 2);
+    if (!in.game.carriedFiles.insert(in.game.files->identity(path)).second) {
+        row.failAt(2, row.word(2) + " already gives the bytes of another row");
+    }
+    SourceRead read = in.game.files->read(path, limit);
+    if (!read.text) {
+        row.failAt(2, row.word(2) + " " + read.problem);
+    }
+    const std::string& file = *read.text;
+    in.game.sourceBytes += file.size();
+    const auto* from = reinterpret_cast<const unsigned char*>(file.data());
+    bytes.insert(bytes.end(), from, from + file.size());
+}
+
+// Rows up to the next keyword, each setting bytes at its offset.
+std::vector<std::pair<std::size_t, RecordPart::Bytes>> readRuns(const CarriedInput& in) {
     std::vector<std::pair<std::size_t, RecordPart::Bytes>> runs;
-    while (moreInBlock(cursor)) {
-        const SourceLine& row = cursor.take();
-        checkWordCount(row, "OFFSET HEX", 2, 2, nullptr);
-        auto offset = static_cast<std::size_t>(row.number(0, 0, maxCarriedImage - 1));
-        runs.emplace_back(offset, hexBytes(row, row.word(1)));
+    while (moreInBlock(in.cursor)) {
+        const SourceLine& row = in.cursor.take();
+        const std::size_t offset = rowOffset(row, static_cast<int>(maxCarriedImage - 1));
+        RecordPart::Bytes bytes;
+        appendRowBytes(in, row, maxCarriedImage, bytes);
+        runs.emplace_back(offset, std::move(bytes));
     }
     return runs;
 }
@@ -73,24 +122,22 @@ const RecordPart& partNamed(const SourceLine& line) {
 
 // The rows of a carried lump or the tail: its bytes from the first on, each row going on where
 // the one before it stopped, so that the data is never larger than its rows.
-RecordPart::Bytes rawBytes(SourceCursor& cursor) {
+RecordPart::Bytes rawBytes(const CarriedInput& in) {
     RecordPart::Bytes data;
-    // Room for all of the rows at once: a block may hold megabytes.
+    // Room for all of the hex rows at once: a block may hold megabytes.
     std::size_t bytes = 0;
-    for (SourceCursor ahead = cursor; moreInBlock(ahead);) {
+    for (SourceCursor ahead = in.cursor; moreInBlock(ahead);) {
         const SourceLine& row = ahead.take();
         bytes += row.words.size() == 2 ? row.words[1].size() / 2 : 0;
     }
     data.reserve(bytes);
-    while (moreInBlock(cursor)) {
-        const SourceLine& row = cursor.take();
-        checkWordCount(row, "OFFSET HEX", 2, 2, nullptr);
-        auto offset = static_cast<std::size_t>(row.number(0, 0, INT32_MAX));
-        if (offset != data.size()) {
+    while (moreInBlock(in.cursor)) {
+        const SourceLine& row = in.cursor.take();
+        if (rowOffset(row, INT32_MAX) != data.size()) {
             row.fail("the bytes go on at " + std::to_string(data.size()) + ", not at " +
                      row.word(0));
         }
-        appendHex(row, row.word(1), data);
+        appendRowBytes(in, row, carriedFileLimit, data);
     }
     return data;
 }
@@ -108,13 +155,13 @@ std::optional<int> sizeWords(const SourceLine& line, std::size_t at, const char*
     return line.number(at + 1, low, high);
 }
 
-void readLayout(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
-    if (game.carried.layout) {
+void readLayout(const CarriedInput& in, const SourceLine& line) {
+    if (in.game.carried.layout) {
         line.fail("the archive has one layout");
     }
-    std::vector<LayoutRow>& rows = game.carried.layout.emplace();
-    while (moreInBlock(cursor)) {
-        const SourceLine& row = cursor.take();
+    std::vector<LayoutRow>& rows = in.game.carried.layout.emplace();
+    while (moreInBlock(in.cursor)) {
+        const SourceLine& row = in.cursor.take();
         if (row.words.size() == 2 && row.word(0) == "raw") {
             rows.push_back({{}, static_cast<std::size_t>(row.number(1, 0, INT32_MAX))});
             continue;
@@ -172,7 +219,7 @@ void chargeUnwritten(GameBuild& game, const SourceLine& line, std::uint64_t size
 }
 
 // lump "NAME" [size N], lump-hex HEX [size N]: a lump no loader rule reads, and its rows.
-void readRawLump(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+void readRawLump(const CarriedInput& in, const SourceLine& line) {
     const std::string& key = line.word(0);
     RawLump lump{line.word(1), {}, {}};
     if (key == "lump-hex") {
@@ -184,34 +231,34 @@ void readRawLump(GameBuild& game, SourceCursor& cursor, const SourceLine& line) 
     }
     const char* usage = key == "lump" ? "lump \"NAME\" [size N]" : "lump-hex HEX [size N]";
     lump.declaredSize = sizeWords(line, 2, usage, INT32_MIN, INT32_MAX);
-    lump.data = rawBytes(cursor);
-    game.carried.lumps.push_back(std::move(lump));
+    lump.data = rawBytes(in);
+    in.game.carried.lumps.push_back(std::move(lump));
 }
 
 // lumps: a run of whole lumps, headers and all, carried as one block of bytes.
-void readLumps(GameBuild& game, SourceCursor& cursor, const SourceLine&) {
-    game.carried.lumps.push_back({"", rawBytes(cursor), {}, true});
+void readLumps(const CarriedInput& in, const SourceLine&) {
+    in.game.carried.lumps.push_back({"", rawBytes(in), {}, true});
 }
 
-void readTail(GameBuild& game, SourceCursor& cursor, const SourceLine&) {
-    RecordPart::Bytes bytes = rawBytes(cursor);
-    if (game.carried.tail.empty()) {
-        game.carried.tail = std::move(bytes); // megabytes, often
+void readTail(const CarriedInput& in, const SourceLine&) {
+    RecordPart::Bytes bytes = rawBytes(in);
+    if (in.game.carried.tail.empty()) {
+        in.game.carried.tail = std::move(bytes); // megabytes, often
     } else {
-        game.carried.tail.insert(game.carried.tail.end(), bytes.begin(), bytes.end());
+        in.game.carried.tail.insert(in.game.carried.tail.end(), bytes.begin(), bytes.end());
     }
 }
 
-void readArchiveName(GameBuild& game, SourceCursor&, const SourceLine& line) {
+void readArchiveName(const CarriedInput& in, const SourceLine& line) {
     for (std::size_t i : {1u, 2u}) {
         if (line.word(i).size() > Archinym::lineCapacity) {
             line.fail("an archive name line has at most 79 characters");
         }
     }
-    game.carried.archiveName = std::make_pair(line.word(1), line.word(2));
+    in.game.carried.archiveName = std::make_pair(line.word(1), line.word(2));
 }
 
-void readLumpBytes(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+void readLumpBytes(const CarriedInput& in, const SourceLine& line) {
     LumpPatch patch{line.word(1), {}, {}};
     if (line.words.size() > 2) {
         checkWordCount(line, "lump-bytes KEY [size N]", 4, 4, nullptr);
@@ -220,9 +267,9 @@ void readLumpBytes(GameBuild& game, SourceCursor& cursor, const SourceLine& line
         }
         patch.size = static_cast<std::size_t>(line.number(3, 0, maxCarriedImage));
     }
-    patch.runs = readRuns(cursor);
-    chargeUnwritten(game, line, patch.size.value_or(0), patch.runs);
-    game.carried.patches.push_back(std::move(patch));
+    patch.runs = readRuns(in);
+    chargeUnwritten(in.game, line, patch.size.value_or(0), patch.runs);
+    in.game.carried.patches.push_back(std::move(patch));
 }
 
 // The part a count or carry line names, its map for a per-map part, and the next word's place.
@@ -240,15 +287,15 @@ PartWords partWords(const SourceLine& line) {
     return words;
 }
 
-void readCount(GameBuild& game, SourceCursor&, const SourceLine& line) {
+void readCount(const CarriedInput& in, const SourceLine& line) {
     const PartWords words = partWords(line);
     checkWordCount(line, "count PART [MAP] N", words.next + 1, words.next + 1, nullptr);
     auto count = static_cast<std::size_t>(line.number(words.next, 0, maxCarriedCount));
-    game.chargeZeroFill(line.place, count * newRecordBytes(words.part));
-    game.carried.counts.push_back({&words.part, words.map, count});
+    in.game.chargeZeroFill(line.place, count * newRecordBytes(words.part));
+    in.game.carried.counts.push_back({&words.part, words.map, count});
 }
 
-void readCarry(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+void readCarry(const CarriedInput& in, const SourceLine& line) {
     const PartWords words = partWords(line);
     std::size_t at = words.next;
     CarriedRecord record{&words.part, words.map, 0, {}, {}};
@@ -262,17 +309,17 @@ void readCarry(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
         }
         record.size = static_cast<std::size_t>(line.number(at + 1, 0, maxCarriedImage));
     }
-    record.runs = readRuns(cursor);
+    record.runs = readRuns(in);
     if (record.size) {
-        chargeUnwritten(game, line, *record.size, record.runs);
+        chargeUnwritten(in.game, line, *record.size, record.runs);
     }
-    game.carried.records.push_back(std::move(record));
+    in.game.carried.records.push_back(std::move(record));
 }
 
 // The carried keywords and their readers; the top-level table checks their word counts.
 struct CarriedKeyword {
     const char* word;
-    void (*read)(GameBuild& game, SourceCursor& cursor, const SourceLine& line);
+    void (*read)(const CarriedInput& in, const SourceLine& line);
 };
 
 constexpr CarriedKeyword carriedKeywords[] = {
@@ -285,10 +332,12 @@ constexpr CarriedKeyword carriedKeywords[] = {
 
 } // namespace
 
-void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line) {
+void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line,
+                 const std::filesystem::path& folder) {
+    const CarriedInput in{game, cursor, folder};
     for (const CarriedKeyword& keyword : carriedKeywords) {
         if (line.word(0) == keyword.word) {
-            keyword.read(game, cursor, line);
+            keyword.read(in, line);
             return;
         }
     }

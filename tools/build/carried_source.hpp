@@ -3,6 +3,7 @@
 #include "game_build.hpp"
 #include "source_text.hpp"
 
+#include <filesystem>
 #include <string>
 
 // The blocks that carry what the other keywords have no words for, written by rpgplay-export so
@@ -10,7 +11,8 @@
 //
 //     archive-name "FIRST" "SECOND"    the archive name record, instead of the output's name
 //     count PART [MAP] N               the part holds N records (lists grow or shrink)
-//     carry PART [MAP] [INDEX] [size N]  bytes of one record, as rows "OFFSET HEX"
+//     carry PART [MAP] [INDEX] [size N]  bytes of one record, as rows "OFFSET HEX" (or
+//                                      "OFFSET file PATH": the bytes of that file)
 //     lump "NAME" [size N]             a lump carried whole, as rows "OFFSET HEX"
 //     lump-hex HEX [size N]            the same, for a name that is no word
 //     lumps                            lumps carried whole, headers included, as rows
@@ -20,4 +22,5 @@
 //
 // They are applied after every other source, in the order written. The keyword line has been
 // taken from the cursor; the rows that follow it are read here.
-void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line);
+void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line,
+                 const std::filesystem::path& folder);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,9 @@ struct GameBuild {
     // have asked to be filled with zeros (sizes, far offsets, counts): see chargeZeroFill.
     std::uint64_t sourceBytes = 0;
     std::uint64_t zeroFill = 0;
+    // The files carried rows have taken bytes from: each gives them once, so that a few rows
+    // cannot copy one file without bound.
+    std::set<std::filesystem::path> carriedFiles;
     // Adds `bytes` of zero fill asked for at `place`; fails there when the build's fill would
     // pass zeroFillLimit(), so that a few lines can never make a huge archive.
     void chargeZeroFill(const SourcePlace& place, std::uint64_t bytes);

@@ -216,7 +216,7 @@ void readLumpPrefix(TopLevel& t, const SourceLine& line) {
 }
 
 void readCarriedLine(TopLevel& t, const SourceLine& line) {
-    readCarried(t.game, t.cursor, line);
+    readCarried(t.game, t.cursor, line, t.folder);
 }
 
 const Keyword<TopLevel> topLevelKeywords[] = {

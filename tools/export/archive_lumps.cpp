@@ -53,10 +53,6 @@ void countPrefix(ArchiveLumps& archive, const ArchiveLump& lump) {
     }
 }
 
-void addByteRows(std::string& out, std::span<const unsigned char> bytes) {
-    appendHexRows(out, bytes, wholeRows(bytes.size()), "  ");
-}
-
 // Adds `lump` after the others, joining it to the run of carried lumps before it when that run
 // is long enough to be carried as one block.
 void appendLump(ArchiveLumps& archive, const ArchiveLump& lump) {
@@ -204,7 +200,7 @@ std::string archivePrefix(const ArchiveLumps& archive) {
     return best;
 }
 
-void addStructureBlocks(std::string& out, const ArchiveLumps& archive) {
+void addStructureBlocks(CarriedBytes& out, const ArchiveLumps& archive) {
     std::size_t raw = 0;
     std::size_t number = 0; // of the lump in the archive
     for (const ArchiveLump& lump : archive.lumps) {
@@ -212,24 +208,25 @@ void addStructureBlocks(std::string& out, const ArchiveLumps& archive) {
         if (!lump.carried()) {
             continue;
         }
+        const std::string block = std::to_string(raw++);
         if (lump.count > 1) {
-            out += "\n# Block " + std::to_string(raw++) + ": lumps " +
-                   std::to_string(number - lump.count) + " to " + std::to_string(number - 1) +
-                   " (from byte " + std::to_string(lump.offset) +
-                   "), carried whole as the archive holds them, headers included: " +
-                   carryReasons(lump.why) + ".\nlumps\n";
-            addByteRows(out, lump.bytes);
+            out.text += "\n# Block " + block + ": lumps " + std::to_string(number - lump.count) +
+                        " to " + std::to_string(number - 1) + " (from byte " +
+                        std::to_string(lump.offset) +
+                        "), carried whole as the archive holds them, headers included: " +
+                        carryReasons(lump.why) + ".\nlumps\n";
+            out.addAll(lump.bytes, "lumps-" + block);
             continue;
         }
-        out += "\n# Block " + std::to_string(raw++) + ": lump " + std::to_string(number - 1) +
-               " at byte " + std::to_string(lump.offset) +
-               ", carried whole: " + carryReasons(lump.why) + ".\n" + lumpLine(lump) + "\n";
-        addByteRows(out, lump.data);
+        out.text += "\n# Block " + block + ": lump " + std::to_string(number - 1) + " at byte " +
+                    std::to_string(lump.offset) + ", carried whole: " + carryReasons(lump.why) +
+                    ".\n" + lumpLine(lump) + "\n";
+        out.addAll(lump.data, "lump-" + block);
     }
     if (!archive.tail.empty()) {
-        out += "\n# The " + std::to_string(archive.tail.size()) +
-               " bytes after the last lump, where no whole lump header begins.\ntail\n";
-        addByteRows(out, archive.tail);
+        out.text += "\n# The " + std::to_string(archive.tail.size()) +
+                    " bytes after the last lump, where no whole lump header begins.\ntail\n";
+        out.addAll(archive.tail, "tail");
     }
 }
 

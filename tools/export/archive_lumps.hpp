@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carried_bytes.hpp"
 #include "data/load_report.hpp"
 
 #include <cstddef>
@@ -83,8 +84,8 @@ std::string archivePrefix(const ArchiveLumps& archive);
 std::string nameWord(std::string_view name);
 
 // The blocks of carried.txt that give back the archive's structure, added to `out`: each carried
-// lump (or run of them) and the tail.
-void addStructureBlocks(std::string& out, const ArchiveLumps& archive);
+// lump (or run of them) and the tail, named by their block numbers.
+void addStructureBlocks(CarriedBytes& out, const ArchiveLumps& archive);
 // The layout that puts every lump in its place, added to `out`.
 void addLayoutBlock(std::string& out, const ArchiveLumps& archive, const std::string& prefix);
 

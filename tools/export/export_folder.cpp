@@ -2,10 +2,13 @@
 
 #include "io/file_write.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,25 +18,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A map file as an export names it: maps/ and a slug of lower-case letters, digits and hyphens.
-bool isMapFile(const std::string& path) {
-    const std::string folder = "maps/";
-    const std::string suffix = ".txt";
-    if (path.size() <= folder.size() + suffix.size() || path.compare(0, folder.size(), folder) ||
-        path.compare(path.size() - suffix.size(), suffix.size(), suffix)) {
-        return false;
-    }
-    for (std::size_t i = folder.size(); i < path.size() - suffix.size(); ++i) {
-        char c = path[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) {
-            return false;
+// A file that an export names in one of its folders, whether or not this export writes it:
+// maps/ or carried/, a slug of lower-case letters, digits and hyphens, and the folder's ending.
+bool isExportFile(const std::string& path) {
+    static const std::pair<std::string_view, std::string_view> kinds[] = {{"maps/", ".txt"},
+                                                                          {"carried/", ".bin"}};
+    for (const auto& [folder, suffix] : kinds) {
+        if (path.size() <= folder.size() + suffix.size() || !path.starts_with(folder) ||
+            !path.ends_with(suffix)) {
+            continue;
         }
+        const std::string_view slug = std::string_view(path).substr(
+            folder.size(), path.size() - folder.size() - suffix.size());
+        return std::all_of(slug.begin(), slug.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+        });
     }
-    return true;
+    return false;
 }
 
 bool isExportFolder(const std::string& path, const SourceTree& tree) {
-    if (path == "maps") {
+    if (path == "maps" || path == "carried") {
         return true;
     }
     auto next = tree.lower_bound(path + "/");
@@ -91,7 +96,7 @@ std::vector<std::string> entriesNotExported(const fs::path& target, const Source
                 lost.push_back(path + "/");
                 it.disable_recursion_pending();
             }
-        } else if (!fs::is_regular_file(status) || (!tree.count(path) && !isMapFile(path))) {
+        } else if (!fs::is_regular_file(status) || (!tree.count(path) && !isExportFile(path))) {
             lost.push_back(path);
         }
     }
@@ -122,7 +127,7 @@ FolderSteps systemFolderSteps() {
     return steps;
 }
 
-PlacedExport placeExport(const SourceTree& tree, const fs::path& target,
+PlacedExport placeExport(SourceTree tree, const fs::path& target,
                          const std::function<std::string(const fs::path&)>& prove,
                          const FolderSteps& steps) {
     PlacedExport placed;
@@ -144,6 +149,7 @@ PlacedExport placeExport(const SourceTree& tree, const fs::path& target,
     if (std::string why = writeNewTree(tree, scratch); !why.empty()) {
         return giveUp(why);
     }
+    tree = SourceTree(); // on the disk now: not held while it is proven there
     if (std::string why = prove(scratch); !why.empty()) {
         return giveUp(why);
     }

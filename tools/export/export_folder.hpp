@@ -12,8 +12,9 @@
 // then is the old one removed.
 
 // What replacing the folder `target` would lose: every entry that is not one an export writes
-// (the files of `tree` by name, and maps/NAME.txt of any map), as paths relative to `target`,
-// folders ending in '/'. Links and special files are always listed (an export writes none).
+// (the files of `tree` by name, maps/NAME.txt of any map and carried/NAME.bin of any block), as
+// paths relative to `target`, folders ending in '/'. Links and special files are always listed (an
+// export writes none).
 std::vector<std::string> entriesNotExported(const std::filesystem::path& target,
                                             const SourceTree& tree);
 
@@ -37,10 +38,10 @@ struct PlacedExport {
     std::string warning; // when ok: what of the old folder could not be removed, and where it is
 };
 
-// Writes `tree` into a new folder beside `target` (".NAME.export-PID-N"), lets `prove` check
-// it (empty: sound; else why not) and puts it in `target`'s place. An existing `target` is
-// renamed aside first and removed once the new folder is in; on any failure before that it is
-// put back whole and the new folder is removed.
-PlacedExport placeExport(const SourceTree& tree, const std::filesystem::path& target,
+// Writes `tree` into a new folder beside `target` (".NAME.export-PID-N"), lets go of it, lets
+// `prove` check the folder (empty: sound; else why not) and puts it in `target`'s place. An
+// existing `target` is renamed aside first and removed once the new folder is in; on any failure
+// before that it is put back whole and the new folder is removed.
+PlacedExport placeExport(SourceTree tree, const std::filesystem::path& target,
                          const std::function<std::string(const std::filesystem::path&)>& prove,
                          const FolderSteps& steps = systemFolderSteps());

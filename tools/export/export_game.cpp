@@ -15,12 +15,12 @@
 #include "io/lump_header.hpp"
 #include "io/printable.hpp"
 #include "lump_rules.hpp"
+#include "proof_memory.hpp"
 #include "text_report.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,6 +49,16 @@ std::unique_ptr<RPG> load(Bytes bytes, LoadObserver* observer = nullptr) {
 
 std::unique_ptr<RPG> load(std::span<const unsigned char> bytes, LoadObserver* observer = nullptr) {
     return load(Bytes(bytes.begin(), bytes.end()), observer);
+}
+
+// The same for bytes of our own, lent to the loader and given back: no copy of megabytes.
+std::unique_ptr<RPG> loadLent(Bytes& bytes) {
+    auto rpg = std::make_unique<RPG>();
+    Lump lump = Lump::fromBytes(std::move(bytes));
+    Quiet quiet;
+    loadArchive(lump, *rpg, &quiet);
+    bytes = lump.takeBytes();
+    return rpg;
 }
 
 // What the proof compares the rebuilt archive with, taken from the archive first: the hash and
@@ -101,8 +111,7 @@ class SummaryHash : public std::streambuf {
 
 // The inspector's report without its lump listing (what the game is, not how it is laid out), as
 // its hash and length.
-std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char> archive) {
-    Inspection inspection = inspectBytes(archive, "archive");
+std::pair<std::size_t, std::size_t> described(Inspection inspection) {
     inspection.lumps = {}; // an archive of many lumps lists megabytes of them
     SummaryHash hash;
     std::ostream text(&hash);
@@ -110,20 +119,16 @@ std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char>
     return hash.value();
 }
 
-// Gives the memory freed by one step of the proof back to the system before the next, for an
-// archive of `bytes`: what the allocator keeps for reuse is resident too, and the steps allocate
-// differently. Only for a small archive, whose allowance is mostly the fixed part and the
-// databases of whose many maps fragment the most, and only when megabytes lie free; otherwise
-// taking the pages back again costs more time than the memory is worth.
-void giveBackFreedMemory(std::size_t bytes) {
-    constexpr std::size_t smallArchive = std::size_t{4} << 20;
-    constexpr std::size_t worthIt = std::size_t{4} << 20;
-#ifdef __GLIBC__
-    if (bytes < smallArchive && mallinfo2().fordblks > worthIt) {
-        malloc_trim(0);
-    }
-#endif
-    (void)bytes;
+std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char> archive) {
+    return described(inspectBytes(archive, "archive"));
+}
+
+// The same for bytes of our own, lent to the inspector and given back.
+std::pair<std::size_t, std::size_t> describedLent(Bytes& archive) {
+    Lump lump = Lump::fromBytes(std::move(archive));
+    Inspection inspection = inspectArchive(lump, "archive");
+    archive = lump.takeBytes();
+    return described(std::move(inspection));
 }
 
 // Builds the sources of `tree` into archive bytes, in memory; `expected` is the size it should
@@ -146,8 +151,8 @@ bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error,
 class CarriedWriter {
   public:
     // `nameSaid`: game.txt gives the archive name, so that part is carried only if it differs.
-    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid, std::string& text)
-        : wanted(wanted), built(built), nameSaid(nameSaid), text(text) {}
+    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid, CarriedBytes& out)
+        : wanted(wanted), built(built), nameSaid(nameSaid), out(out), text(out.text) {}
 
     // The count and carry blocks, in the order of the parts, for the maps of the sources; then
     // those of each map beyond them, map by map. A map beyond the sources is let go of in both
@@ -227,8 +232,7 @@ class CarriedWriter {
             const bool resized = want.size() != have.size();
             have.resize(want.size(), 0);
             const std::vector<ByteRun> runs = carriedRuns(want, have, whole);
-            const bool all = !whole && runs.size() > 1 && runs.front().offset == 0 &&
-                             runs.back().offset + runs.back().length == want.size();
+            const bool all = !whole && runs.size() > 1 && coversEveryByte(runs, want.size());
             text += "\n# " + address(part, map, i) +
                     (whole ? ": given whole, as the archive holds it.\ncarry "
                      : all ? ": all of its bytes, as the archive holds them (most are not what "
@@ -239,16 +243,22 @@ class CarriedWriter {
                 record.size = want.size();
                 text += " size " + std::to_string(want.size());
             }
-            text += "\n" + hexRows(want, runs, "  ");
-            // The same bytes as the build reads them from the rows.
-            for (const ByteRun& run : runs) {
-                auto from = want.begin() + static_cast<std::ptrdiff_t>(run.offset);
-                record.runs.emplace_back(
-                    run.offset, Bytes(from, from + static_cast<std::ptrdiff_t>(run.length)));
+            text += "\n";
+            out.addRows(want, runs, address(part, map, i));
+            // The same bytes as the build reads them from the rows; rows of every byte are the
+            // record itself.
+            if (whole || all) {
+                record.runs.emplace_back(0, std::move(want));
+            } else {
+                for (const ByteRun& run : runs) {
+                    auto from = want.begin() + static_cast<std::ptrdiff_t>(run.offset);
+                    record.runs.emplace_back(
+                        run.offset, Bytes(from, from + static_cast<std::ptrdiff_t>(run.length)));
+                }
             }
-            applyCarriedRecord(built, record);
-            // What the build will make of the rows.
-            if (failure.empty() && part.encode(built, map, i) != want) {
+            // Applied as the build will apply it. Whether the build then writes these very bytes
+            // is for the comparison of the whole rebuilt archive to say.
+            if (!applyCarriedRecord(built, record).empty() && failure.empty()) {
                 failure = address(part, map, i);
             }
         }
@@ -257,6 +267,7 @@ class CarriedWriter {
     RPG& wanted;
     RPG& built;
     bool nameSaid;
+    CarriedBytes& out;
     std::string& text;
     bool mapsLetGo = false;
     std::string failure;
@@ -306,7 +317,8 @@ rebuiltLumps(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive
 // loader skips, padding, tails of records, the size of a lump whose last record is cut), added to
 // `text`; false when the lumps of `rebuilt` are not the archive's.
 bool addLumpPatches(std::span<const unsigned char> rebuilt, const ArchiveLumps& archive,
-                    const std::string& prefix, std::string& text) {
+                    const std::string& prefix, CarriedBytes& out) {
+    std::string& text = out.text;
     auto data = rebuiltLumps(rebuilt, archive);
     if (!data) {
         return false;
@@ -326,7 +338,9 @@ bool addLumpPatches(std::span<const unsigned char> rebuilt, const ArchiveLumps& 
         }
         Bytes base(theirs.begin(), theirs.end());
         base.resize(lump.data.size(), 0);
-        text += "\n" + hexRows(lump.data, carriedRuns(lump.data, base, false), "  ");
+        text += "\n";
+        out.addRows(lump.data, carriedRuns(lump.data, base, false),
+                    "bytes-" + std::string(lump.name));
     }
     return true;
 }
@@ -390,77 +404,134 @@ const char* const carriedHeader =
     "# counts and bytes of records, lumps carried whole, and where each lump stands.\n"
     "# rpgplay-build applies it last.\n";
 
-// The sources of `archive` with the lumps that `lumps` marks carried kept as bytes, proven: they
-// build the very same file. A message instead when they do not.
-ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lumps,
-                        const Expected& expected, const ExportOptions& options) {
-    const std::string prefix = archivePrefix(lumps);
-    // A layout row for each written lump alone may be too many lines: known before any work.
-    if (tooManyLines({}, lumps, archive.size())) {
-        return refuse("its words would take far more lines than its bytes");
+// Whether the written lumps are the whole archive: no lump is carried, and nothing follows them.
+bool writesEveryByte(const ArchiveLumps& lumps) {
+    return lumps.tail.empty() && std::none_of(lumps.lumps.begin(), lumps.lumps.end(),
+                                              [](const ArchiveLump& l) { return l.carried(); });
+}
+
+// The words for the written lumps of `lumps`, the lump prefix among them: when they are the
+// whole archive, the database `loaded` from it is theirs.
+SourceTree writtenWords(const ArchiveLumps& lumps, std::unique_ptr<RPG> loaded,
+                        const std::string& prefix, const ExportOptions& options) {
+    std::unique_ptr<RPG> sound = std::move(loaded);
+    if (!sound || !writesEveryByte(lumps)) {
+        sound.reset();
+        sound = load(writtenLumps(lumps));
     }
-    // The words describe the written lumps.
-    std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
     SourceTree tree = writeGameSources(*sound, options.pngPictures);
-    // Not held while the sources are built: it is loaded again after.
-    sound.reset();
     std::string& game = tree["game.txt"];
     game.insert(game.find('\n') + 1, "lump-prefix " + sourceWord(prefix) + "\n");
+    return tree;
+}
+
+// carried.txt's counts and records: what makes the database the words build that of the
+// written lumps. Empty, or why they cannot be carried; `ownOrder` tells whether the build's own
+// order of lumps may give the archive's.
+std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
+                         const std::string& prefix, std::size_t size, bool& ownOrder) {
+    const std::string& game = tree["game.txt"];
     const bool nameSaid = game.find("\narchive-name ") != std::string::npos;
     std::string error;
     std::unique_ptr<RPG> built;
     {
         Bytes first;
         if (!buildTree(tree, first, &error)) {
-            return refuse("the sources written for it do not build: " + error);
+            return "the sources written for it do not build: " + error;
         }
         built = load(std::move(first));
     }
-    sound = load(writtenLumps(lumps));
-    std::string& carried = tree["carried.txt"];
-    // Room for every byte of the archive as hex at once: it is only taken as it is written, and
-    // a string that grows by doubling would hold two copies while it moves.
-    carried.reserve(2 * archive.size() + archive.size() / 8 + 4096);
-    carried = carriedHeader;
-    CarriedWriter records(*sound, *built, nameSaid, carried);
+    std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
+    CarriedWriter records(*sound, *built, nameSaid, bytes);
     records.run();
     if (!records.firstFailure().empty()) {
-        return refuse("its " + records.firstFailure() + " cannot be carried into the sources");
+        return "its " + records.firstFailure() + " cannot be carried into the sources";
     }
-    if (tooManyLines(carried, lumps, archive.size())) {
-        return refuse("its words would take far more lines than its bytes");
+    if (tooManyLines(bytes.text, lumps, size)) {
+        return "its words would take far more lines than its bytes";
     }
     sound.reset();
-    giveBackFreedMemory(archive.size());
-    // Without a layout when the build's own order gives the archive's; maps beyond the sources
-    // come from no order of the build's.
-    const bool ownOrder = !records.letGoOfMaps() && buildOrderFits(*built, lumps, prefix);
-    built.reset();
-    addStructureBlocks(carried, lumps);
-    Bytes rebuilt;
-    bool placed = false;
+    giveBackFreedMemory(size);
+    // Maps beyond the sources come from no order of the build's.
+    ownOrder = !records.letGoOfMaps() && buildOrderFits(*built, lumps, prefix);
+    return {};
+}
+
+// Builds the sources into `rebuilt` with the lumps where the archive has them: in the build's
+// own order when `ownOrder` and that gives them, else by a layout, and with the bytes the
+// loader skips patched in. Empty, or why the lumps cannot be placed.
+std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
+                       const std::string& prefix, bool ownOrder, std::size_t size, Bytes& rebuilt) {
+    std::string error;
     for (bool layout : {false, true}) {
         if (!layout && !ownOrder) {
             continue;
         }
         if (layout) {
-            addLayoutBlock(carried, lumps, prefix);
+            addLayoutBlock(bytes.text, lumps, prefix);
         }
-        if (!buildTree(tree, rebuilt, &error, archive.size())) {
-            return refuse("the sources written for it do not build: " + error);
+        if (!buildTree(tree, rebuilt, &error, size)) {
+            return "the sources written for it do not build: " + error;
         }
-        const std::size_t unpatched = carried.size();
-        if (!addLumpPatches(rebuilt, lumps, prefix, carried)) {
+        const std::size_t unpatched = bytes.text.size();
+        if (!addLumpPatches(rebuilt, lumps, prefix, bytes)) {
             continue; // the build's own order is not the archive's
         }
-        placed = true;
-        if (carried.size() != unpatched && !buildTree(tree, rebuilt, &error, archive.size())) {
-            return refuse("the sources written for it do not build: " + error);
+        if (bytes.text.size() != unpatched && !buildTree(tree, rebuilt, &error, size)) {
+            return "the sources written for it do not build: " + error;
         }
-        break;
+        return {};
     }
-    if (!placed) {
-        return refuse("rebuilt from the sources, its lumps are not the archive's");
+    return "rebuilt from the sources, its lumps are not the archive's";
+}
+
+// The second check, on what the player and the inspector make of the rebuilt archive: empty
+// when it is what they make of the archive.
+std::string checkedAgain(std::span<const unsigned char> archive, Bytes& rebuilt,
+                         const Expected& expected) {
+    {
+        std::unique_ptr<RPG> again = loadLent(rebuilt);
+        if (databasePrint(*again) != expected.print) {
+            if (std::string d = firstDifference(*load(archive), *again); !d.empty()) {
+                return "rebuilt from the sources, its " + d;
+            }
+        }
+    }
+    giveBackFreedMemory(archive.size());
+    if (describedLent(rebuilt) != expected.description) {
+        return "rebuilt from the sources, the inspector describes it differently";
+    }
+    return {};
+}
+
+// The sources of `archive` with the lumps that `lumps` marks carried kept as bytes, proven: they
+// build the very same file. A message instead when they do not. `loaded` is what the loader
+// made of the archive, when at hand.
+ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lumps,
+                        std::unique_ptr<RPG> loaded, const Expected& expected,
+                        const ExportOptions& options) {
+    const std::string prefix = archivePrefix(lumps);
+    // A layout row for each written lump alone may be too many lines: known before any work.
+    if (tooManyLines({}, lumps, archive.size())) {
+        return refuse("its words would take far more lines than its bytes");
+    }
+    SourceTree tree = writtenWords(lumps, std::move(loaded), prefix, options);
+    std::string& carried = tree["carried.txt"];
+    // Room for every byte of the archive as hex at once: it is only taken as it is written, and
+    // a string that grows by doubling would hold two copies while it moves.
+    carried.reserve(2 * archive.size() + archive.size() / 8 + 4096);
+    carried = carriedHeader;
+    CarriedBytes bytes(tree, carried);
+    bool ownOrder = false;
+    if (std::string why = carryRecords(tree, bytes, lumps, prefix, archive.size(), ownOrder);
+        !why.empty()) {
+        return refuse(why);
+    }
+    addStructureBlocks(bytes, lumps);
+    Bytes rebuilt;
+    if (std::string why = placeLumps(tree, bytes, lumps, prefix, ownOrder, archive.size(), rebuilt);
+        !why.empty()) {
+        return refuse(why);
     }
     if (!std::equal(archive.begin(), archive.end(), rebuilt.begin(), rebuilt.end())) {
         return refuse("rebuilt from the sources, it is not the same file");
@@ -476,18 +547,8 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     result.tailBytes = lumps.tail.size();
     lumps = ArchiveLumps();
     giveBackFreedMemory(archive.size());
-    // A second check, on what the player and the inspector make of the two.
-    {
-        std::unique_ptr<RPG> again = load(rebuilt);
-        if (databasePrint(*again) != expected.print) {
-            if (std::string d = firstDifference(*load(archive), *again); !d.empty()) {
-                return refuse("rebuilt from the sources, its " + d);
-            }
-        }
-    }
-    giveBackFreedMemory(archive.size());
-    if (describedGame(rebuilt) != expected.description) {
-        return refuse("rebuilt from the sources, the inspector describes it differently");
+    if (std::string why = checkedAgain(archive, rebuilt, expected); !why.empty()) {
+        return refuse(why);
     }
     result.ok = true;
     result.tree = std::move(tree);
@@ -496,13 +557,16 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
 }
 
 // The lumps of `archive`, walked as the loader reads them; all of them carried whole when
-// `carryAll`.
+// `carryAll`. What the loader made of it is kept in `database` when given.
 ArchiveLumps walked(std::span<const unsigned char> archive, bool carryAll,
-                    std::vector<std::uint64_t>* print) {
+                    std::vector<std::uint64_t>* print, std::unique_ptr<RPG>* database) {
     ArchiveWalk walk(archive, carryAll);
     std::unique_ptr<RPG> rpg = load(archive, &walk);
     if (print) {
         *print = databasePrint(*rpg);
+    }
+    if (database) {
+        *database = std::move(rpg);
     }
     rpg.reset();
     giveBackFreedMemory(archive.size());
@@ -522,16 +586,20 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
 }
 
 ExportResult exportArchive(std::span<const unsigned char> archive, const ExportOptions& options) {
+    keepFreedMemory(archive.size());
     Expected expected;
     expected.description = describedGame(archive);
     giveBackFreedMemory(archive.size());
+    std::unique_ptr<RPG> database;
+    ArchiveLumps lumps = walked(archive, false, &expected.print, &database);
     ExportResult result =
-        exportWith(archive, walked(archive, false, &expected.print), expected, options);
+        exportWith(archive, std::move(lumps), std::move(database), expected, options);
     if (result.ok) {
         return result;
     }
     // What the words could not give back is carried whole: every lump as its bytes.
-    ExportResult whole = exportWith(archive, walked(archive, true, nullptr), expected, options);
+    ExportResult whole =
+        exportWith(archive, walked(archive, true, nullptr, nullptr), nullptr, expected, options);
     if (!whole.ok) {
         whole.message = result.message + "; carried whole, " + whole.message;
     }
@@ -568,47 +636,64 @@ std::string listed(const std::vector<std::string>& entries) {
     return text;
 }
 
+// Where the sources go, once the command line's target has been checked.
+struct Target {
+    fs::path absolute; // every link resolved
+    bool exists = false;
+};
+
+// Checks the folder `targetName` before the work: an existing one must be a folder, empty
+// unless forced, and not hold the archive. The exit status when it fails (the message said).
+std::optional<int> checkTarget(const std::string& archiveName, const std::string& targetName,
+                               bool forced, Target& target) {
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(targetName, code);
+    target.exists = fs::exists(status);
+    if (target.exists && !fs::is_directory(status)) {
+        say(targetName + " is not a folder");
+        return 1;
+    }
+    if (target.exists && !fs::is_empty(targetName, code) && !forced) {
+        say(targetName + " is not empty; give --force to replace what it holds");
+        return 1;
+    }
+    target.absolute = fs::weakly_canonical(fs::absolute(targetName, code), code);
+    // "out/" names the folder out, whose new sources are made beside it.
+    if (target.absolute.filename().empty() && target.absolute.has_relative_path()) {
+        target.absolute = target.absolute.parent_path();
+    }
+    const fs::path& absolute = target.absolute;
+    fs::path archiveAt = fs::weakly_canonical(fs::absolute(archiveName, code), code);
+    auto [end, rest] =
+        std::mismatch(absolute.begin(), absolute.end(), archiveAt.begin(), archiveAt.end());
+    if (target.exists && (end == absolute.end() || absolute == absolute.root_path())) {
+        say("replacing " + targetName + " would delete the archive itself");
+        return 1;
+    }
+    return std::nullopt;
+}
+
 int exportTo(const std::string& archiveName, const std::string& targetName, bool force,
              bool forceAny, const ExportOptions& options) {
-    const fs::path archivePath = archiveName;
-    const fs::path target = targetName;
-    std::error_code code;
     ArchiveFile file = openArchive(archiveName);
     if (!file.opened()) {
         say("cannot open " + archiveName + ": " + file.error);
         return 2;
     }
     const Bytes& archive = file.lump.bytes();
-    const fs::file_status status = fs::symlink_status(target, code);
-    const bool exists = fs::exists(status);
-    if (exists && !fs::is_directory(status)) {
-        say(targetName + " is not a folder");
-        return 1;
-    }
-    if (exists && !fs::is_empty(target, code) && !force && !forceAny) {
-        say(targetName + " is not empty; give --force to replace what it holds");
-        return 1;
-    }
-
-    fs::path absolute = fs::weakly_canonical(fs::absolute(target, code), code);
-    // "out/" names the folder out, whose new sources are made beside it.
-    if (absolute.filename().empty() && absolute.has_relative_path()) {
-        absolute = absolute.parent_path();
-    }
-    fs::path archiveAt = fs::weakly_canonical(fs::absolute(archivePath, code), code);
-    auto [end, rest] =
-        std::mismatch(absolute.begin(), absolute.end(), archiveAt.begin(), archiveAt.end());
-    if (exists && (end == absolute.end() || absolute == absolute.root_path())) {
-        say("replacing " + targetName + " would delete the archive itself");
-        return 1;
+    Target target;
+    if (std::optional<int> status =
+            checkTarget(archiveName, targetName, force || forceAny, target)) {
+        return *status;
     }
     ExportResult result = exportArchive(archive, options);
     if (!result.ok) {
         say(archiveName + " cannot be exported: " + result.message);
         return 2;
     }
-    if (exists && !forceAny) {
-        if (std::vector<std::string> lost = entriesNotExported(absolute, result.tree);
+    Bytes().swap(result.rebuilt); // the same bytes as the archive's
+    if (target.exists && !forceAny) {
+        if (std::vector<std::string> lost = entriesNotExported(target.absolute, result.tree);
             !lost.empty()) {
             say(targetName + " holds what an export does not write, which replacing it would " +
                 "lose: " + listed(lost) + "; give --force-any to replace it all the same");
@@ -625,7 +710,7 @@ int exportTo(const std::string& archiveName, const std::string& targetName, bool
         }
         return fromDisk.bytes() == archive ? "" : "the written sources build another archive";
     };
-    PlacedExport placed = placeExport(result.tree, absolute, proveOnDisk);
+    PlacedExport placed = placeExport(std::move(result.tree), target.absolute, proveOnDisk);
     if (!placed.ok) {
         say(targetName + " cannot be written: " + placed.error);
         return 1;

@@ -134,9 +134,11 @@ void GameWriter::chooseColorCharacters() {
             }
         }
     }
+    backdropColors.reserve(rpg.backdrops.size());
     for (const auto& b : rpg.backdrops) {
-        for (auto p : b->pixels) {
-            ++counts[p];
+        backdropColors.push_back(countColors(b->pixels));
+        for (std::size_t c = 0; c < counts.size(); ++c) {
+            counts[c] += static_cast<long long>(backdropColors.back()[c]);
         }
     }
     std::map<int, long long> uses;
@@ -252,6 +254,60 @@ std::string GameWriter::drawable(const std::string& text) const {
     return out;
 }
 
+// Where the game starts: its title backdrop and the start map and place (the first map's
+// corner when the archive's start lies off the sources' maps).
+std::string GameWriter::startLines() const {
+    std::string out = "\ntitle-backdrop " + backdrop(rpg.general.titleBackdrop) + "\n";
+    int start = rpg.general.startMap;
+    const Map* startMap =
+        start >= 0 && start < sourceMaps() ? rpg.maps.at(static_cast<unsigned>(start)) : nullptr;
+    int x = rpg.general.startX;
+    int y = rpg.general.startY;
+    bool inside = startMap && x >= 0 && y >= 0 && x < startMap->tilemap.getWidth() &&
+                  y < startMap->tilemap.getHeight() && x <= 250 && y <= 250;
+    return out + "start " + mapIds[startMap ? static_cast<std::size_t>(start) : 0] + " " +
+           number(inside ? x : 0) + " " + number(inside ? y : 0) + "\n\n";
+}
+
+// Every hero (a stand-in when there is none: the game needs one), with its stats and spell
+// lists.
+std::string GameWriter::heroLines() const {
+    std::string out;
+    std::size_t heroes = std::max<std::size_t>(1, rpg.heroes.size());
+    for (std::size_t h = 0; h < heroes; ++h) {
+        const Hero* hero = h < rpg.heroes.size() ? rpg.heroes[h].get() : nullptr;
+        out += "hero " + quotedText(hero ? fieldText(hero->name) : "") + " walkabout " +
+               walkabout(hero ? hero->walkaboutSprite : 0) + " palette " +
+               palette(hero ? hero->walkaboutPalette : 0) + "\n" +
+               (hero ? statsBlockLine(*hero) : "");
+        for (int k = 0; hero && k < Hero::spellLists; ++k) {
+            std::string name = fieldText(hero->spells[static_cast<std::size_t>(k)].name);
+            if (!name.empty()) {
+                out += "  spell-list " + number(k + 1) + " " + quotedText(name) + "\n";
+            }
+        }
+    }
+    return out;
+}
+
+std::string GameWriter::itemAndShopLines() const {
+    std::string out;
+    if (!rpg.items.empty()) {
+        out += "\n";
+    }
+    for (const auto& item : rpg.items) {
+        out += "item " + quotedText(fieldText(item->name)) + " " +
+               quotedText(fieldText(item->description)) + "\n" + statsBlockLine(*item);
+    }
+    if (!rpg.shops.empty()) {
+        out += "\n";
+    }
+    for (const auto& shop : rpg.shops) {
+        out += "shop " + quotedText(fieldText(shop->name)) + "\n" + statsBlockLine(*shop);
+    }
+    return out;
+}
+
 std::string GameWriter::gameFile() const {
     std::string out = "# Exported by rpgplay-export; rpgplay-build compiles it back.\n";
     if (rpg.browse) {
@@ -274,48 +330,11 @@ std::string GameWriter::gameFile() const {
             out += "\narchive-name " + quotedText(first) + " " + quotedText(second) + "\n";
         }
     }
-    out += "\ntitle-backdrop " + backdrop(rpg.general.titleBackdrop) + "\n";
-    int start = rpg.general.startMap;
-    const Map* startMap =
-        start >= 0 && start < sourceMaps() ? rpg.maps.at(static_cast<unsigned>(start)) : nullptr;
-    int x = rpg.general.startX;
-    int y = rpg.general.startY;
-    bool inside = startMap && x >= 0 && y >= 0 && x < startMap->tilemap.getWidth() &&
-                  y < startMap->tilemap.getHeight() && x <= 250 && y <= 250;
-    out += "start " + mapIds[startMap ? static_cast<std::size_t>(start) : 0] + " " +
-           number(inside ? x : 0) + " " + number(inside ? y : 0) + "\n\n";
+    out += startLines();
     for (std::size_t t = 2; t < tags.size(); ++t) {
         out += "tag " + tags[t] + " " + quotedText(rpg.tags[t]->getName()) + "\n";
     }
-    std::size_t heroes = std::max<std::size_t>(1, rpg.heroes.size());
-    for (std::size_t h = 0; h < heroes; ++h) {
-        const Hero* hero = h < rpg.heroes.size() ? rpg.heroes[h].get() : nullptr;
-        out += "hero " + quotedText(hero ? fieldText(hero->name) : "") + " walkabout " +
-               walkabout(hero ? hero->walkaboutSprite : 0) + " palette " +
-               palette(hero ? hero->walkaboutPalette : 0) + "\n" +
-               (hero ? statsBlockLine(*hero) : "");
-        for (int k = 0; hero && k < Hero::spellLists; ++k) {
-            std::string name = fieldText(hero->spells[static_cast<std::size_t>(k)].name);
-            if (!name.empty()) {
-                out += "  spell-list " + number(k + 1) + " " + quotedText(name) + "\n";
-            }
-        }
-    }
-    if (!rpg.items.empty()) {
-        out += "\n";
-    }
-    for (const auto& item : rpg.items) {
-        out += "item " + quotedText(fieldText(item->name)) + " " +
-               quotedText(fieldText(item->description)) + "\n" + statsBlockLine(*item);
-    }
-    if (!rpg.shops.empty()) {
-        out += "\n";
-    }
-    for (const auto& shop : rpg.shops) {
-        out += "shop " + quotedText(fieldText(shop->name)) + "\n" + statsBlockLine(*shop);
-    }
-    out += "\ninclude carried.txt\n";
-    return out;
+    return out + heroLines() + itemAndShopLines() + "\ninclude carried.txt\n";
 }
 
 SourceTree writeGameSources(const RPG& rpg, bool pngPictures) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -109,6 +110,29 @@ template <class Char> std::string art(int width, int height, int scale, Char cha
     return out;
 }
 
+// How many pixels of a picture each colour has.
+using ColorCounts = std::array<std::size_t, 256>;
+
+// The colours of `pixels` (bytes), counted.
+template <class Pixels> ColorCounts countColors(const Pixels& pixels) {
+    // Four tallies in turn, so that runs of one colour do not wait on the same counter.
+    std::array<std::array<std::uint32_t, 256>, 4> tallies{};
+    std::size_t i = 0;
+    for (; i + 4 <= pixels.size(); i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            ++tallies[k][static_cast<unsigned char>(pixels[i + k])];
+        }
+    }
+    for (; i < pixels.size(); ++i) {
+        ++tallies[0][static_cast<unsigned char>(pixels[i])];
+    }
+    ColorCounts counts{};
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+        counts[c] = std::size_t{tallies[0][c]} + tallies[1][c] + tallies[2][c] + tallies[3][c];
+    }
+    return counts;
+}
+
 class GameWriter {
   public:
     GameWriter(const RPG& rpg, bool pngPictures) : rpg(rpg), pngPictures(pngPictures) {}
@@ -134,10 +158,12 @@ class GameWriter {
     void chooseColorCharacters();
     char artChar(int color) const;
     // How many of the pixels are in colours that have no character of their own.
-    template <class Pixels> std::size_t uncharted(const Pixels& pixels) const {
-        return static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), [&](auto p) {
-            return !charted[static_cast<std::size_t>(p & 0xFF)];
-        }));
+    std::size_t uncharted(const ColorCounts& counts) const {
+        std::size_t n = 0;
+        for (std::size_t c = 0; c < counts.size(); ++c) {
+            n += charted[c] ? 0 : counts[c];
+        }
+        return n;
     }
     std::string colorName(int index) const { return "color-" + number(index); }
     std::string paletteFile() const;
@@ -158,6 +184,9 @@ class GameWriter {
     std::string battlesFile() const;
     std::string ifCondition(int n) const;
     std::string boxBlock(std::size_t b) const;
+    std::string boxTextLines(const Textbox& box) const;
+    std::string boxActionLines(const Textbox& box) const;
+    std::string boxLookLines(const Textbox& box) const;
     std::string textFile() const;
     // Maps (map_sources.cpp).
     // How many doors of map m the sources write: every door up to the last one in use.
@@ -173,10 +202,30 @@ class GameWriter {
     std::string mapFile(int m);
     // The legend, the tile layers and the battle zones.
     std::string layersText(const Map& map, int width, int height, bool sized);
+    using LegendEntry = std::pair<int, int>; // tile value, walls
+    // The layers of a map as the sources write them: how many, and whether the cells' walls are
+    // given (passability of the map's size).
+    struct MapLayers {
+        const Map& map;
+        int width, height;
+        bool sized;
+        int layers;
+        bool walled;
+    };
+    static MapLayers mapLayers(const Map& map, int width, int height, bool sized);
+    // The legend entry the cell of `layer` needs.
+    LegendEntry cellEntry(const MapLayers& l, int layer, int x, int y) const;
+    std::map<LegendEntry, long long> entryUses(const MapLayers& l) const;
+    std::map<LegendEntry, char>
+    legendCharacters(const std::map<LegendEntry, long long>& uses) const;
+    std::string zonesText(const Map& map, int width, int height) const;
     std::string doorsText(int m, const Map& map, int width, int height) const;
     std::string npcsText(const Map& map, int width, int height) const;
     std::string tilesFile();      // picture_sources.cpp
     std::string gameFile() const; // game_sources.cpp
+    std::string startLines() const;
+    std::string heroLines() const;
+    std::string itemAndShopLines() const;
 
     const RPG& rpg;
     bool pngPictures;
@@ -184,6 +233,7 @@ class GameWriter {
     std::vector<std::string> mapIds, palettes, walkabouts, backdrops, enemies, formations,
         formationSets, boxes, tags;
     std::array<bool, MaptileNode::tileCount> neededTiles{};
+    std::vector<ColorCounts> backdropColors; // of each backdrop of rpg
     std::map<int, char> colorChar;
     std::array<char, 256> artChars{}; // colorChar for every colour, the fallback where it has none
     std::array<bool, 256> charted{};  // the colours colorChar gives a character

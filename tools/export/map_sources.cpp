@@ -113,36 +113,76 @@ std::string GameWriter::mapFile(int m) {
     return out;
 }
 
-// The legend, the tile layers and the battle zones.
-std::string GameWriter::layersText(const Map& map, int width, int height, bool sized) {
-    const Tilemap& tiles = map.tilemap;
-    const int layers = sized ? std::min(3, 1 + tiles.getUpperLayerCount()) : 1;
-    const bool walled =
+GameWriter::MapLayers GameWriter::mapLayers(const Map& map, int width, int height, bool sized) {
+    MapLayers l{map, width, height, sized, 1, false};
+    l.layers = sized ? std::min(3, 1 + map.tilemap.getUpperLayerCount()) : 1;
+    l.walled =
         sized && map.passability.getWidth() == width && map.passability.getHeight() == height;
-    using Entry = std::pair<int, int>; // tile value, walls
-    // The entry each layer's cell needs: a cell's walls go with its middle tile when it has
-    // one, else with its ground tile, as the build decides them; the others keep their
-    // tile's own walls (an overhead tile adds its own to the cell's).
-    auto entryAt = [&](int layer, int x, int y) -> Entry {
-        int value = sized ? tiles.getTile(x, y, layer) : 0;
-        bool middle = layers > 1 && tiles.getTile(x, y, 1) > 0;
-        if ((layer == 0 && !middle) || layer == 1) {
-            return {value, walled ? map.passability.getTile(x, y) & expressibleWalls : 0};
-        }
-        return {value, tileWalls(tileOfValue(value))};
-    };
-    std::map<Entry, long long> uses;
-    for (int layer = 0; layer < layers; ++layer) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                Entry e = entryAt(layer, x, y);
+    return l;
+}
+
+// A cell's walls go with its middle tile when it has one, else with its ground tile, as the
+// build decides them; the other layers keep their tile's own walls (an overhead tile adds its
+// own to the cell's).
+GameWriter::LegendEntry GameWriter::cellEntry(const MapLayers& l, int layer, int x, int y) const {
+    const Tilemap& tiles = l.map.tilemap;
+    int value = l.sized ? tiles.getTile(x, y, layer) : 0;
+    bool middle = l.layers > 1 && tiles.getTile(x, y, 1) > 0;
+    if ((layer == 0 && !middle) || layer == 1) {
+        return {value, l.walled ? l.map.passability.getTile(x, y) & expressibleWalls : 0};
+    }
+    return {value, tileWalls(tileOfValue(value))};
+}
+
+// How many cells need each entry: every ground cell, and the cells of the upper layers that
+// show a tile.
+std::map<GameWriter::LegendEntry, long long> GameWriter::entryUses(const MapLayers& l) const {
+    std::map<LegendEntry, long long> uses;
+    for (int layer = 0; layer < l.layers; ++layer) {
+        for (int y = 0; y < l.height; ++y) {
+            for (int x = 0; x < l.width; ++x) {
+                LegendEntry e = cellEntry(l, layer, x, y);
                 if (layer == 0 || e.first > 0) {
                     ++uses[e];
                 }
             }
         }
     }
-    std::map<Entry, std::string> words;
+    return uses;
+}
+
+// Each tile has its own character in every map (the one at its number in the pool), and the
+// same tile with other walls the next free one; the most used entries get one first when a map
+// has more than the pool holds.
+std::map<GameWriter::LegendEntry, char>
+GameWriter::legendCharacters(const std::map<LegendEntry, long long>& uses) const {
+    std::vector<LegendEntry> order;
+    for (const auto& [e, c] : assignCharacters(uses, cellCharacters)) {
+        order.push_back(e);
+    }
+    auto plain = [&](const LegendEntry& e) { return e.second == tileWalls(tileOfValue(e.first)); };
+    std::stable_sort(order.begin(), order.end(), [&](const LegendEntry& a, const LegendEntry& b) {
+        return plain(a) > plain(b);
+    });
+    std::map<LegendEntry, char> chars;
+    std::string taken(cellCharacters.size(), 0);
+    for (const LegendEntry& e : order) {
+        std::size_t at =
+            (static_cast<std::size_t>(e.first) + (plain(e) ? 0 : 1)) % cellCharacters.size();
+        while (taken[at]) {
+            at = (at + 1) % cellCharacters.size();
+        }
+        taken[at] = 1;
+        chars[e] = cellCharacters[at];
+    }
+    return chars;
+}
+
+// The legend and the tile layers.
+std::string GameWriter::layersText(const Map& map, int width, int height, bool sized) {
+    const MapLayers l = mapLayers(map, width, height, sized);
+    std::map<LegendEntry, long long> uses = entryUses(l);
+    std::map<LegendEntry, std::string> words;
     for (auto it = uses.begin(); it != uses.end();) {
         std::string w = legendWords(it->first.first, it->first.second);
         if (w.empty()) {
@@ -156,50 +196,24 @@ std::string GameWriter::layersText(const Map& map, int width, int height, bool s
         uses[{0, 0}] = 1;
         words[{0, 0}] = tileName(0);
     }
-    // Each tile has its own character in every map (the one at its number in the pool), and
-    // the same tile with other walls the next free one; the most used entries get one first
-    // when a map has more than the pool holds.
-    std::map<Entry, char> chars;
-    {
-        std::map<Entry, long long> chosen;
-        for (const auto& [e, c] : assignCharacters(uses, cellCharacters)) {
-            chosen[e] = uses[e];
-        }
-        std::vector<Entry> order;
-        for (const auto& [e, count] : chosen) {
-            order.push_back(e);
-        }
-        auto plain = [&](const Entry& e) { return e.second == tileWalls(tileOfValue(e.first)); };
-        std::stable_sort(order.begin(), order.end(),
-                         [&](const Entry& a, const Entry& b) { return plain(a) > plain(b); });
-        std::string taken(cellCharacters.size(), 0);
-        for (const Entry& e : order) {
-            std::size_t at =
-                (static_cast<std::size_t>(e.first) + (plain(e) ? 0 : 1)) % cellCharacters.size();
-            while (taken[at]) {
-                at = (at + 1) % cellCharacters.size();
-            }
-            taken[at] = 1;
-            chars[e] = cellCharacters[at];
-        }
-    }
+    const std::map<LegendEntry, char> chars = legendCharacters(uses);
     // Cells whose entry has no character take the most used one's.
-    Entry mostUsed = chars.begin()->first;
+    LegendEntry mostUsed = chars.begin()->first;
     for (const auto& [e, c] : chars) {
         if (uses[e] > uses[mostUsed]) {
             mostUsed = e;
         }
     }
-    char common = chars[mostUsed];
+    const char common = chars.at(mostUsed);
     std::string out = "legend\n";
     for (const auto& [e, c] : chars) {
         out += std::string("  ") + c + " " + words[e] + "\n";
     }
     static const char* layerNames[] = {"ground", "middle", "overhead"};
-    for (int layer = 0; layer < layers; ++layer) {
+    for (int layer = 0; layer < l.layers; ++layer) {
         out += std::string(layerNames[layer]) + "\n";
         out += art(width, height, 1, [&](int x, int y) {
-            Entry e = entryAt(layer, x, y);
+            LegendEntry e = cellEntry(l, layer, x, y);
             if (layer > 0 && e.first == 0) {
                 return '.';
             }
@@ -207,25 +221,31 @@ std::string GameWriter::layersText(const Map& map, int width, int height, bool s
             return it == chars.end() ? common : it->second;
         });
     }
-    if (sized && map.zones.getWidth() == width && map.zones.getHeight() == height) {
-        std::map<int, long long> zoneUses;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                int v = map.zones.getTile(x, y);
-                if (v > 0 && v <= static_cast<int>(formationSets.size())) {
-                    ++zoneUses[v];
-                }
+    return out + (sized ? zonesText(map, width, height) : std::string());
+}
+
+// The battle zones, when the map has them at its size.
+std::string GameWriter::zonesText(const Map& map, int width, int height) const {
+    if (map.zones.getWidth() != width || map.zones.getHeight() != height) {
+        return {};
+    }
+    std::map<int, long long> zoneUses;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int v = map.zones.getTile(x, y);
+            if (v > 0 && v <= static_cast<int>(formationSets.size())) {
+                ++zoneUses[v];
             }
         }
-        std::map<int, char> zoneChars = assignCharacters(zoneUses, cellCharacters);
-        out += "zones\n" + art(width, height, 1, [&](int x, int y) {
-                   auto it = zoneChars.find(map.zones.getTile(x, y));
-                   return it == zoneChars.end() ? '.' : it->second;
-               });
-        for (const auto& [v, c] : zoneChars) {
-            out += std::string("zone ") + c + " " + formationSets[static_cast<std::size_t>(v - 1)] +
-                   "\n";
-        }
+    }
+    std::map<int, char> zoneChars = assignCharacters(zoneUses, cellCharacters);
+    std::string out = "zones\n" + art(width, height, 1, [&](int x, int y) {
+                          auto it = zoneChars.find(map.zones.getTile(x, y));
+                          return it == zoneChars.end() ? '.' : it->second;
+                      });
+    for (const auto& [v, c] : zoneChars) {
+        out +=
+            std::string("zone ") + c + " " + formationSets[static_cast<std::size_t>(v - 1)] + "\n";
     }
     return out;
 }

@@ -107,7 +107,7 @@ std::string GameWriter::backdropsFile() {
         int scale = picture ? pictureScale(picture->pixels.data(), 320, 200, 20) : 20;
         // Most of its pixels in colours without a character: whatever the art says, carried.txt
         // gives them all, so a small sketch stands for the picture here.
-        if (scale < 20 && picture && uncharted(picture->pixels) * 2 > picture->pixels.size()) {
+        if (scale < 20 && picture && uncharted(backdropColors[b]) * 2 > picture->pixels.size()) {
             out += "\n# Most colours of " + backdrops[b] +
                    " have no character: a sketch of it; carried.txt gives its pixels.";
             scale = 20;

@@ -111,9 +111,35 @@ std::vector<ByteRun> wholeRows(std::size_t size) {
     return rows;
 }
 
+namespace {
+
+// Whether more than half of `bytes` differ from `base` (past its end every byte differs),
+// looked at a block at a time until the answer is known.
+bool mostlyDiffer(std::span<const unsigned char> bytes, std::span<const unsigned char> base) {
+    constexpr std::size_t block = 64;
+    const std::size_t size = bytes.size();
+    const std::size_t shared = std::min(size, base.size());
+    std::size_t differing = size - shared;
+    for (std::size_t at = 0; at < shared; at += block) {
+        const std::size_t end = std::min(shared, at + block);
+        for (std::size_t i = at; i < end; ++i) {
+            differing += bytes[i] != base[i];
+        }
+        const std::size_t equal = end - (differing - (size - shared));
+        if (differing * 2 > size || (size - equal) * 2 <= size) {
+            break;
+        }
+    }
+    return differing * 2 > size;
+}
+
+} // namespace
+
 std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
                                  std::span<const unsigned char> base, bool whole) {
-    if (whole) {
+    // Most bytes differ: the runs, which are never longer than a row, would be many (and cover at
+    // least those bytes), so all of them are given without finding the runs first.
+    if (whole || (bytes.size() > 64 && mostlyDiffer(bytes, base))) {
         return wholeRows(bytes.size());
     }
     std::vector<ByteRun> runs = differingRuns(bytes, base);
@@ -123,6 +149,17 @@ std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
     }
     // A record mostly unlike its base reads better, and builds faster, as all of its bytes.
     return covered * 2 > bytes.size() && runs.size() > 1 ? wholeRows(bytes.size()) : runs;
+}
+
+bool coversEveryByte(const std::vector<ByteRun>& runs, std::size_t size) {
+    std::size_t at = 0;
+    for (const ByteRun& run : runs) {
+        if (run.offset != at) {
+            return false;
+        }
+        at += run.length;
+    }
+    return at == size;
 }
 
 void appendHexRows(std::string& out, std::span<const unsigned char> bytes,

@@ -63,6 +63,8 @@ std::vector<ByteRun> wholeRows(std::size_t size);
 // them (`whole` always).
 std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
                                  std::span<const unsigned char> base, bool whole);
+// Whether `runs` give every byte of `size`, one after the other from the first.
+bool coversEveryByte(const std::vector<ByteRun>& runs, std::size_t size);
 // The rows of `runs` in `bytes`, `indent` first, added to `out`.
 void appendHexRows(std::string& out, std::span<const unsigned char> bytes,
                    const std::vector<ByteRun>& runs, std::string_view indent);

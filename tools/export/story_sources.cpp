@@ -47,9 +47,9 @@ std::string GameWriter::ifCondition(int n) const {
     return n == -1 || c.empty() ? "" : " if " + c;
 }
 
-std::string GameWriter::boxBlock(std::size_t b) const {
-    const Textbox& box = *rpg.textboxes[b];
-    std::string out = "\nbox " + boxes[b] + "\n";
+// The box's text lines up to its last one that is not empty, and its choices.
+std::string GameWriter::boxTextLines(const Textbox& box) const {
+    std::string out;
     int last = -1;
     for (int l = 0; l < TextboxFields::lineCount; ++l) {
         if (box.lines[static_cast<std::size_t>(l)][0] != '\0') {
@@ -69,6 +69,12 @@ std::string GameWriter::boxBlock(std::size_t b) const {
         out += choice("choice1", box.choice1, box.choiceTag1);
         out += choice("choice2", box.choice2, box.choiceTag2);
     }
+    return out;
+}
+
+// What the box does once read: the tags it sets, and the box or battle that follows.
+std::string GameWriter::boxActionLines(const Textbox& box) const {
+    std::string out;
     std::string set1 = tagAction(box.setTagParameter1);
     std::string set2 = tagAction(box.setTagParameter2);
     if (!set1.empty()) {
@@ -92,6 +98,12 @@ std::string GameWriter::boxBlock(std::size_t b) const {
         out += "next " + boxes[static_cast<std::size_t>(box.nextTextbox)] +
                ifCondition(box.jumpAfterConditional) + "\n";
     }
+    return out;
+}
+
+// How the box looks: what it is drawn over, where, its colour and style.
+std::string GameWriter::boxLookLines(const Textbox& box) const {
+    std::string out;
     if (box.backdrop > 0 && inRange(box.backdrop - 1, rpg.backdrops)) {
         out += "over " + backdrops[static_cast<std::size_t>(box.backdrop - 1)] + "\n";
     }
@@ -110,6 +122,11 @@ std::string GameWriter::boxBlock(std::size_t b) const {
     out += box.hideBox ? "no-box\n" : "";
     out += box.opaque ? "opaque\n" : "";
     return out;
+}
+
+std::string GameWriter::boxBlock(std::size_t b) const {
+    const Textbox& box = *rpg.textboxes[b];
+    return "\nbox " + boxes[b] + "\n" + boxTextLines(box) + boxActionLines(box) + boxLookLines(box);
 }
 
 std::string GameWriter::textFile() const {

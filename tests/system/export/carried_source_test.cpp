@@ -27,6 +27,15 @@ const BadCarry badCarries[] = {
     {"carry hero 0\n  635 0000\n", "game.txt: hero 0: bytes at 635 run past its 636 bytes"},
     {"carry tilemap 7\n", "game.txt: map 7 tilemap: map 7 does not exist"},
     {"lump-bytes *.XYZ\n  0 00\n", "game.txt: lump-bytes *.XYZ: the build writes no such lump"},
+    // Rows that take their bytes from a file beside the sources.
+    {"carry hero 0\n  0 file none.bin\n", "carried.txt:2:10: none.bin does not exist"},
+    {"tail\n  0 file ../x.bin\n", "carried.txt:2:10: ../x.bin leaves the sources folder"},
+    {"tail\n  0 file /etc/hostname\n", "carried.txt:2:3: /etc/hostname is an absolute path"},
+    {"tail\n  0 file maps\n", "carried.txt:2:10: maps is a folder, not a file"},
+    {"carry hero 0\n  0 file font.txt\n  8 file ./font.txt\n",
+     "carried.txt:3:10: ./font.txt already gives the bytes of another row"},
+    {"tail\n  0 bytes x.bin\n", "carried.txt:2:5: expected 'file PATH', not 'bytes'"},
+    {"tail\n  0 file x.bin more\n", "carried.txt:2:16: unexpected 'more': OFFSET HEX, or OFFSET"},
 };
 
 void PrintTo(const BadCarry& bad, std::ostream* out) {

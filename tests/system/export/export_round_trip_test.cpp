@@ -253,12 +253,40 @@ TEST(ExportRoundTrip, LumpsNoRuleReadsComeBackAsTheyWere) {
     archive.addLump("README", Bytes{'h', 'i', 0, 0xFF});
     addGame(archive, rpg, "SAMPLE");
     archive.addLump("NOTES.TXT", Bytes());
+    // Kilobytes are carried in a file of their own, as they are.
+    Bytes blob(5000);
+    for (std::size_t i = 0; i < blob.size(); ++i) {
+        blob[i] = static_cast<unsigned char>(i * 31 % 256);
+    }
+    archive.addLump("BLOB.DAT", blob);
     RoundTrip trip = roundTrip(archive.bytes());
     ASSERT_TRUE(trip.exported) << trip.refusal;
-    EXPECT_NE(trip.tree.at("carried.txt")
-                  .find("lump \"README\"\n  0 6869"
-                        "00ff\n"),
+    const std::string& carried = trip.tree.at("carried.txt");
+    EXPECT_NE(carried.find("lump \"README\"\n  0 6869"
+                           "00ff\n"),
               std::string::npos);
+    EXPECT_NE(carried.find("lump \"BLOB.DAT\"\n  0 file carried/lump-2.bin\n"), std::string::npos)
+        << carried;
+    ASSERT_TRUE(trip.tree.count("carried/lump-2.bin"));
+    EXPECT_EQ(trip.tree.at("carried/lump-2.bin"), std::string(blob.begin(), blob.end()));
+}
+
+// A block larger than one carried file holds goes on in the next file, where the first stops.
+TEST(ExportRoundTrip, ALumpLargerThanACarriedFileTakesTwo) {
+    ArchiveWriter archive;
+    Bytes big((std::size_t{16} << 20) + 5, 0);
+    for (std::size_t i = 0; i < big.size(); i += 4096) {
+        big[i] = static_cast<unsigned char>(i / 4096);
+    }
+    big.back() = 0xAB;
+    archive.addLump("BIG.DAT", big);
+    ExportResult exported = exportArchive(archive.bytes()); // proven: it builds the same file
+    ASSERT_TRUE(exported.ok) << exported.message;
+    EXPECT_NE(exported.tree.at("carried.txt")
+                  .find("lump \"BIG.DAT\"\n  0 file carried/lump-0.bin\n"
+                        "  16777216 file carried/lump-0-2.bin\n"),
+              std::string::npos);
+    EXPECT_EQ(exported.tree.at("carried/lump-0-2.bin"), std::string("\0\0\0\0\xAB", 5));
 }
 
 // Archives with problems the player reads through come back byte for byte: what the words

@@ -1,0 +1,29 @@
+#include "carried_bytes.hpp"
+
+#include "data/carried_parts.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// Fewer bytes than this read as well in hex as in a file of their own, and a record that
+// differs from its base in a few places is clearer as rows.
+constexpr std::size_t fileFrom = 2 * 1024;
+
+} // namespace
+
+void CarriedBytes::addRows(std::span<const unsigned char> bytes, const std::vector<ByteRun>& runs,
+                           const std::string& name) {
+    if (bytes.size() < fileFrom || !coversEveryByte(runs, bytes.size())) {
+        appendHexRows(text, bytes, runs, "  ");
+        return;
+    }
+    // A file holds at most what the build reads for one row of a record.
+    const std::string base = slug(name).empty() ? "block" : slug(name);
+    for (std::size_t at = 0; at < bytes.size(); at += maxCarriedImage) {
+        const std::size_t length = std::min(maxCarriedImage, bytes.size() - at);
+        const std::string path = "carried/" + names.take(base, base) + ".bin";
+        tree[path].assign(reinterpret_cast<const char*>(bytes.data()) + at, length);
+        text += "  " + std::to_string(at) + " file " + path + "\n";
+    }
+}
