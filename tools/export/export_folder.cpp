@@ -19,10 +19,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // A file that an export names in one of its folders, whether or not this export writes it:
-// maps/ or carried/, a slug of lower-case letters, digits and hyphens, and the folder's ending.
+// maps/, carried/ or backdrops/ (of --pictures png), a slug of lower-case letters, digits and
+// hyphens, and the folder's ending.
 bool isExportFile(const std::string& path) {
-    static const std::pair<std::string_view, std::string_view> kinds[] = {{"maps/", ".txt"},
-                                                                          {"carried/", ".bin"}};
+    static const std::pair<std::string_view, std::string_view> kinds[] = {
+        {"maps/", ".txt"}, {"carried/", ".bin"}, {"backdrops/", ".png"}};
     for (const auto& [folder, suffix] : kinds) {
         if (path.size() <= folder.size() + suffix.size() || !path.starts_with(folder) ||
             !path.ends_with(suffix)) {
@@ -38,7 +39,7 @@ bool isExportFile(const std::string& path) {
 }
 
 bool isExportFolder(const std::string& path, const SourceTree& tree) {
-    if (path == "maps" || path == "carried") {
+    if (path == "maps" || path == "carried" || path == "backdrops") {
         return true;
     }
     auto next = tree.lower_bound(path + "/");

@@ -27,18 +27,21 @@ TEST(ExportFolder, ForceMayReplaceOnlyWhatAnExportWrites) {
     folder.write("out/maps/village.txt", "old");
     folder.write("out/maps/old-map-2.txt", "a map an earlier export wrote");
     folder.write("out/carried/lump-3.bin", "bytes an earlier export carried");
+    folder.write("out/backdrops/title.png", "a picture of an earlier --pictures png export");
     EXPECT_TRUE(entriesNotExported(folder / "out", tree).empty());
 
     folder.write("out/notes.txt", "mine");
     folder.write("out/maps/Village.TXT", "not a name an export gives");
     folder.write("out/carried/Notes.bin", "not a name an export gives");
+    folder.write("out/backdrops/Sketch.PNG", "not a name an export gives");
     folder.write("out/.git/HEAD", "ref");
     folder.write("out/maps/art/tile.png", "");
     fs::create_symlink("game.txt", folder / "out/carried.txt");
     std::vector<std::string> lost = entriesNotExported(folder / "out", tree);
     std::sort(lost.begin(), lost.end());
-    EXPECT_EQ(lost, (std::vector<std::string>{".git/", "carried.txt", "carried/Notes.bin",
-                                              "maps/Village.TXT", "maps/art/", "notes.txt"}));
+    EXPECT_EQ(lost, (std::vector<std::string>{".git/", "backdrops/Sketch.PNG", "carried.txt",
+                                              "carried/Notes.bin", "maps/Village.TXT", "maps/art/",
+                                              "notes.txt"}));
 }
 
 // Steps that fail where a test says, and otherwise do what the system does.
