@@ -19,7 +19,10 @@ void CarriedBytes::addRows(std::span<const unsigned char> bytes, const std::vect
         return;
     }
     // A file holds at most what the build reads for one row of a record.
-    const std::string base = slug(name).empty() ? "block" : slug(name);
+    std::string base = slug(name);
+    if (base.empty()) {
+        base = "block";
+    }
     for (std::size_t at = 0; at < bytes.size(); at += maxCarriedImage) {
         const std::size_t length = std::min(maxCarriedImage, bytes.size() - at);
         const std::string path = "carried/" + names.take(base, base) + ".bin";

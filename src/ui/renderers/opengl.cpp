@@ -179,21 +179,22 @@ void OpenGL::loadProjection(bool inHud) {
 }
 
 void OpenGL::topDown(double zoom) {
-    flush();
-    projection.view = Projection::TOP_DOWN;
-    projection.zoom = zoom;
-    loadProjection(false);
-    glLoadIdentity();
-    viewChanged();
+    setView(Projection::TOP_DOWN, zoom);
 }
 
 void OpenGL::isometric(double zoom) {
+    setView(Projection::ISOMETRIC, zoom);
+}
+
+void OpenGL::setView(Projection::View view, double zoom) {
     flush();
-    projection.view = Projection::ISOMETRIC;
+    projection.view = view;
     projection.zoom = zoom;
     loadProjection(false);
     glLoadIdentity();
-    glRotatef(45, 0, 0, 1);
+    if (projection.turned()) {
+        glRotatef(45, 0, 0, 1);
+    }
     viewChanged();
 }
 

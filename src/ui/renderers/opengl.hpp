@@ -67,6 +67,8 @@ class OpenGL : public GraphicsBackend {
                      int index, int first, int second, int third);
     // Loads the projection of the map (or the HUD, while one is on) into the GL.
     void loadProjection(bool inHud);
+    // The map's view and zoom, turned 45 degrees in the isometric view.
+    void setView(Projection::View view, double zoom);
     // Gathers a quad from an atlas region (the picture drawn blended and modulated).
     bool gatherFromAtlas(const AtlasRegion* region, int x, int y, int z, int width, int height,
                          const unsigned char* colour);

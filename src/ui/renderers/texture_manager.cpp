@@ -33,6 +33,22 @@ template <class T> const T* entry(const std::vector<T>& table, int index) {
     return slot < table.size() ? &table[slot] : nullptr;
 }
 
+using NameTable = std::vector<std::vector<std::vector<int>>>;
+
+// The cached name at table[a][b][c], or emptySlot while any of them does not exist yet.
+int cached(const NameTable& table, int a, int b, int c) {
+    const auto* middle = entry(table, a);
+    const auto* inner = middle ? entry(*middle, b) : nullptr;
+    return inner ? cached(*inner, c) : TextureManager::emptySlot;
+}
+
+// The slot table[a][b][c], made where it does not exist yet.
+int& slotFor(NameTable& table, int a, int b, int c) {
+    auto& middle = slotFor(table, static_cast<unsigned>(a), {});
+    auto& inner = slotFor(middle, static_cast<unsigned>(b), {});
+    return slotFor(inner, static_cast<unsigned>(c), TextureManager::emptySlot);
+}
+
 const MasterPalette& masterPaletteOf(const RPG* rpg) {
     // Without a master palette every colour is black.
     static const MasterPalette none;
@@ -146,22 +162,15 @@ int TextureManager::createWalkabout(int set, int palette, int direction, int fra
     }
     int key = paletteKey(palette);
     int frameSlot = direction * 2 + frame;
-    if (const auto* sets = entry(walkaboutTextures, set)) {
-        if (const auto* frames = entry(*sets, key)) {
-            int name = cached(*frames, frameSlot);
-            if (name != emptySlot) {
-                return name;
-            }
-        }
+    if (int name = cached(walkaboutTextures, set, key, frameSlot); name != emptySlot) {
+        return name;
     }
     const PaletteGraphics* picture = rpg->getWalkabout(set, direction, frame);
     if (!picture || !drawableSize(*picture)) {
         return noTexture;
     }
     int name = uploadIndexed(*picture, true, rpg->getPalette(palette));
-    auto& palettes = slotFor(walkaboutTextures, static_cast<unsigned>(set), {});
-    auto& frames = slotFor(palettes, static_cast<unsigned>(key), {});
-    slotFor(frames, static_cast<unsigned>(frameSlot), emptySlot) = name;
+    slotFor(walkaboutTextures, set, key, frameSlot) = name;
     return name;
 }
 
@@ -170,22 +179,15 @@ int TextureManager::createEnemy(int picture, int palette, int sizeClass) {
         return noTexture;
     }
     int key = paletteKey(palette);
-    if (const auto* pictures = entry(enemyTextures, sizeClass)) {
-        if (const auto* palettes = entry(*pictures, picture)) {
-            int name = cached(*palettes, key);
-            if (name != emptySlot) {
-                return name;
-            }
-        }
+    if (int name = cached(enemyTextures, sizeClass, picture, key); name != emptySlot) {
+        return name;
     }
     const PaletteGraphics* graphics = rpg->getEnemyGraphics(picture, sizeClass);
     if (!graphics || !drawableSize(*graphics)) {
         return noTexture;
     }
     int name = uploadIndexed(*graphics, true, rpg->getPalette(palette));
-    auto& pictures = slotFor(enemyTextures, static_cast<unsigned>(sizeClass), {});
-    auto& palettes = slotFor(pictures, static_cast<unsigned>(picture), {});
-    slotFor(palettes, static_cast<unsigned>(key), emptySlot) = name;
+    slotFor(enemyTextures, sizeClass, picture, key) = name;
     return name;
 }
 

@@ -10,8 +10,8 @@ void TextureStacks::add(int name, const unsigned char* rgba, int width, int heig
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
     bool clearTexels = false;
-    for (std::size_t i = 3; i < bytes && format == rgbaFormat; i += 4) {
-        clearTexels = clearTexels || rgba[i] != 255;
+    for (std::size_t i = 3; i < bytes && format == rgbaFormat && !clearTexels; i += 4) {
+        clearTexels = rgba[i] != 255;
     }
     Stack* stack = openStack(width, height, format, clearTexels ? 2 : 1);
     if (!stack) {
