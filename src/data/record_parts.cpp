@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -18,7 +20,7 @@ using Span = std::span<const unsigned char>;
 template <class Write> Bytes image(Write write) {
     Lump lump = Lump::inMemory();
     write(lump);
-    return lump.bytes();
+    return lump.takeBytes();
 }
 
 // A reader over `bytes` whose block is the whole image (the tilemap reader takes its layer
@@ -491,12 +493,39 @@ std::string firstDifference(RPG& a, RPG& b) {
 
 namespace {
 
+// A fingerprint of `bytes` for comparing two databases in one process: four lanes of words,
+// each mixed by a step that gives another lane for another word, so that one differing word
+// always shows, and a record of megabytes is taken several times faster than by std::hash.
+std::uint64_t fingerprint(std::span<const unsigned char> bytes) {
+    constexpr std::uint64_t odd = 0x9E3779B97F4A7C15ULL;
+    std::array<std::uint64_t, 4> lanes{odd, odd + 1, odd + 2, odd + 3};
+    auto mix = [](std::uint64_t lane, std::uint64_t word) {
+        lane = (lane ^ word) * odd;
+        return lane ^ (lane >> 29);
+    };
+    const unsigned char* p = bytes.data();
+    std::size_t i = 0;
+    for (; i + 32 <= bytes.size(); i += 32) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i + 8 * k, sizeof word);
+            lanes[k] = mix(lanes[k], word);
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        lanes[i % 4] = mix(lanes[i % 4], p[i] | std::uint64_t{0x100});
+    }
+    std::uint64_t h = mix(odd, bytes.size());
+    for (std::uint64_t lane : lanes) {
+        h = mix(h, lane);
+    }
+    return h;
+}
+
 class PrintHash {
   public:
     void add(std::span<const unsigned char> bytes) {
-        const std::size_t h = std::hash<std::string_view>()(
-            {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        value = (value ^ h) * 0x100000001b3ULL;
+        value = (value ^ fingerprint(bytes)) * 0x100000001b3ULL;
     }
     template <class T> void addNumber(T number) {
         add({reinterpret_cast<const unsigned char*>(&number), sizeof number});

@@ -53,8 +53,15 @@ bool compileGame(const std::string& sourceDir, const std::string& prefix, Archiv
 bool compileSources(const SourceFolder& files, const std::string& root, const std::string& prefix,
                     ArchiveWriter& archive, std::string* error, const BuildOptions& options,
                     std::vector<std::string>* warnings) {
+    RPG database;
+    return compileInto(files, root, prefix, database, &archive, error, options, warnings);
+}
+
+bool compileInto(const SourceFolder& files, const std::string& root, const std::string& prefix,
+                 RPG& database, ArchiveWriter* archive, std::string* error,
+                 const BuildOptions& options, std::vector<std::string>* warnings) {
     const std::string gameText = root + "game.txt";
-    GameBuild game;
+    GameBuild game(database);
     readGameSources(files, gameText, gameText, game);
     if (!game.errors.any()) {
         for (const GameBuild::Warning& w : game.warnings) {
@@ -77,7 +84,10 @@ bool compileSources(const SourceFolder& files, const std::string& root, const st
         return false;
     }
     game.carried.records = {}; // in the database now: not kept while the lumps are written
-    if (std::string patchError = addCarriedGame(archive, game.rpg, game.carried, lumpNames);
+    if (!archive) {
+        return true;
+    }
+    if (std::string patchError = addCarriedGame(*archive, game.rpg, game.carried, lumpNames);
         !patchError.empty()) {
         *error = gameText + ": " + patchError;
         return false;

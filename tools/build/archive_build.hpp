@@ -32,6 +32,13 @@ bool compileSources(const SourceFolder& files, const std::string& root, const st
                     ArchiveWriter& archive, std::string* error, const BuildOptions& options = {},
                     std::vector<std::string>* warnings = nullptr);
 
+// The same into `database` (as made, empty), which then holds what the sources make with their
+// carried records applied: what the archive is written from. Written into `archive` as well
+// when it is not null.
+bool compileInto(const SourceFolder& files, const std::string& root, const std::string& prefix,
+                 RPG& database, ArchiveWriter* archive, std::string* error,
+                 const BuildOptions& options = {}, std::vector<std::string>* warnings = nullptr);
+
 // Reads SOURCE_DIR/game.txt and everything it includes and writes the archive to `output`.
 // The archive is written whole or not at all: on any mistake the output file is left as it was,
 // and `error` says what is wrong. What builds but will play wrong goes to `warnings`, one

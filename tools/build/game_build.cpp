@@ -2,7 +2,15 @@
 
 #include "io/file_read.hpp"
 
-GameBuild::GameBuild() {
+GameBuild::GameBuild() : own(std::make_unique<RPG>()), rpg(*own) {
+    start();
+}
+
+GameBuild::GameBuild(RPG& database) : rpg(database) {
+    start();
+}
+
+void GameBuild::start() {
     colorOfChar.fill(-1);
     rpg.masterPalette = std::make_unique<MasterPalette>();
     rpg.masterPalette->colors.assign(MasterPalette::colorCount, Color());

@@ -24,8 +24,14 @@ inline constexpr std::size_t maxLumpPrefix = 75;
 // in when every source has been read.
 struct GameBuild {
     GameBuild();
+    // Builds into `database` (as made, empty), which outlives the build.
+    explicit GameBuild(RPG& database);
 
-    RPG rpg;
+  private:
+    std::unique_ptr<RPG> own; // the database when the build makes its own
+
+  public:
+    RPG& rpg;
     // Where the sources are read from (pictures in PNG files among them).
     const SourceFolder* files = nullptr;
 
@@ -118,6 +124,9 @@ struct GameBuild {
     void note(const SourcePlace& place, const std::string& message) {
         warnings.push_back({place, message, true});
     }
+
+  private:
+    void start(); // what every build's database begins with
 };
 
 // Keeps a record being read alive in `game.kept` when its reading is cut short by a mistake;

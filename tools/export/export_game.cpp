@@ -67,6 +67,9 @@ std::unique_ptr<RPG> loadLent(Bytes& bytes) {
 struct Expected {
     std::pair<std::size_t, std::size_t> description;
     std::vector<std::uint64_t> print;
+    // The same of what the inspector finds in the database alone, when the build's database is
+    // kept for the second check.
+    std::optional<std::pair<std::size_t, std::size_t>> databaseDescription;
 };
 
 // Hashes what is written from the first "\nSummary\n" on, keeping none of it.
@@ -110,17 +113,12 @@ class SummaryHash : public std::streambuf {
 };
 
 // The inspector's report without its lump listing (what the game is, not how it is laid out), as
-// its hash and length.
-std::pair<std::size_t, std::size_t> described(Inspection inspection) {
-    inspection.lumps = {}; // an archive of many lumps lists megabytes of them
+// its hash and length; `inspection` lists no lumps (an archive of many lists megabytes of them).
+std::pair<std::size_t, std::size_t> described(const Inspection& inspection) {
     SummaryHash hash;
     std::ostream text(&hash);
     writeTextReport(text, inspection);
     return hash.value();
-}
-
-std::pair<std::size_t, std::size_t> describedGame(std::span<const unsigned char> archive) {
-    return described(inspectBytes(archive, "archive"));
 }
 
 // The same for bytes of our own, lent to the inspector and given back.
@@ -128,21 +126,29 @@ std::pair<std::size_t, std::size_t> describedLent(Bytes& archive) {
     Lump lump = Lump::fromBytes(std::move(archive));
     Inspection inspection = inspectArchive(lump, "archive");
     archive = lump.takeBytes();
-    return described(std::move(inspection));
+    inspection.lumps = {};
+    return described(inspection);
 }
 
 // Builds the sources of `tree` into archive bytes, in memory; `expected` is the size it should
-// have.
-bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error,
-               std::size_t expected = 0) {
-    archive = Bytes(); // an earlier build's bytes are not kept through this one
+// have. What the build wrote them from is kept in `database` when given.
+bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error, std::size_t expected = 0,
+               std::unique_ptr<RPG>* database = nullptr) {
+    archive = Bytes(); // an earlier build's bytes and database are not kept through this one
+    if (database) {
+        database->reset();
+    }
+    auto made = std::make_unique<RPG>();
     ArchiveWriter writer;
     writer.reserve(expected);
     // The sources say their lump prefix: the name given here is never used.
-    if (!compileSources(MemoryFolder(tree), "", "GAME", writer, error)) {
+    if (!compileInto(MemoryFolder(tree), "", "GAME", *made, &writer, error)) {
         return false;
     }
     archive = writer.takeBytes();
+    if (database) {
+        *database = std::move(made);
+    }
     return true;
 }
 
@@ -410,11 +416,10 @@ bool writesEveryByte(const ArchiveLumps& lumps) {
                                               [](const ArchiveLump& l) { return l.carried(); });
 }
 
-// The words for the written lumps of `lumps`, the lump prefix among them: when they are the
-// whole archive, the database `loaded` from it is theirs.
-SourceTree writtenWords(const ArchiveLumps& lumps, std::unique_ptr<RPG> loaded,
+// The words for the written lumps of `lumps`, the lump prefix among them, from their database
+// `sound`: loaded here unless it is at hand (the archive's, when they are the whole archive).
+SourceTree writtenWords(const ArchiveLumps& lumps, std::unique_ptr<RPG>& sound,
                         const std::string& prefix, const ExportOptions& options) {
-    std::unique_ptr<RPG> sound = std::move(loaded);
     if (!sound || !writesEveryByte(lumps)) {
         sound.reset();
         sound = load(writtenLumps(lumps));
@@ -426,22 +431,26 @@ SourceTree writtenWords(const ArchiveLumps& lumps, std::unique_ptr<RPG> loaded,
 }
 
 // carried.txt's counts and records: what makes the database the words build that of the
-// written lumps. Empty, or why they cannot be carried; `ownOrder` tells whether the build's own
-// order of lumps may give the archive's.
+// written lumps, `sound`. Empty, or why they cannot be carried; `ownOrder` tells whether the
+// build's own order of lumps may give the archive's.
 std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
-                         const std::string& prefix, std::size_t size, bool& ownOrder) {
+                         std::unique_ptr<RPG> sound, const std::string& prefix, std::size_t size,
+                         bool share, bool& ownOrder) {
     const std::string& game = tree["game.txt"];
     const bool nameSaid = game.find("\narchive-name ") != std::string::npos;
     std::string error;
-    std::unique_ptr<RPG> built;
-    {
-        Bytes first;
-        if (!buildTree(tree, first, &error)) {
-            return "the sources written for it do not build: " + error;
-        }
-        built = load(std::move(first));
+    if (!share) {
+        sound.reset();
     }
-    std::unique_ptr<RPG> sound = load(writtenLumps(lumps));
+    // What the build writes the archive from, without writing it: the records are compared as
+    // their codecs write them.
+    auto built = std::make_unique<RPG>();
+    if (!compileInto(MemoryFolder(tree), "", "GAME", *built, nullptr, &error)) {
+        return "the sources written for it do not build: " + error;
+    }
+    if (!sound) {
+        sound = load(writtenLumps(lumps));
+    }
     CarriedWriter records(*sound, *built, nameSaid, bytes);
     records.run();
     if (!records.firstFailure().empty()) {
@@ -461,7 +470,8 @@ std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLum
 // own order when `ownOrder` and that gives them, else by a layout, and with the bytes the
 // loader skips patched in. Empty, or why the lumps cannot be placed.
 std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
-                       const std::string& prefix, bool ownOrder, std::size_t size, Bytes& rebuilt) {
+                       const std::string& prefix, bool ownOrder, std::size_t size, Bytes& rebuilt,
+                       bool keep, std::unique_ptr<RPG>& database) {
     std::string error;
     for (bool layout : {false, true}) {
         if (!layout && !ownOrder) {
@@ -470,14 +480,15 @@ std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const Archiv
         if (layout) {
             addLayoutBlock(bytes.text, lumps, prefix);
         }
-        if (!buildTree(tree, rebuilt, &error, size)) {
+        if (!buildTree(tree, rebuilt, &error, size, keep ? &database : nullptr)) {
             return "the sources written for it do not build: " + error;
         }
         const std::size_t unpatched = bytes.text.size();
         if (!addLumpPatches(rebuilt, lumps, prefix, bytes)) {
             continue; // the build's own order is not the archive's
         }
-        if (bytes.text.size() != unpatched && !buildTree(tree, rebuilt, &error, size)) {
+        if (bytes.text.size() != unpatched &&
+            !buildTree(tree, rebuilt, &error, size, keep ? &database : nullptr)) {
             return "the sources written for it do not build: " + error;
         }
         return {};
@@ -486,9 +497,21 @@ std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const Archiv
 }
 
 // The second check, on what the player and the inspector make of the rebuilt archive: empty
-// when it is what they make of the archive.
+// when it is what they make of the archive. The bytes are the archive's, so what the inspector
+// found in its lumps is found again; the database the build wrote them from is compared first,
+// and where it differs (what reading leaves behind, such as where an animation stands) the
+// rebuilt archive is loaded and inspected.
 std::string checkedAgain(std::span<const unsigned char> archive, Bytes& rebuilt,
-                         const Expected& expected) {
+                         std::unique_ptr<RPG> built, const Expected& expected) {
+    if (built && expected.databaseDescription && databasePrint(*built) == expected.print) {
+        Inspection again;
+        again.archive = "archive";
+        inspectDatabase(*built, again);
+        if (described(again) == *expected.databaseDescription) {
+            return {};
+        }
+    }
+    built.reset();
     {
         std::unique_ptr<RPG> again = loadLent(rebuilt);
         if (databasePrint(*again) != expected.print) {
@@ -515,7 +538,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     if (tooManyLines({}, lumps, archive.size())) {
         return refuse("its words would take far more lines than its bytes");
     }
-    SourceTree tree = writtenWords(lumps, std::move(loaded), prefix, options);
+    SourceTree tree = writtenWords(lumps, loaded, prefix, options);
     std::string& carried = tree["carried.txt"];
     // Room for every byte of the archive as hex at once: it is only taken as it is written, and
     // a string that grows by doubling would hold two copies while it moves.
@@ -523,13 +546,17 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     carried = carriedHeader;
     CarriedBytes bytes(tree, carried);
     bool ownOrder = false;
-    if (std::string why = carryRecords(tree, bytes, lumps, prefix, archive.size(), ownOrder);
+    const bool share = *options.shareSteps;
+    if (std::string why = carryRecords(tree, bytes, lumps, std::move(loaded), prefix,
+                                       archive.size(), share, ownOrder);
         !why.empty()) {
         return refuse(why);
     }
     addStructureBlocks(bytes, lumps);
     Bytes rebuilt;
-    if (std::string why = placeLumps(tree, bytes, lumps, prefix, ownOrder, archive.size(), rebuilt);
+    std::unique_ptr<RPG> built;
+    if (std::string why =
+            placeLumps(tree, bytes, lumps, prefix, ownOrder, archive.size(), rebuilt, share, built);
         !why.empty()) {
         return refuse(why);
     }
@@ -547,7 +574,8 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     result.tailBytes = lumps.tail.size();
     lumps = ArchiveLumps();
     giveBackFreedMemory(archive.size());
-    if (std::string why = checkedAgain(archive, rebuilt, expected); !why.empty()) {
+    if (std::string why = checkedAgain(archive, rebuilt, std::move(built), expected);
+        !why.empty()) {
         return refuse(why);
     }
     result.ok = true;
@@ -556,20 +584,41 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     return result;
 }
 
-// The lumps of `archive`, walked as the loader reads them; all of them carried whole when
-// `carryAll`. What the loader made of it is kept in `database` when given.
-ArchiveLumps walked(std::span<const unsigned char> archive, bool carryAll,
-                    std::vector<std::uint64_t>* print, std::unique_ptr<RPG>* database) {
-    ArchiveWalk walk(archive, carryAll);
-    std::unique_ptr<RPG> rpg = load(archive, &walk);
-    if (print) {
-        *print = databasePrint(*rpg);
-    }
-    if (database) {
-        *database = std::move(rpg);
-    }
-    rpg.reset();
+// The lumps of `archive`, walked as the loader reads them, every one carried whole.
+ArchiveLumps walkedCarryingAll(std::span<const unsigned char> archive) {
+    ArchiveWalk walk(archive, true);
+    load(archive, &walk).reset();
     giveBackFreedMemory(archive.size());
+    return walk.finish();
+}
+
+// The lumps of `archive`, walked as the loader reads them in its one load, with what the proof
+// compares the rebuilt archive with and the database the loader made.
+ArchiveLumps inspected(std::span<const unsigned char> archive, bool share, Expected& expected,
+                       std::unique_ptr<RPG>& database) {
+    ArchiveWalk walk(archive, false);
+    Inspection inspection;
+    if (share) {
+        database = std::make_unique<RPG>();
+        Lump lump = Lump::fromBytes(archive);
+        inspection = inspectArchive(lump, "archive", *database, &walk);
+    } else {
+        // Inspected and walked in turn: the inspector's database is let go of first.
+        inspection = inspectBytes(archive, "archive");
+    }
+    inspection.lumps = {};
+    expected.description = described(inspection);
+    if (database) {
+        auto& problems = inspection.problems;
+        problems.erase(problems.begin(),
+                       problems.begin() + static_cast<std::ptrdiff_t>(inspection.lumpProblems));
+        expected.databaseDescription = described(inspection);
+    } else {
+        inspection = Inspection();
+        giveBackFreedMemory(archive.size());
+        database = load(archive, &walk);
+    }
+    expected.print = databasePrint(*database);
     return walk.finish();
 }
 
@@ -585,13 +634,13 @@ bool writeSourceTree(const SourceTree& tree, const fs::path& dir, std::string* e
     return true;
 }
 
-ExportResult exportArchive(std::span<const unsigned char> archive, const ExportOptions& options) {
+ExportResult exportArchive(std::span<const unsigned char> archive, const ExportOptions& given) {
+    ExportOptions options = given;
+    options.shareSteps = given.shareSteps.value_or(stepsMayShare(archive.size()));
     keepFreedMemory(archive.size());
     Expected expected;
-    expected.description = describedGame(archive);
-    giveBackFreedMemory(archive.size());
     std::unique_ptr<RPG> database;
-    ArchiveLumps lumps = walked(archive, false, &expected.print, &database);
+    ArchiveLumps lumps = inspected(archive, *options.shareSteps, expected, database);
     ExportResult result =
         exportWith(archive, std::move(lumps), std::move(database), expected, options);
     if (result.ok) {
@@ -599,7 +648,7 @@ ExportResult exportArchive(std::span<const unsigned char> archive, const ExportO
     }
     // What the words could not give back is carried whole: every lump as its bytes.
     ExportResult whole =
-        exportWith(archive, walked(archive, true, nullptr, nullptr), nullptr, expected, options);
+        exportWith(archive, walkedCarryingAll(archive), nullptr, expected, options);
     if (!whole.ok) {
         whole.message = result.message + "; carried whole, " + whole.message;
     }
@@ -744,5 +793,7 @@ int runExport(int argc, char** argv) {
     if (int status = cli::parse(app, argc, argv); status != cli::proceed) {
         return status;
     }
-    return exportTo(paths[0], paths[1], force, forceAny, {pictures == "png"});
+    ExportOptions options;
+    options.pngPictures = pictures == "png";
+    return exportTo(paths[0], paths[1], force, forceAny, options);
 }

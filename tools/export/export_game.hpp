@@ -3,6 +3,7 @@
 #include "source_writer.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct ExportResult {
 
 struct ExportOptions {
     bool pngPictures = false; // backdrops as PNG files instead of text grids
+    // Whether a step of the proof keeps what it made for a later one (a load, a database)
+    // instead of making it again: faster, with more held at once. By the archive's size when
+    // not given; the sources and the proof are the same either way.
+    std::optional<bool> shareSteps;
 };
 
 // Turns archive bytes into game sources and proves them: the sources are built (in memory) into

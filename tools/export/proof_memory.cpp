@@ -37,3 +37,7 @@ void keepFreedMemory(std::size_t bytes) {
 #endif
     (void)bytes;
 }
+
+bool stepsMayShare(std::size_t bytes) {
+    return bytes >= smallArchive;
+}

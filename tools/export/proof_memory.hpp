@@ -19,3 +19,9 @@ void giveBackFreedMemory(std::size_t bytes);
 // setting (and what is free stays resident until it is used again or the process ends), which
 // suits the tool that exports once and then builds the written folder.
 void keepFreedMemory(std::size_t bytes);
+
+// Whether a step of the proof may keep what it made for a later one (one load for the inspector
+// and the walk, the loaded database for the carried records, the build's database for the
+// second check) instead of making it again: for a large archive of `bytes`, whose allowance has
+// room for it; a small one's is mostly the fixed part, which a game of many maps fills twice.
+bool stepsMayShare(std::size_t bytes);

@@ -19,13 +19,16 @@ namespace {
 // the record-size table may arrive after the map headers, so it is read at the time.
 class LumpRecorder : public LoadObserver {
   public:
-    explicit LumpRecorder(const RPG& rpg) : rpg(rpg) {}
+    LumpRecorder(const RPG& rpg, LoadObserver* also) : rpg(rpg), also(also) {}
 
     // Beyond this many lumps the rest are loaded but neither listed nor checked one by one, so
     // that an archive of millions of tiny lumps cannot make the listing outgrow the file.
     static constexpr std::size_t listedLumps = 50000;
 
     void lumpLoaded(const LumpReport& report) override {
+        if (also) {
+            also->lumpLoaded(report);
+        }
         if (lumps.size() >= listedLumps) {
             ++unlisted;
             return;
@@ -37,6 +40,7 @@ class LumpRecorder : public LoadObserver {
     bool listsUnknownLumps() const override { return true; }
 
     const RPG& rpg;
+    LoadObserver* also;
     std::vector<LumpReport> lumps;
     std::vector<int> mapRecordSizes;
     std::size_t unlisted = 0;
@@ -61,7 +65,11 @@ bool trailingBytes(const std::vector<LumpReport>& lumps, std::int64_t fileSize, 
 
 Inspection inspectArchive(Lump& lump, std::string archive) {
     RPG rpg;
-    LumpRecorder recorder(rpg);
+    return inspectArchive(lump, std::move(archive), rpg, nullptr);
+}
+
+Inspection inspectArchive(Lump& lump, std::string archive, RPG& rpg, LoadObserver* also) {
+    LumpRecorder recorder(rpg, also);
     loadArchive(lump, rpg, &recorder);
 
     Inspection inspection;
@@ -79,14 +87,20 @@ Inspection inspectArchive(Lump& lump, std::string archive) {
     inspection.problems.insert(inspection.problems.end(), amplifiers.begin(), amplifiers.end());
     std::vector<Problem> tilemaps = checkTilemapLayers(recorder.lumps, lump.bytes());
     inspection.problems.insert(inspection.problems.end(), tilemaps.begin(), tilemaps.end());
+    inspection.lumps = std::move(recorder.lumps);
+    inspection.lumpProblems = inspection.problems.size();
+    inspectDatabase(rpg, inspection);
+    return inspection;
+}
+
+void inspectDatabase(const RPG& rpg, Inspection& inspection) {
+    inspection.problems.resize(inspection.lumpProblems);
     std::vector<Problem> references = checkReferences(rpg);
     inspection.problems.insert(inspection.problems.end(), references.begin(), references.end());
     inspection.warnings = checkPlay(rpg);
-    inspection.lumps = std::move(recorder.lumps);
     inspection.summary = summarizeDatabase(rpg);
     inspection.maps = summarizeMaps(rpg);
     inspection.numbers = findScriptNumbers(rpg);
-    return inspection;
 }
 
 Inspection inspectBytes(std::span<const unsigned char> bytes, std::string archive) {

@@ -83,6 +83,7 @@ struct Inspection {
     DatabaseSummary summary;
     std::vector<MapSummary> maps;
     std::vector<Problem> problems;
+    std::size_t lumpProblems = 0;  // the first of `problems`, found in the lumps themselves
     std::vector<Problem> warnings; // what loads but plays wrong; not counted as problems
     ScriptNumbers numbers;
 };

@@ -67,7 +67,9 @@ TEST(ExportRoundTrip, TheDemoComesBackInTheFormatsOwnWords) {
 TEST(ExportRoundTrip, TheDemosBackdropsComeBackAsPngFiles) {
     Bytes demo = readBytes(RPGPLAY_DEMO_ARCHIVE);
     ASSERT_FALSE(demo.empty()) << "no demo archive at " << RPGPLAY_DEMO_ARCHIVE;
-    RoundTrip trip = roundTrip(demo, {.pngPictures = true});
+    ExportOptions png;
+    png.pngPictures = true;
+    RoundTrip trip = roundTrip(demo, png);
     ASSERT_TRUE(trip.exported) << trip.refusal;
     EXPECT_EQ(trip.tree.at("carried.txt").find("carry "), std::string::npos);
     const std::string& backdrops = trip.tree.at("backdrops.txt");

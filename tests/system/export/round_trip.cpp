@@ -69,5 +69,14 @@ RoundTrip roundTrip(std::span<const unsigned char> archive, const ExportOptions&
     ExportResult second = exportArchive(result.rebuilt, options);
     EXPECT_TRUE(second.ok) << second.message;
     EXPECT_TRUE(second.tree == exported.tree) << "the rebuilt archive exports differently";
+
+    // The proof's steps sharing what they made, or each making its own: the same sources.
+    for (bool share : {false, true}) {
+        ExportOptions other = options;
+        other.shareSteps = share;
+        ExportResult again = exportArchive(archive, other);
+        EXPECT_TRUE(again.ok) << again.message;
+        EXPECT_TRUE(again.tree == exported.tree) << "shared steps " << share << " export otherwise";
+    }
     return result;
 }
