@@ -56,8 +56,15 @@ template <class Access, class Codec> struct ListPart {
     static Bytes encode(RPG& rpg, int map, std::size_t index) {
         return image([&](Lump& lump) { Codec::write(lump, *Access::list(rpg, map)[index]); });
     }
+    static Span contents(RPG& rpg, int map, std::size_t index) {
+        return Codec::contents(*Access::list(rpg, map)[index]);
+    }
     static RecordPart part(std::string_view name) {
-        return {name, Access::perMap, count, resize, encode, decode, Codec::size};
+        RecordPart part{name, Access::perMap, count, resize, encode, decode, Codec::size};
+        if constexpr (requires { Codec::contents; }) {
+            part.contents = contents;
+        }
+        return part;
     }
 };
 
@@ -88,6 +95,8 @@ template <class Record> struct EnemyPicture : Sprites<PaletteGraphics, Record::r
 
 struct BackdropCodec : Plain<Backdrop> {
     static void write(Lump& lump, Backdrop& record) { writeBackdrop(lump, record); }
+    // The planar image holds each pixel once.
+    static Span contents(const Backdrop& record) { return record.pixels; }
 };
 
 struct NPCs {
@@ -538,6 +547,12 @@ std::uint64_t partPrint(const RecordPart& part, RPG& rpg, int map) {
     const std::size_t count = part.count(rpg, map);
     hash.addNumber(count);
     for (std::size_t i = 0; i < count; ++i) {
+        if (part.contents) {
+            const Span bytes = part.contents(rpg, map, i);
+            hash.addNumber(bytes.size());
+            hash.add(bytes);
+            continue;
+        }
         Bytes bytes = part.encode(rpg, map, i);
         hash.addNumber(bytes.size());
         hash.add(bytes);

@@ -34,6 +34,10 @@ struct RecordPart {
     bool whole = false;
     // False for a part held once (in the database or in each map): it takes no record number.
     bool indexed = true;
+    // For a record whose image is its own bytes rearranged one for one (a backdrop's pixels in
+    // planes), those bytes as the database holds them: equal exactly when the images are, so a
+    // print takes them without encoding. Null for the other parts.
+    std::span<const unsigned char> (*contents)(RPG& rpg, int map, std::size_t index) = nullptr;
 };
 
 // Every part, maps first (the per-map parts need their map), then the global ones.
