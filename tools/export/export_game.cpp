@@ -215,6 +215,36 @@ class CarriedWriter {
         return out;
     }
 
+    // Whether record `i` of `part` must be carried: then its bytes in the archive (`want`), the
+    // runs that give them over what the other sources make, and whether its size differs. A
+    // record whose image is its own bytes rearranged is compared as they stand: when they are
+    // the same, or most of them differ (all are given), the other sources' record is not
+    // encoded.
+    bool differs(const RecordPart& part, int map, std::size_t i, bool whole, Bytes& want,
+                 std::vector<ByteRun>& runs, bool& resized) {
+        if (part.contents && !whole) {
+            const std::span<const unsigned char> theirs = part.contents(wanted, map, i);
+            const std::span<const unsigned char> ours = part.contents(built, map, i);
+            if (std::equal(theirs.begin(), theirs.end(), ours.begin(), ours.end())) {
+                return false;
+            }
+            if (theirs.size() == ours.size() && theirs.size() > 64 && mostlyDiffer(theirs, ours)) {
+                want = part.encode(wanted, map, i);
+                runs = wholeRows(want.size());
+                return true;
+            }
+        }
+        want = part.encode(wanted, map, i);
+        Bytes have = part.encode(built, map, i);
+        if (want == have && !whole) {
+            return false;
+        }
+        resized = want.size() != have.size();
+        have.resize(want.size(), 0);
+        runs = carriedRuns(want, have, whole);
+        return true;
+    }
+
     void carryPart(const RecordPart& part, int map) {
         std::size_t count = part.count(wanted, map);
         if (std::size_t said = part.count(built, map); said != count) {
@@ -228,16 +258,14 @@ class CarriedWriter {
             }
         }
         for (std::size_t i = 0; i < count; ++i) {
-            Bytes want = part.encode(wanted, map, i);
-            Bytes have = part.encode(built, map, i);
             const bool whole = part.whole && !nameSaid;
-            if (want == have && !whole) {
+            Bytes want;
+            std::vector<ByteRun> runs;
+            bool resized = false;
+            if (!differs(part, map, i, whole, want, runs, resized)) {
                 continue;
             }
             CarriedRecord record{&part, map, i, {}, {}};
-            const bool resized = want.size() != have.size();
-            have.resize(want.size(), 0);
-            const std::vector<ByteRun> runs = carriedRuns(want, have, whole);
             const bool all = !whole && runs.size() > 1 && coversEveryByte(runs, want.size());
             text += "\n# " + address(part, map, i) +
                     (whole ? ": given whole, as the archive holds it.\ncarry "

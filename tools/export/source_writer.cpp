@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -111,18 +113,31 @@ std::vector<ByteRun> wholeRows(std::size_t size) {
     return rows;
 }
 
-namespace {
-
-// Whether more than half of `bytes` differ from `base` (past its end every byte differs),
-// looked at a block at a time until the answer is known.
+// Looked at a block at a time until the answer is known, eight bytes at once.
 bool mostlyDiffer(std::span<const unsigned char> bytes, std::span<const unsigned char> base) {
     constexpr std::size_t block = 64;
     const std::size_t size = bytes.size();
     const std::size_t shared = std::min(size, base.size());
     std::size_t differing = size - shared;
+    // The bytes of `x` that are not 0.
+    auto nonZeroBytes = [](std::uint64_t x) {
+        x |= x >> 4;
+        x |= x >> 2;
+        x |= x >> 1;
+        return static_cast<std::size_t>(((x & 0x0101010101010101ULL) * 0x0101010101010101ULL) >>
+                                        56);
+    };
     for (std::size_t at = 0; at < shared; at += block) {
         const std::size_t end = std::min(shared, at + block);
-        for (std::size_t i = at; i < end; ++i) {
+        std::size_t i = at;
+        for (; i + 8 <= end; i += 8) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, bytes.data() + i, sizeof a);
+            std::memcpy(&b, base.data() + i, sizeof b);
+            differing += nonZeroBytes(a ^ b);
+        }
+        for (; i < end; ++i) {
             differing += bytes[i] != base[i];
         }
         const std::size_t equal = end - (differing - (size - shared));
@@ -132,8 +147,6 @@ bool mostlyDiffer(std::span<const unsigned char> bytes, std::span<const unsigned
     }
     return differing * 2 > size;
 }
-
-} // namespace
 
 std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
                                  std::span<const unsigned char> base, bool whole) {
