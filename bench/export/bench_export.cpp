@@ -102,4 +102,21 @@ BENCHMARK(sample)->Unit(benchmark::kMillisecond);
 BENCHMARK(nameOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(large)->Unit(benchmark::kMillisecond);
 BENCHMARK(largeLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+// `--write-large FILE` writes the 20 MB archive instead, for timing the tools themselves on it.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--write-large") {
+        std::ofstream out(argv[2], std::ios::binary);
+        const Bytes& archive = largeGame();
+        out.write(reinterpret_cast<const char*>(archive.data()),
+                  static_cast<std::streamsize>(archive.size()));
+        return out ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
