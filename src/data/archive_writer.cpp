@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <array>
 
-void ArchiveWriter::addLump(const std::string& name, std::vector<unsigned char> data) {
-    int size = static_cast<int>(data.size());
-    addLump(name, std::move(data), size);
+void ArchiveWriter::addLump(const std::string& name, std::span<const unsigned char> data) {
+    addLump(name, data, static_cast<int>(data.size()));
 }
 
 namespace {
@@ -35,7 +34,7 @@ std::size_t ArchiveWriter::addHeader(const std::string& name, int declaredSize) 
     return sizeAt;
 }
 
-void ArchiveWriter::addLump(const std::string& name, std::vector<unsigned char> data,
+void ArchiveWriter::addLump(const std::string& name, std::span<const unsigned char> data,
                             int declaredSize) {
     addHeader(name, declaredSize);
     archive.insert(archive.end(), data.begin(), data.end());

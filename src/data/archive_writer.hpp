@@ -16,9 +16,9 @@ class Tilemap;
 class ArchiveWriter {
   public:
     // A lump whose data is the given bytes; its header states their size.
-    void addLump(const std::string& name, std::vector<unsigned char> data);
+    void addLump(const std::string& name, std::span<const unsigned char> data);
     // A lump whose header states `declaredSize` whatever the data holds (for broken archives).
-    void addLump(const std::string& name, std::vector<unsigned char> data, int declaredSize);
+    void addLump(const std::string& name, std::span<const unsigned char> data, int declaredSize);
     // A lump whose data is what `fill` writes into an in-memory Lump (record writers). The Lump
     // writes straight into the archive, after the lump's header.
     void addLump(const std::string& name, const std::function<void(Lump&)>& fill);

@@ -171,7 +171,7 @@ class CarriedArchive {
         const bool described =
             match.map < 0 || rpg.maps.described(static_cast<unsigned>(match.map));
         if (!described || !addCodecLump(*kind, name, match.map)) {
-            archive.addLump(name, RecordPart::Bytes());
+            archive.addLump(name, std::span<const unsigned char>());
         }
         return patchWritten(name, start);
     }
@@ -211,7 +211,7 @@ class CarriedArchive {
             }
         }
         if (data) {
-            archive.addLump(name, std::move(*data));
+            archive.addLump(name, *data);
         }
         return {};
     }
