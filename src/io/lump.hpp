@@ -70,7 +70,8 @@ class Lump {
     // Room for `count` bytes at the write position, which moves past them: zeros for the caller
     // to fill, valid until the next write. Empty when nothing is written (closed or reading).
     std::span<unsigned char> writeRoom(std::size_t count);
-    // Room for `count` more bytes written without moving the data, when a writer knows its size.
+    // Memory for `count` more bytes after the write position, taken at once, when a writer knows
+    // how much it will write (so that the data is not moved as it grows).
     void reserve(std::size_t count);
 
     // Exactly `count` bytes from the read position; the read that runs into the end gives 0 for
