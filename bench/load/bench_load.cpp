@@ -1,14 +1,17 @@
 // Load speed of a large archive: 200 maps with tilemaps and layers, 100 tilesets, 100 backdrops,
 // sprites and text boxes, about 20 MB. The plain read of the same file into memory runs first,
-// so that both figures come from one run with the file in the page cache.
+// so that both figures come from one run with the file in the page cache. The backdrop codec,
+// the load's and the build's largest pass over the bytes, is measured on its own beside them.
 #include "data/archive_writer.hpp"
 #include "data/rpg.hpp"
+#include "pictures/backdrop.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,8 +139,53 @@ void FullLoad(benchmark::State& state) {
     state.counters["archive_MB"] = static_cast<double>(archiveBytes()) / 1e6;
 }
 
+// The backdrop codec alone over 320 backdrops (20 MB, more than the caches hold), as a load and
+// a build meet them.
+constexpr int codecBackdrops = 320;
+
+std::vector<std::unique_ptr<Backdrop>> codecPictures() {
+    std::uint32_t state = 777;
+    std::vector<std::unique_ptr<Backdrop>> pictures;
+    for (int b = 0; b < codecBackdrops; ++b) {
+        pictures.push_back(std::make_unique<Backdrop>());
+        fillBytes(pictures.back()->pixels.data(), Backdrop::byteCount, state);
+    }
+    return pictures;
+}
+
+void BackdropRead(benchmark::State& state) {
+    std::vector<unsigned char> planar(std::size_t{codecBackdrops} * Backdrop::byteCount);
+    std::uint32_t seed = 99;
+    fillBytes(planar.data(), planar.size(), seed);
+    auto pictures = codecPictures();
+    for (auto _ : state) {
+        Lump lump = Lump::fromBytes(std::move(planar));
+        for (auto& picture : pictures) {
+            lump >> *picture;
+        }
+        planar = lump.takeBytes();
+        benchmark::DoNotOptimize(pictures.back()->pixels.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(planar.size()));
+}
+
+void BackdropWrite(benchmark::State& state) {
+    auto pictures = codecPictures();
+    for (auto _ : state) {
+        Lump lump = Lump::inMemory();
+        lump.reserve(std::size_t{codecBackdrops} * Backdrop::byteCount);
+        for (auto& picture : pictures) {
+            writeBackdrop(lump, *picture);
+        }
+        benchmark::DoNotOptimize(lump.bytes().data());
+    }
+    state.SetBytesProcessed(state.iterations() * codecBackdrops * Backdrop::byteCount);
+}
+
 } // namespace
 
+BENCHMARK(BackdropRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BackdropWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,27 +3,67 @@
 #include "data/lump_kinds.hpp"
 #include "data/rpg.hpp"
 #include "io/file_write.hpp"
+#include "io/lump_header.hpp"
 
-void ArchiveWriter::addLump(const std::string& name, std::vector<unsigned char> data) {
-    int size = static_cast<int>(data.size());
-    addLump(name, std::move(data), size);
+#include <algorithm>
+#include <array>
+
+void ArchiveWriter::addLump(const std::string& name, std::span<const unsigned char> data) {
+    addLump(name, data, static_cast<int>(data.size()));
 }
 
-void ArchiveWriter::addLump(const std::string& name, std::vector<unsigned char> data,
+namespace {
+
+// The header's size field: a 32-bit number in the archive's byte order.
+std::array<unsigned char, LumpHeader::sizeBytes> sizeField(int size) {
+    Lump field = Lump::inMemory();
+    field << size;
+    std::array<unsigned char, LumpHeader::sizeBytes> bytes{};
+    std::copy_n(field.bytes().begin(), bytes.size(), bytes.begin());
+    return bytes;
+}
+
+} // namespace
+
+std::size_t ArchiveWriter::addHeader(const std::string& name, int declaredSize) {
+    archive.insert(archive.end(), name.begin(), name.end());
+    archive.push_back(0);
+    const std::size_t sizeAt = archive.size();
+    const auto size = sizeField(declaredSize);
+    archive.insert(archive.end(), size.begin(), size.end());
+    return sizeAt;
+}
+
+void ArchiveWriter::addLump(const std::string& name, std::span<const unsigned char> data,
                             int declaredSize) {
-    Lump header = Lump::inMemory();
-    header << name.c_str();
-    char terminator = '\0';
-    header.writeBuffer(&terminator, 1);
-    header << declaredSize;
-    archive.insert(archive.end(), header.bytes().begin(), header.bytes().end());
+    addHeader(name, declaredSize);
     archive.insert(archive.end(), data.begin(), data.end());
 }
 
 void ArchiveWriter::addLump(const std::string& name, const std::function<void(Lump&)>& fill) {
-    Lump lump = Lump::inMemory();
-    fill(lump);
-    addLump(name, lump.takeBytes());
+    const std::size_t start = archive.size();
+    const std::size_t sizeAt = addHeader(name, 0);
+    const std::size_t dataAt = archive.size();
+    // Written where it stays, in the archive's own buffer: a lump of backdrops is megabytes.
+    Lump lump = Lump::inMemoryAfter(std::move(archive));
+    try {
+        fill(lump);
+    } catch (...) {
+        archive = lump.takeBytes();
+        archive.resize(start);
+        throw;
+    }
+    archive = lump.takeBytes();
+    const auto size = sizeField(static_cast<int>(archive.size() - dataAt));
+    std::copy(size.begin(), size.end(), archive.begin() + static_cast<std::ptrdiff_t>(sizeAt));
+}
+
+std::vector<unsigned char> ArchiveWriter::cutFrom(std::size_t at) {
+    at = std::min(at, archive.size());
+    std::vector<unsigned char> cut(archive.begin() + static_cast<std::ptrdiff_t>(at),
+                                   archive.end());
+    archive.resize(at);
+    return cut;
 }
 
 void ArchiveWriter::addBytes(std::span<const unsigned char> bytes) {

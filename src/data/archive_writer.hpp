@@ -16,10 +16,11 @@ class Tilemap;
 class ArchiveWriter {
   public:
     // A lump whose data is the given bytes; its header states their size.
-    void addLump(const std::string& name, std::vector<unsigned char> data);
+    void addLump(const std::string& name, std::span<const unsigned char> data);
     // A lump whose header states `declaredSize` whatever the data holds (for broken archives).
-    void addLump(const std::string& name, std::vector<unsigned char> data, int declaredSize);
-    // A lump whose data is what `fill` writes into an in-memory Lump (record writers).
+    void addLump(const std::string& name, std::span<const unsigned char> data, int declaredSize);
+    // A lump whose data is what `fill` writes into an in-memory Lump (record writers). The Lump
+    // writes straight into the archive, after the lump's header.
     void addLump(const std::string& name, const std::function<void(Lump&)>& fill);
     // A lump of records back to back, each written with its writer `operator<<`.
     template <class List> void addRecords(const std::string& name, List& records) {
@@ -34,6 +35,8 @@ class ArchiveWriter {
     void addBytes(std::span<const unsigned char> bytes);
 
     const std::vector<unsigned char>& bytes() const { return archive; }
+    // The bytes from `at` on, taken out of the archive (nothing past its end).
+    std::vector<unsigned char> cutFrom(std::size_t at);
     // Room for an archive of `bytes`, when the caller knows how large it will be.
     void reserve(std::size_t bytes) { archive.reserve(bytes); }
     // The archive, handed over; the writer is empty after it.
@@ -43,6 +46,9 @@ class ArchiveWriter {
     bool writeFile(const std::string& path, std::string* error = nullptr) const;
 
   private:
+    // The lump header; where its size field lies.
+    std::size_t addHeader(const std::string& name, int declaredSize);
+
     std::vector<unsigned char> archive;
 };
 

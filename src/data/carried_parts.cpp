@@ -102,22 +102,6 @@ std::string applyLumpPatch(RecordPart::Bytes& data, const LumpPatch& patch) {
 
 namespace {
 
-// The lump of `name` that the codec of its kind writes for `map`: its data, or nothing when the
-// database holds nothing of it.
-std::optional<RecordPart::Bytes> codecData(const LumpKind& kind, RPG& rpg, const std::string& name,
-                                           int map) {
-    ArchiveWriter one;
-    kind.write(one, rpg, name, map);
-    const std::optional<LumpHeader> header = parseLumpHeader(one.bytes(), 0);
-    if (!header || header->sizeCut) {
-        return std::nullopt;
-    }
-    RecordPart::Bytes bytes = one.takeBytes();
-    // In place: a lump of backdrops is megabytes.
-    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(header->bytes()));
-    return bytes;
-}
-
 class CarriedArchive {
   public:
     CarriedArchive(ArchiveWriter& archive, RPG& rpg, const CarriedParts& carried,
@@ -135,9 +119,9 @@ class CarriedArchive {
             }
         } else {
             for (const GameLump& lump : gameLumps(rpg, prefix)) {
-                if (auto data = codecData(*lump.kind, rpg, lump.name, lump.map)) {
-                    if (std::string error = addWritten(lump.name, std::move(*data));
-                        !error.empty()) {
+                const std::size_t start = archive.bytes().size();
+                if (addCodecLump(*lump.kind, lump.name, lump.map)) {
+                    if (std::string error = patchWritten(lump.name, start); !error.empty()) {
                         return error;
                     }
                 }
@@ -189,25 +173,54 @@ class CarriedArchive {
         if (!keys.insert(name).second) {
             return "layout: " + key + ": the lump is written once";
         }
-        // A number no source describes is the empty map, of which the codecs write nothing.
-        auto data = match.map >= 0 && !rpg.maps.described(static_cast<unsigned>(match.map))
-                        ? std::nullopt
-                        : codecData(*kind, rpg, name, match.map);
-        return addWritten(name, data ? std::move(*data) : RecordPart::Bytes());
+        // A number no source describes is the empty map, of which the codecs write nothing; the
+        // row still gives its lump, empty.
+        const std::size_t start = archive.bytes().size();
+        const bool described =
+            match.map < 0 || rpg.maps.described(static_cast<unsigned>(match.map));
+        if (!described || !addCodecLump(*kind, name, match.map)) {
+            archive.addLump(name, std::span<const unsigned char>());
+        }
+        return patchWritten(name, start);
     }
 
-    std::string addWritten(const std::string& name, RecordPart::Bytes data) {
+    // The lump of `name` that the codec of its kind writes for `map`, straight into the archive;
+    // false when the database holds nothing of it (or the codec wrote no whole lump).
+    bool addCodecLump(const LumpKind& kind, const std::string& name, int map) {
+        const std::size_t start = archive.bytes().size();
+        kind.write(archive, rpg, name, map);
+        if (archive.bytes().size() == start) {
+            return false;
+        }
+        const std::optional<LumpHeader> header = parseLumpHeader(archive.bytes(), start);
+        if (!header || header->sizeCut) {
+            archive.cutFrom(start);
+            return false;
+        }
+        return true;
+    }
+
+    // The patches that name the lump just written at `start` applied to its data. A lump that
+    // none names stays where it was written; one that some name is taken out and written again.
+    std::string patchWritten(const std::string& name, std::size_t start) {
         const std::string key = patchKey(name, prefix);
+        std::optional<RecordPart::Bytes> data;
         for (std::size_t k = 0; k < carried.patches.size(); ++k) {
             if (carried.patches[k].lump != key) {
                 continue;
             }
             used[k] = true;
-            if (std::string error = applyLumpPatch(data, carried.patches[k]); !error.empty()) {
+            if (!data) {
+                data = archive.cutFrom(start + LumpHeader{name}.bytes());
+                archive.cutFrom(start);
+            }
+            if (std::string error = applyLumpPatch(*data, carried.patches[k]); !error.empty()) {
                 return error;
             }
         }
-        archive.addLump(name, std::move(data));
+        if (data) {
+            archive.addLump(name, *data);
+        }
         return {};
     }
 

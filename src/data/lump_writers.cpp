@@ -5,13 +5,16 @@
 
 namespace {
 
-// A lump of the records of a list whose writer is a free function.
+// A lump of the records of a list whose writer is a free function; records of a known size
+// have their room reserved at once.
 template <class List, class Write>
-void addWritten(ArchiveWriter& archive, const std::string& name, List& records, Write write) {
+void addWritten(ArchiveWriter& archive, const std::string& name, List& records, Write write,
+                std::size_t recordBytes = 0) {
     if (records.empty()) {
         return;
     }
     archive.addLump(name, [&](Lump& lump) {
+        lump.reserve(records.size() * recordBytes);
         for (auto& record : records) {
             write(lump, *record);
         }
@@ -53,7 +56,7 @@ void writeFontLump(ArchiveWriter& archive, RPG& rpg, const std::string& name, in
 }
 
 void writeBackdropsLump(ArchiveWriter& archive, RPG& rpg, const std::string& name, int) {
-    addWritten(archive, name, rpg.backdrops, writeBackdrop);
+    addWritten(archive, name, rpg.backdrops, writeBackdrop, Backdrop::byteCount);
 }
 
 void writeTilesetsLump(ArchiveWriter& archive, RPG& rpg, const std::string& name, int) {

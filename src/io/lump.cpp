@@ -42,6 +42,13 @@ Lump Lump::inMemory() {
     return lump;
 }
 
+Lump Lump::inMemoryAfter(std::vector<unsigned char> bytes) {
+    Lump lump = inMemory();
+    lump.data = std::move(bytes);
+    lump.position = lump.size();
+    return lump;
+}
+
 Lump::Lump(Lump&& other) noexcept {
     *this = std::move(other);
 }
@@ -221,11 +228,40 @@ void Lump::put(const unsigned char* bytes, std::size_t count) {
         return;
     }
     std::size_t at = static_cast<std::size_t>(position);
-    if (data.size() < at + count) {
-        data.resize(at + count, 0);
+    if (at == data.size()) {
+        // The usual case, written on at the end: no zeros first.
+        data.insert(data.end(), bytes, bytes + count);
+    } else {
+        if (data.size() < at + count) {
+            data.resize(at + count, 0);
+        }
+        std::memcpy(data.data() + at, bytes, count);
     }
-    std::memcpy(data.data() + at, bytes, count);
     position += static_cast<std::int64_t>(count);
+}
+
+std::span<unsigned char> Lump::writeRoom(std::size_t count) {
+    if (!open || reading || count == 0) {
+        return {};
+    }
+    const std::size_t at = static_cast<std::size_t>(position);
+    const std::size_t end = at + count;
+    if (at < data.size()) {
+        // Written over: zeros there as well.
+        std::fill(data.begin() + static_cast<std::ptrdiff_t>(at),
+                  data.begin() + static_cast<std::ptrdiff_t>(std::min(end, data.size())), 0);
+    }
+    if (data.size() < end) {
+        data.resize(end, 0);
+    }
+    position += static_cast<std::int64_t>(count);
+    return {data.data() + at, count};
+}
+
+void Lump::reserve(std::size_t count) {
+    if (open && !reading) {
+        data.reserve(std::max(data.size(), static_cast<std::size_t>(position)) + count);
+    }
 }
 
 void Lump::writeBuffer(const char* buffer, int count) {
@@ -395,11 +431,10 @@ void Lump::writeString(const char* text, int capacity, int unitSize, int fieldBy
     } else {
         *this << static_cast<short>(length);
     }
-    std::vector<unsigned char> field(static_cast<std::size_t>(std::max(fieldBytes, 0)), 0);
-    for (int k = 0; k < length; ++k) {
+    std::span<unsigned char> field = writeRoom(static_cast<std::size_t>(std::max(fieldBytes, 0)));
+    for (int k = 0; k < length && static_cast<std::size_t>(k * unitSize) < field.size(); ++k) {
         field[static_cast<std::size_t>(k * unitSize)] = static_cast<unsigned char>(text[k]);
     }
-    put(field.data(), field.size());
 }
 
 void Lump::writeVSTRbb(const char* text, int n) {

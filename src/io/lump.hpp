@@ -33,6 +33,9 @@ class Lump {
     static Lump fromBytes(std::span<const unsigned char> bytes);
     // A Lump already open for writing into memory; bytes() gives the result.
     static Lump inMemory();
+    // The same, writing on after the given bytes (so that a lump is written in its archive's
+    // buffer instead of being copied into it).
+    static Lump inMemoryAfter(std::vector<unsigned char> bytes);
 
     Lump(Lump&&) noexcept;
     Lump& operator=(Lump&&) noexcept;
@@ -64,6 +67,12 @@ class Lump {
 
     void readBuffer(char* buffer, int count);
     void writeBuffer(const char* buffer, int count);
+    // Room for `count` bytes at the write position, which moves past them: zeros for the caller
+    // to fill, valid until the next write. Empty when nothing is written (closed or reading).
+    std::span<unsigned char> writeRoom(std::size_t count);
+    // Memory for `count` more bytes after the write position, taken at once, when a writer knows
+    // how much it will write (so that the data is not moved as it grows).
+    void reserve(std::size_t count);
 
     // Exactly `count` bytes from the read position; the read that runs into the end gives 0 for
     // the missing bytes and fails the stream. Empty when nothing is delivered: the stream had

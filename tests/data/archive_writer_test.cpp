@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 using namespace fixture;
 
@@ -21,6 +22,21 @@ TEST(ArchiveWriter, LumpIsNameTerminatorSizeAndData) {
     EXPECT_EQ(archive.bytes(), (Bytes{'A', 'B', 0, 0, 0, 3, 0,    7,   8, 9, //
                                       'C', 0,   1, 0, 2, 0, 1,               //
                                       'D', 0,   0, 0, 2, 0, 0x34, 0x12}));
+}
+
+TEST(ArchiveWriter, AWriterThatThrowsLeavesNoPartOfItsLump) {
+    ArchiveWriter archive;
+    archive.addLump("AB", Bytes{7});
+    EXPECT_THROW(archive.addLump("C",
+                                 [](Lump& lump) {
+                                     lump << "half";
+                                     throw std::runtime_error("full");
+                                 }),
+                 std::runtime_error);
+    EXPECT_EQ(archive.bytes(), (Bytes{'A', 'B', 0, 0, 0, 1, 0, 7}));
+    EXPECT_EQ(archive.cutFrom(3), (Bytes{0, 0, 1, 0, 7}));
+    EXPECT_EQ(archive.bytes(), (Bytes{'A', 'B', 0}));
+    EXPECT_TRUE(archive.cutFrom(10).empty());
 }
 
 TEST(ArchiveWriter, WritesTheFileAndSaysWhyWhenItCannot) {

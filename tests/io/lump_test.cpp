@@ -185,6 +185,23 @@ TEST(LumpStrings, WritersCutLongTextAndPadTheField) {
     EXPECT_EQ(field, (Bytes{2, 0, 'x', 'y', 0, 0}));
 }
 
+TEST(LumpStrings, AFieldWrittenOverOldBytesIsPaddedWithZeros) {
+    // Written on after bytes it was given, then back over two of them.
+    Lump lump = Lump::inMemoryAfter(Bytes{9, 9, 9, 9});
+    EXPECT_EQ(lump.tell(), 4);
+    lump << "ab";
+    lump.backward(3);
+    lump.writeVSTRbb("c", 4);
+    EXPECT_EQ(lump.bytes(), (Bytes{9, 9, 9, 1, 'c', 0, 0}));
+    EXPECT_EQ(lump.tell(), 7);
+
+    Lump reading = Lump::fromBytes(Bytes{1, 2});
+    EXPECT_TRUE(reading.writeRoom(2).empty());
+    EXPECT_EQ(reading.bytes(), (Bytes{1, 2}));
+    Lump closed;
+    EXPECT_TRUE(closed.writeRoom(2).empty());
+}
+
 TEST(LumpText, ReadsUpToTheDelimiter) {
     const char* text = "first\r\nsecond\n";
     Lump in = Lump::fromBytes(Bytes(text, text + std::strlen(text)));

@@ -52,6 +52,51 @@ TEST(Backdrop, WriterMirrorsTheReader) {
     EXPECT_EQ(*copy, *original);
 }
 
+// Every pixel against the layout's plain formula, in both directions, for patterns that tell the
+// planes, the rows and every byte of a 16-byte step apart, high bytes included.
+TEST(Backdrop, EveryPixelSitsWhereTheLayoutSays) {
+    auto planarIndex = [](int x, int y) { return (x % 4) * 16000 + (199 - y) * 80 + x / 4; };
+    struct Pattern {
+        const char* name;
+        unsigned char (*value)(int byte);
+    };
+    const Pattern patterns[] = {
+        {"ramp", [](int b) { return static_cast<unsigned char>(b % 251); }},
+        {"high bytes", [](int b) { return static_cast<unsigned char>(0x80 | (b * 7 + b / 80)); }},
+        {"alternating", [](int b) { return static_cast<unsigned char>(b % 2 ? 0xFF : 0x00); }},
+        {"plane and row",
+         [](int b) {
+             return static_cast<unsigned char>((b / 16000) << 6 | (b % 16000 / 80) % 64);
+         }},
+        {"scattered",
+         [](int b) {
+             return static_cast<unsigned char>((static_cast<unsigned>(b) * 2654435761u) >> 24);
+         }},
+    };
+    for (const Pattern& pattern : patterns) {
+        std::vector<unsigned char> planar(64000);
+        for (int b = 0; b < 64000; ++b) {
+            planar[static_cast<std::size_t>(b)] = pattern.value(b);
+        }
+        auto lump = Lump::fromBytes(planar);
+        auto backdrop = std::make_unique<Backdrop>();
+        lump >> *backdrop;
+        int wrong = 0;
+        for (int y = 0; y < 200 && wrong < 5; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                if (backdrop->getPixel(y * 320 + x) !=
+                    planar[static_cast<std::size_t>(planarIndex(x, y))]) {
+                    ADD_FAILURE() << pattern.name << ": pixel (" << x << ", " << y << ")";
+                    ++wrong;
+                }
+            }
+        }
+        auto out = Lump::inMemory();
+        writeBackdrop(out, *backdrop);
+        EXPECT_EQ(out.bytes(), planar) << pattern.name;
+    }
+}
+
 TEST(Backdrop, OutOfRangePixelsAndShortInputReadAsZero) {
     auto lump = Lump::fromBytes(std::vector<unsigned char>{7});
     Backdrop backdrop;

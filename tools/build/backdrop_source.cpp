@@ -111,13 +111,15 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
     auto backdrop = std::make_unique<Backdrop>();
     KeptOnFailure keep(game, backdrop);
     Backdrop* target = backdrop.get();
-    game.settle.push_back([&game, makeArt, lines = std::move(lettering.lines), target] {
-        PixelArt art = makeArt();
-        for (const SourceLine& line : lines) {
-            drawText(game, art, line);
-        }
-        toBackdrop(art, *target);
-    });
+    // The art's rows are a backdrop's worth of text: moved, not copied.
+    game.settle.push_back(
+        [&game, makeArt = std::move(makeArt), lines = std::move(lettering.lines), target] {
+            PixelArt art = makeArt();
+            for (const SourceLine& line : lines) {
+                drawText(game, art, line);
+            }
+            toBackdrop(art, *target);
+        });
     game.symbols.define(SymbolKind::Backdrop, name, static_cast<int>(game.rpg.backdrops.size()),
                         header.place);
     game.rpg.backdrops.push_back(std::move(backdrop));
