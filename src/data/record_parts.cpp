@@ -40,6 +40,15 @@ template <class Access, class Codec> struct ListPart {
         return Access::list(const_cast<RPG&>(rpg), map).size();
     }
     static void decode(RPG& rpg, int map, std::size_t index, Span bytes) {
+        if constexpr (requires { Codec::readWhole; }) {
+            // A whole image sets every field: read in place, the record not cleared first.
+            if (bytes.size() >= static_cast<std::size_t>(Codec::size)) {
+                auto record = Codec::makeToFill();
+                Codec::readWhole(bytes.first<Codec::size>(), *record);
+                Access::list(rpg, map)[index] = std::move(record);
+                return;
+            }
+        }
         auto record = Codec::make();
         fromImage(bytes, [&](Lump& lump) { Codec::read(lump, *record); });
         Access::list(rpg, map)[index] = std::move(record);
@@ -97,6 +106,12 @@ struct BackdropCodec : Plain<Backdrop> {
     static void write(Lump& lump, Backdrop& record) { writeBackdrop(lump, record); }
     // The planar image holds each pixel once.
     static Span contents(const Backdrop& record) { return record.pixels; }
+    static std::unique_ptr<Backdrop> makeToFill() {
+        return std::make_unique<Backdrop>(Backdrop::ToFill{});
+    }
+    static void readWhole(std::span<const unsigned char, size> planar, Backdrop& record) {
+        readBackdrop(planar, record);
+    }
 };
 
 struct NPCs {

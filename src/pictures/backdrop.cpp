@@ -105,11 +105,15 @@ template <class Byte> std::array<Byte*, planes> planeRows(Byte* planar, int at) 
 Lump& operator>>(Lump& lump, Backdrop& backdrop) {
     auto block = lump.readBlock(Backdrop::byteCount);
     if (!block.empty()) {
-        forEachRow([&](int planar, int pixels) {
-            interleaveRow(planeRows(block.data(), planar), backdrop.pixels.data() + pixels);
-        });
+        readBackdrop(block.first<Backdrop::byteCount>(), backdrop);
     }
     return lump;
+}
+
+void readBackdrop(std::span<const unsigned char, Backdrop::byteCount> planar, Backdrop& backdrop) {
+    forEachRow([&](int at, int pixels) {
+        interleaveRow(planeRows(planar.data(), at), backdrop.pixels.data() + pixels);
+    });
 }
 
 void writeBackdrop(Lump& lump, const Backdrop& backdrop) {
