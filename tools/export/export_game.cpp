@@ -460,22 +460,25 @@ SourceTree writtenWords(const ArchiveLumps& lumps, std::unique_ptr<RPG>& sound,
 
 // carried.txt's counts and records: what makes the database the words build that of the
 // written lumps, `sound`. Empty, or why they cannot be carried; `ownOrder` tells whether the
-// build's own order of lumps may give the archive's.
+// build's own order of lumps may give the archive's. Unless the steps share, the archive the
+// words build is kept in `trial`: when nothing is carried, it is the build of the sources.
 std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
                          std::unique_ptr<RPG> sound, const std::string& prefix, std::size_t size,
-                         bool share, bool& ownOrder) {
+                         bool share, bool& ownOrder, Bytes& trial) {
     const std::string& game = tree["game.txt"];
     const bool nameSaid = game.find("\narchive-name ") != std::string::npos;
     std::string error;
     if (!share) {
         sound.reset();
     }
-    // What the build writes the archive from, without writing it: the records are compared as
-    // their codecs write them.
+    // What the build writes the archive from: the records are compared as their codecs write
+    // them. A large archive's trial is not written (it is seldom the last build).
     auto built = std::make_unique<RPG>();
-    if (!compileInto(MemoryFolder(tree), "", "GAME", *built, nullptr, &error)) {
+    ArchiveWriter writer;
+    if (!compileInto(MemoryFolder(tree), "", "GAME", *built, share ? nullptr : &writer, &error)) {
         return "the sources written for it do not build: " + error;
     }
+    trial = writer.takeBytes();
     if (!sound) {
         sound = load(writtenLumps(lumps));
     }
@@ -496,10 +499,11 @@ std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLum
 
 // Builds the sources into `rebuilt` with the lumps where the archive has them: in the build's
 // own order when `ownOrder` and that gives them, else by a layout, and with the bytes the
-// loader skips patched in. Empty, or why the lumps cannot be placed.
+// loader skips patched in. Empty, or why the lumps cannot be placed. `built`, when not empty,
+// is what the sources as they stand build in their own order.
 std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
                        const std::string& prefix, bool ownOrder, std::size_t size, Bytes& rebuilt,
-                       bool keep, std::unique_ptr<RPG>& database) {
+                       Bytes built, bool keep, std::unique_ptr<RPG>& database) {
     std::string error;
     for (bool layout : {false, true}) {
         if (!layout && !ownOrder) {
@@ -508,7 +512,9 @@ std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const Archiv
         if (layout) {
             addLayoutBlock(bytes.text, lumps, prefix);
         }
-        if (!buildTree(tree, rebuilt, &error, size, keep ? &database : nullptr)) {
+        if (!layout && !built.empty()) {
+            rebuilt = std::move(built);
+        } else if (!buildTree(tree, rebuilt, &error, size, keep ? &database : nullptr)) {
             return "the sources written for it do not build: " + error;
         }
         const std::size_t unpatched = bytes.text.size();
@@ -575,16 +581,20 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     CarriedBytes bytes(tree, carried);
     bool ownOrder = false;
     const bool share = *options.shareSteps;
+    Bytes trial;
     if (std::string why = carryRecords(tree, bytes, lumps, std::move(loaded), prefix,
-                                       archive.size(), share, ownOrder);
+                                       archive.size(), share, ownOrder, trial);
         !why.empty()) {
         return refuse(why);
     }
     addStructureBlocks(bytes, lumps);
+    if (carried != carriedHeader) {
+        trial = Bytes(); // built from other sources than these
+    }
     Bytes rebuilt;
     std::unique_ptr<RPG> built;
-    if (std::string why =
-            placeLumps(tree, bytes, lumps, prefix, ownOrder, archive.size(), rebuilt, share, built);
+    if (std::string why = placeLumps(tree, bytes, lumps, prefix, ownOrder, archive.size(), rebuilt,
+                                     std::move(trial), share, built);
         !why.empty()) {
         return refuse(why);
     }
