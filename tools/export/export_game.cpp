@@ -646,7 +646,7 @@ ArchiveLumps inspected(std::span<const unsigned char> archive, bool share, Expec
     }
     inspection.lumps = {};
     expected.description = described(inspection);
-    if (database) {
+    if (share) {
         auto& problems = inspection.problems;
         problems.erase(problems.begin(),
                        problems.begin() + static_cast<std::ptrdiff_t>(inspection.lumpProblems));
