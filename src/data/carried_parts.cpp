@@ -33,11 +33,12 @@ std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record) {
     }
     // A record whose image is its own bytes, given whole by one run: what it held before is not
     // encoded only to be written over.
-    const std::size_t own = part.contents ? part.contents(rpg, record.map, record.index).size() : 0;
-    if (part.contents && record.size.value_or(own) == own && record.runs.size() == 1 &&
-        record.runs[0].first == 0 && record.runs[0].second.size() == own) {
-        part.decode(rpg, record.map, record.index, record.runs[0].second);
-        return {};
+    if (part.contents && record.runs.size() == 1 && record.runs[0].first == 0) {
+        const std::size_t own = part.contents(rpg, record.map, record.index).size();
+        if (record.size.value_or(own) == own && record.runs[0].second.size() == own) {
+            part.decode(rpg, record.map, record.index, record.runs[0].second);
+            return {};
+        }
     }
     RecordPart::Bytes image = part.encode(rpg, record.map, record.index);
     if (record.size) {

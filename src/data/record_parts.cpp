@@ -562,13 +562,8 @@ std::uint64_t partPrint(const RecordPart& part, RPG& rpg, int map) {
     const std::size_t count = part.count(rpg, map);
     hash.addNumber(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (part.contents) {
-            const Span bytes = part.contents(rpg, map, i);
-            hash.addNumber(bytes.size());
-            hash.add(bytes);
-            continue;
-        }
-        Bytes bytes = part.encode(rpg, map, i);
+        const Bytes encoded = part.contents ? Bytes() : part.encode(rpg, map, i);
+        const Span bytes = part.contents ? part.contents(rpg, map, i) : Span(encoded);
         hash.addNumber(bytes.size());
         hash.add(bytes);
     }

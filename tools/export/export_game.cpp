@@ -72,6 +72,9 @@ struct Expected {
     std::optional<std::pair<std::size_t, std::size_t>> databaseDescription;
 };
 
+// What the inspector's reports call the archive: the same for the archive and its rebuilt copy.
+constexpr const char* reportName = "archive";
+
 // Hashes what is written from the first "\nSummary\n" on, keeping none of it.
 class SummaryHash : public std::streambuf {
   public:
@@ -124,7 +127,7 @@ std::pair<std::size_t, std::size_t> described(const Inspection& inspection) {
 // The same for bytes of our own, lent to the inspector and given back.
 std::pair<std::size_t, std::size_t> describedLent(Bytes& archive) {
     Lump lump = Lump::fromBytes(std::move(archive));
-    Inspection inspection = inspectArchive(lump, "archive");
+    Inspection inspection = inspectArchive(lump, reportName);
     archive = lump.takeBytes();
     inspection.lumps = {};
     return described(inspection);
@@ -228,7 +231,8 @@ class CarriedWriter {
             if (std::equal(theirs.begin(), theirs.end(), ours.begin(), ours.end())) {
                 return false;
             }
-            if (theirs.size() == ours.size() && theirs.size() > 64 && mostlyDiffer(theirs, ours)) {
+            // Differing bytes are counted alike in the image, which only rearranges them.
+            if (theirs.size() == ours.size() && runsAreEveryByte(theirs, ours)) {
                 want = part.encode(wanted, map, i);
                 runs = wholeRows(want.size());
                 return true;
@@ -539,7 +543,7 @@ std::string checkedAgain(std::span<const unsigned char> archive, Bytes& rebuilt,
                          std::unique_ptr<RPG> built, const Expected& expected) {
     if (built && expected.databaseDescription && databasePrint(*built) == expected.print) {
         Inspection again;
-        again.archive = "archive";
+        again.archive = reportName;
         inspectDatabase(*built, again);
         if (described(again) == *expected.databaseDescription) {
             return {};
@@ -639,10 +643,10 @@ ArchiveLumps inspected(std::span<const unsigned char> archive, bool share, Expec
     if (share) {
         database = std::make_unique<RPG>();
         Lump lump = Lump::fromBytes(archive);
-        inspection = inspectArchive(lump, "archive", *database, &walk);
+        inspection = inspectArchive(lump, reportName, *database, &walk);
     } else {
         // Inspected and walked in turn: the inspector's database is let go of first.
-        inspection = inspectBytes(archive, "archive");
+        inspection = inspectBytes(archive, reportName);
     }
     inspection.lumps = {};
     expected.description = described(inspection);

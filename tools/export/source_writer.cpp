@@ -148,11 +148,15 @@ bool mostlyDiffer(std::span<const unsigned char> bytes, std::span<const unsigned
     return differing * 2 > size;
 }
 
+bool runsAreEveryByte(std::span<const unsigned char> bytes, std::span<const unsigned char> base) {
+    // The runs, which are never longer than a row, would be many (and cover at least the
+    // differing bytes).
+    return bytes.size() > 64 && mostlyDiffer(bytes, base);
+}
+
 std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
                                  std::span<const unsigned char> base, bool whole) {
-    // Most bytes differ: the runs, which are never longer than a row, would be many (and cover at
-    // least those bytes), so all of them are given without finding the runs first.
-    if (whole || (bytes.size() > 64 && mostlyDiffer(bytes, base))) {
+    if (whole || runsAreEveryByte(bytes, base)) {
         return wholeRows(bytes.size());
     }
     std::vector<ByteRun> runs = differingRuns(bytes, base);

@@ -59,9 +59,11 @@ std::vector<ByteRun> differingRuns(std::span<const unsigned char> bytes,
 // Every byte of `size`, one row after the other: 32 bytes a row, or 1024 from 2 KB on, so that
 // long runs of bytes no one reads as words take fewer lines for the build to keep.
 std::vector<ByteRun> wholeRows(std::size_t size);
-// Whether more than half of `bytes` differ from `base` (past its end every byte differs): then
-// carriedRuns gives every byte.
+// Whether more than half of `bytes` differ from `base` (past its end every byte differs).
 bool mostlyDiffer(std::span<const unsigned char> bytes, std::span<const unsigned char> base);
+// Whether carriedRuns gives every byte of `bytes` over `base` without finding their runs: most of
+// a record longer than a row differs.
+bool runsAreEveryByte(std::span<const unsigned char> bytes, std::span<const unsigned char> base);
 // The runs that give `bytes` over `base`: those that differ, or every byte when that is most of
 // them (`whole` always).
 std::vector<ByteRun> carriedRuns(std::span<const unsigned char> bytes,
