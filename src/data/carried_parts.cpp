@@ -5,8 +5,11 @@
 #include "data/rpg.hpp"
 #include "io/lump_header.hpp"
 
+#include "io/parallel_for.hpp"
+
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -20,38 +23,130 @@ bool mapMissing(const RPG& rpg, const RecordPart& part, int map) {
 
 } // namespace
 
-std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record) {
+namespace {
+
+std::string placeOf(const CarriedRecord& record) {
     const RecordPart& part = *record.part;
-    const std::string where = scopeOf(part, record.map) + std::string(part.name) +
-                              (part.indexed ? " " + std::to_string(record.index) : "");
+    return scopeOf(part, record.map) + std::string(part.name) +
+           (part.indexed ? " " + std::to_string(record.index) : "");
+}
+
+// Why `record` names no record of `rpg`, or empty.
+std::string missingRecord(RPG& rpg, const CarriedRecord& record) {
+    const RecordPart& part = *record.part;
     if (mapMissing(rpg, part, record.map)) {
-        return where + ": map " + std::to_string(record.map) + " does not exist";
+        return placeOf(record) + ": map " + std::to_string(record.map) + " does not exist";
     }
-    std::size_t count = part.count(rpg, record.map);
-    if (record.index >= count) {
-        return where + ": there are only " + std::to_string(count) + " (a count line adds more)";
+    if (std::size_t count = part.count(rpg, record.map); record.index >= count) {
+        return placeOf(record) + ": there are only " + std::to_string(count) +
+               " (a count line adds more)";
     }
-    // A record whose image is its own bytes, given whole by one run: what it held before is not
-    // encoded only to be written over.
-    if (part.contents && record.runs.size() == 1 && record.runs[0].first == 0) {
-        const std::size_t own = part.contents(rpg, record.map, record.index).size();
-        if (record.size.value_or(own) == own && record.runs[0].second.size() == own) {
-            part.decode(rpg, record.map, record.index, record.runs[0].second);
-            return {};
+    return {};
+}
+
+// Whether `record` (one that exists) is a record whose image is its own bytes, given whole by one
+// run: what it held before is not encoded only to be written over.
+bool givesOwnBytes(RPG& rpg, const CarriedRecord& record) {
+    const RecordPart& part = *record.part;
+    if (!part.contents || record.runs.size() != 1 || record.runs[0].offset != 0) {
+        return false;
+    }
+    const std::size_t own = part.contents(rpg, record.map, record.index).size();
+    return record.size.value_or(own) == own && record.runs[0].bytes().size() == own;
+}
+
+void decodeWhole(RPG& rpg, const CarriedRecord& record) {
+    record.part->decode(rpg, record.map, record.index, record.runs[0].bytes());
+}
+
+// Records given whole by their own bytes, decoded side by side: megabytes of backdrops at times.
+// Each is another record, so no two touch the same bytes, and nothing else reads them meanwhile.
+class WholeRecords {
+  public:
+    explicit WholeRecords(RPG& rpg) : rpg(rpg) {}
+
+    // False when a record waiting already is the same one: the later must be decoded after it.
+    bool add(const CarriedRecord& record) {
+        if (!names.insert({record.part, record.map, record.index}).second) {
+            return false;
         }
+        waiting.push_back(&record);
+        bytes += record.runs[0].bytes().size();
+        return true;
     }
+
+    void decode() {
+        forEachIndex(waiting.size(), bytes, [&](std::size_t i) { decodeWhole(rpg, *waiting[i]); });
+        waiting.clear();
+        names.clear();
+        bytes = 0;
+    }
+
+  private:
+    RPG& rpg;
+    std::vector<const CarriedRecord*> waiting;
+    std::set<std::tuple<const RecordPart*, int, std::size_t>> names;
+    std::size_t bytes = 0;
+};
+
+// The record's image with the runs of `record` written over it, then read back.
+std::string applyRuns(RPG& rpg, const CarriedRecord& record) {
+    const RecordPart& part = *record.part;
     RecordPart::Bytes image = part.encode(rpg, record.map, record.index);
     if (record.size) {
         image.resize(std::min(*record.size, maxCarriedImage), 0);
     }
-    for (const auto& [offset, bytes] : record.runs) {
+    for (const CarriedRun& run : record.runs) {
+        const std::size_t offset = run.offset;
+        const std::span<const unsigned char> bytes = run.bytes();
         if (offset + bytes.size() > image.size()) {
-            return where + ": bytes at " + std::to_string(offset) + " run past its " +
+            return placeOf(record) + ": bytes at " + std::to_string(offset) + " run past its " +
                    std::to_string(image.size()) + " bytes";
         }
         std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
     }
     part.decode(rpg, record.map, record.index, image);
+    return {};
+}
+
+} // namespace
+
+std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record) {
+    if (std::string missing = missingRecord(rpg, record); !missing.empty()) {
+        return missing;
+    }
+    if (givesOwnBytes(rpg, record)) {
+        decodeWhole(rpg, record);
+        return {};
+    }
+    return applyRuns(rpg, record);
+}
+
+std::string applyCarriedRecords(RPG& rpg, std::span<const CarriedRecord> records,
+                                std::size_t* failed) {
+    WholeRecords whole(rpg);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const CarriedRecord& record = records[r];
+        if (failed) {
+            *failed = r;
+        }
+        if (std::string missing = missingRecord(rpg, record); !missing.empty()) {
+            whole.decode(); // those before it are applied, as one by one
+            return missing;
+        }
+        if (givesOwnBytes(rpg, record)) {
+            if (!whole.add(record)) {
+                whole.decode();
+                whole.add(record);
+            }
+            continue;
+        }
+        whole.decode();
+        if (std::string error = applyRuns(rpg, record); !error.empty()) {
+            return error;
+        }
+    }
+    whole.decode();
     return {};
 }
 
@@ -72,12 +167,7 @@ std::string applyCarried(RPG& rpg, const CarriedParts& carried) {
         }
         c.part->resize(rpg, c.map, std::min(c.count, maxCarriedCount));
     }
-    for (const CarriedRecord& record : carried.records) {
-        if (std::string error = applyCarriedRecord(rpg, record); !error.empty()) {
-            return error;
-        }
-    }
-    return {};
+    return applyCarriedRecords(rpg, carried.records);
 }
 
 std::string patchKey(const std::string& name, const std::string& prefix) {
@@ -91,7 +181,9 @@ std::string applyLumpPatch(RecordPart::Bytes& data, const LumpPatch& patch) {
     if (patch.size) {
         data.resize(std::min(*patch.size, maxCarriedImage), 0);
     }
-    for (const auto& [offset, bytes] : patch.runs) {
+    for (const CarriedRun& run : patch.runs) {
+        const std::size_t offset = run.offset;
+        const std::span<const unsigned char> bytes = run.bytes();
         if (offset + bytes.size() > data.size()) {
             return "lump-bytes " + patch.lump + ": bytes at " + std::to_string(offset) +
                    " run past its " + std::to_string(data.size()) + " bytes";

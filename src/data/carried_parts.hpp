@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,12 +22,31 @@ struct CarriedCount {
     std::size_t count = 0;
 };
 
+// Bytes set at an offset of an image: held here, or lent by what outlives their use (a file of
+// the sources being built, which the build keeps): megabytes of pixels are not copied.
+struct CarriedRun {
+    CarriedRun(std::size_t offset, RecordPart::Bytes held)
+        : offset(offset), held(std::move(held)) {}
+    CarriedRun(std::size_t offset, std::span<const unsigned char> lent)
+        : offset(offset), lent(lent), isLent(true) {}
+    std::span<const unsigned char> bytes() const {
+        return isLent ? lent : std::span<const unsigned char>(held);
+    }
+
+    std::size_t offset = 0;
+
+  private:
+    RecordPart::Bytes held;
+    std::span<const unsigned char> lent;
+    bool isLent = false;
+};
+
 struct CarriedRecord {
     const RecordPart* part = nullptr;
     int map = 0;
     std::size_t index = 0;
     std::optional<std::size_t> size; // the image's length when it is not the record's own
-    std::vector<std::pair<std::size_t, RecordPart::Bytes>> runs; // bytes set at offsets
+    std::vector<CarriedRun> runs;    // bytes set at offsets
 };
 
 struct RawLump {
@@ -54,7 +74,7 @@ struct LayoutRow {
 struct LumpPatch {
     std::string lump;
     std::optional<std::size_t> size;
-    std::vector<std::pair<std::size_t, RecordPart::Bytes>> runs;
+    std::vector<CarriedRun> runs;
 };
 
 struct CarriedParts {
@@ -86,6 +106,11 @@ inline constexpr std::size_t maxCarriedImage = std::size_t{1} << 24;
 std::string applyCarried(RPG& rpg, const CarriedParts& carried);
 // Applies one record's runs; the same as applyCarried does for it.
 std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record);
+// Applies records in turn, as applyCarriedRecord each, up to the first that fails: its message,
+// and its place in `records` in `failed`. Records given whole by their own bytes are decoded
+// side by side.
+std::string applyCarriedRecords(RPG& rpg, std::span<const CarriedRecord> records,
+                                std::size_t* failed = nullptr);
 
 // The patch's size and runs applied to the data of one lump. Empty on success, else the run that
 // lies past its size.

@@ -2,6 +2,7 @@
 
 #include "data/dispatch.hpp"
 #include "data/door_lumps.hpp"
+#include "io/parallel_for.hpp"
 
 namespace {
 
@@ -56,7 +57,21 @@ void writeFontLump(ArchiveWriter& archive, RPG& rpg, const std::string& name, in
 }
 
 void writeBackdropsLump(ArchiveWriter& archive, RPG& rpg, const std::string& name, int) {
-    addWritten(archive, name, rpg.backdrops, writeBackdrop, Backdrop::byteCount);
+    const auto& backdrops = rpg.backdrops;
+    if (backdrops.empty()) {
+        return;
+    }
+    // Megabytes at times, each record in its own room: written side by side.
+    constexpr auto size = static_cast<std::size_t>(Backdrop::byteCount);
+    archive.addLump(name, [&](Lump& lump) {
+        const std::span<unsigned char> room = lump.writeRoom(backdrops.size() * size);
+        if (room.size() != backdrops.size() * size) {
+            return;
+        }
+        forEachIndex(backdrops.size(), room.size(), [&](std::size_t b) {
+            writeBackdrop(*backdrops[b], room.subspan(b * size).first<Backdrop::byteCount>());
+        });
+    });
 }
 
 void writeTilesetsLump(ArchiveWriter& archive, RPG& rpg, const std::string& name, int) {

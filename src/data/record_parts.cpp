@@ -3,6 +3,7 @@
 #include "data/archive_writer.hpp"
 #include "data/door_lumps.hpp"
 #include "data/rpg.hpp"
+#include "io/parallel_for.hpp"
 
 #include <algorithm>
 #include <array>
@@ -548,9 +549,8 @@ std::uint64_t fingerprint(std::span<const unsigned char> bytes) {
 
 class PrintHash {
   public:
-    void add(std::span<const unsigned char> bytes) {
-        value = (value ^ fingerprint(bytes)) * 0x100000001b3ULL;
-    }
+    void add(std::span<const unsigned char> bytes) { mix(fingerprint(bytes)); }
+    void mix(std::uint64_t print) { value = (value ^ print) * 0x100000001b3ULL; }
     template <class T> void addNumber(T number) {
         add({reinterpret_cast<const unsigned char*>(&number), sizeof number});
     }
@@ -561,11 +561,25 @@ std::uint64_t partPrint(const RecordPart& part, RPG& rpg, int map) {
     PrintHash hash;
     const std::size_t count = part.count(rpg, map);
     hash.addNumber(count);
+    if (part.contents) {
+        // Records of their own bytes are megabytes at times: fingerprinted side by side, and
+        // taken in order.
+        std::vector<std::pair<std::size_t, std::uint64_t>> prints(count);
+        const std::size_t bytes = count ? count * part.contents(rpg, map, 0).size() : 0;
+        forEachIndex(count, bytes, [&](std::size_t i) {
+            const Span own = part.contents(rpg, map, i);
+            prints[i] = {own.size(), fingerprint(own)};
+        });
+        for (const auto& [size, print] : prints) {
+            hash.addNumber(size);
+            hash.mix(print);
+        }
+        return hash.value;
+    }
     for (std::size_t i = 0; i < count; ++i) {
-        const Bytes encoded = part.contents ? Bytes() : part.encode(rpg, map, i);
-        const Span bytes = part.contents ? part.contents(rpg, map, i) : Span(encoded);
-        hash.addNumber(bytes.size());
-        hash.add(bytes);
+        const Bytes encoded = part.encode(rpg, map, i);
+        hash.addNumber(encoded.size());
+        hash.add(encoded);
     }
     return hash.value;
 }

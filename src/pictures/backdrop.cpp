@@ -119,8 +119,12 @@ void readBackdrop(std::span<const unsigned char, Backdrop::byteCount> planar, Ba
 void writeBackdrop(Lump& lump, const Backdrop& backdrop) {
     std::span<unsigned char> room = lump.writeRoom(Backdrop::byteCount);
     if (!room.empty()) {
-        forEachRow([&](int planar, int pixels) {
-            splitRow(backdrop.pixels.data() + pixels, planeRows(room.data(), planar));
-        });
+        writeBackdrop(backdrop, room.first<Backdrop::byteCount>());
     }
+}
+
+void writeBackdrop(const Backdrop& backdrop, std::span<unsigned char, Backdrop::byteCount> planar) {
+    forEachRow([&](int at, int pixels) {
+        splitRow(backdrop.pixels.data() + pixels, planeRows(planar.data(), at));
+    });
 }

@@ -38,3 +38,5 @@ Lump& operator>>(Lump& lump, Backdrop& backdrop);
 void readBackdrop(std::span<const unsigned char, Backdrop::byteCount> planar, Backdrop& backdrop);
 // The exact mirror of the reader: 64000 bytes in the planar layout.
 void writeBackdrop(Lump& lump, const Backdrop& backdrop);
+// The same into the 64000 bytes of `planar`.
+void writeBackdrop(const Backdrop& backdrop, std::span<unsigned char, Backdrop::byteCount> planar);

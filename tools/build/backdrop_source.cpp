@@ -3,6 +3,9 @@
 #include "source_parsers.hpp"
 
 #include <array>
+#include <exception>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -65,6 +68,13 @@ void drawText(GameBuild& game, PixelArt& art, const SourceLine& line) {
     }
 }
 
+// A backdrop's picture as its paint job left it for the settle step: the art, when lettering
+// follows, or what painting threw.
+struct PaintedArt {
+    PixelArt art;
+    std::exception_ptr failed;
+};
+
 // The lettering lines after a backdrop's picture, drawn once the font and the colours are known.
 struct Lettering {
     std::vector<SourceLine> lines;
@@ -84,6 +94,7 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
                   const std::filesystem::path& folder) {
     std::string name = header.word(1);
     std::function<PixelArt()> makeArt;
+    std::optional<ArtRows> rows;
     BlockKeywords keywords(cursor, [](const std::string& word) {
         return findKeyword<Lettering>(backdropKeywords, word) != nullptr;
     });
@@ -98,9 +109,8 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
         if (Backdrop::width % scale != 0) {
             header.fail("scale " + std::to_string(scale) + " does not divide 320");
         }
-        ArtRows rows = takeArtRows(cursor, Backdrop::width, Backdrop::height, scale,
-                                   "backdrop '" + name + "'");
-        makeArt = [&game, rows = std::move(rows)] { return paintArt(rows, masterColorArt(game)); };
+        rows = takeArtRows(cursor, Backdrop::width, Backdrop::height, scale,
+                           "backdrop '" + name + "'");
     }
     Lettering lettering;
     KeywordsGiven given;
@@ -108,18 +118,51 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
         readKeywordLine<Lettering>(backdropKeywords, lettering, cursor.take(), given,
                                    "backdrop line");
     }
-    auto backdrop = std::make_unique<Backdrop>();
+    const bool textArt = rows.has_value();
+    // Text art without lettering sets every pixel in its paint job (or clears them when it
+    // fails): megabytes of backdrops are not cleared first only to be painted over.
+    auto backdrop = textArt && lettering.lines.empty()
+                        ? std::make_unique<Backdrop>(Backdrop::ToFill{})
+                        : std::make_unique<Backdrop>();
     KeptOnFailure keep(game, backdrop);
     Backdrop* target = backdrop.get();
-    // The art's rows are a backdrop's worth of text: moved, not copied.
-    game.settle.push_back(
-        [&game, makeArt = std::move(makeArt), lines = std::move(lettering.lines), target] {
-            PixelArt art = makeArt();
-            for (const SourceLine& line : lines) {
-                drawText(game, art, line);
+    if (textArt) {
+        // Text art is painted side by side with the other backdrops' (megabytes at times);
+        // the lettering, which may warn, waits for the settle step.
+        auto painted = std::make_shared<PaintedArt>();
+        const bool lettered = !lettering.lines.empty();
+        game.paint.push_back([&game, rows = std::move(*rows), painted, lettered, target] {
+            try {
+                painted->art = paintArt(rows, masterColorArt(game));
+                if (!lettered) {
+                    toBackdrop(painted->art, *target);
+                    painted->art = PixelArt();
+                }
+            } catch (...) {
+                painted->failed = std::current_exception();
+                target->pixels.fill(0);
             }
-            toBackdrop(art, *target);
         });
+        game.paintBytes += Backdrop::byteCount;
+        makeArt = [painted] {
+            if (painted->failed) {
+                std::rethrow_exception(painted->failed);
+            }
+            return std::move(painted->art);
+        };
+    }
+    if (textArt && lettering.lines.empty()) {
+        game.settle.push_back([makeArt = std::move(makeArt)] { makeArt(); }); // what it threw
+    } else {
+        game.settle.push_back(
+            [&game, makeArt = std::move(makeArt), lines = std::move(lettering.lines), target] {
+                PixelArt art = makeArt();
+                for (const SourceLine& line : lines) {
+                    drawText(game, art, line);
+                }
+                toBackdrop(art, *target);
+            });
+    }
     game.symbols.define(SymbolKind::Backdrop, name, static_cast<int>(game.rpg.backdrops.size()),
                         header.place);
     game.rpg.backdrops.push_back(std::move(backdrop));

@@ -69,15 +69,11 @@ std::size_t rowOffset(const SourceLine& row, int high) {
     return static_cast<std::size_t>(row.number(0, 0, high));
 }
 
-// The bytes of a row added to `bytes`: its hex digits, or the whole of the file it names, as the
-// file holds them (megabytes of pixels need no text). The file is read through the sources'
-// folder, so it lies inside it, and is refused when larger than `limit` or named by a row before.
-void appendRowBytes(const CarriedInput& in, const SourceLine& row, std::uint64_t limit,
-                    RecordPart::Bytes& bytes) {
-    if (row.words.size() == 2) {
-        appendHex(row, row.word(1), bytes);
-        return;
-    }
+// The file a row "OFFSET file PATH" names, as the file holds it (megabytes of pixels need no
+// text). The file is read through the sources' folder, so it lies inside it, and is refused when
+// larger than `limit` or named by a row before.
+std::shared_ptr<const std::string> rowFile(const CarriedInput& in, const SourceLine& row,
+                                           std::uint64_t limit) {
     if (row.word(1) != "file") {
         row.failAt(1, "expected 'file PATH', not '" + row.word(1) + "'");
     }
@@ -89,21 +85,42 @@ void appendRowBytes(const CarriedInput& in, const SourceLine& row, std::uint64_t
     if (!read.text) {
         row.failAt(2, row.word(2) + " " + read.problem);
     }
-    const std::string& file = *read.text;
-    in.game.sourceBytes += file.size();
-    const auto* from = reinterpret_cast<const unsigned char*>(file.data());
-    bytes.insert(bytes.end(), from, from + file.size());
+    in.game.sourceBytes += read.text->size();
+    return read.text;
 }
 
-// Rows up to the next keyword, each setting bytes at its offset.
-std::vector<std::pair<std::size_t, RecordPart::Bytes>> readRuns(const CarriedInput& in) {
-    std::vector<std::pair<std::size_t, RecordPart::Bytes>> runs;
+std::span<const unsigned char> bytesOf(const std::string& file) {
+    return {reinterpret_cast<const unsigned char*>(file.data()), file.size()};
+}
+
+// The bytes of a row added to `bytes`: its hex digits, or the whole of the file it names.
+void appendRowBytes(const CarriedInput& in, const SourceLine& row, std::uint64_t limit,
+                    RecordPart::Bytes& bytes) {
+    if (row.words.size() == 2) {
+        appendHex(row, row.word(1), bytes);
+        return;
+    }
+    const std::shared_ptr<const std::string> file = rowFile(in, row, limit);
+    const std::span<const unsigned char> from = bytesOf(*file);
+    bytes.insert(bytes.end(), from.begin(), from.end());
+}
+
+// Rows up to the next keyword, each setting bytes at its offset. A file's bytes are lent by its
+// text, which the build keeps until it has written the archive.
+std::vector<CarriedRun> readRuns(const CarriedInput& in) {
+    std::vector<CarriedRun> runs;
     while (moreInBlock(in.cursor)) {
         const SourceLine& row = in.cursor.take();
         const std::size_t offset = rowOffset(row, static_cast<int>(maxCarriedImage - 1));
-        RecordPart::Bytes bytes;
-        appendRowBytes(in, row, maxCarriedImage, bytes);
-        runs.emplace_back(offset, std::move(bytes));
+        if (row.words.size() == 2) {
+            RecordPart::Bytes bytes;
+            appendHex(row, row.word(1), bytes);
+            runs.emplace_back(offset, std::move(bytes));
+            continue;
+        }
+        std::shared_ptr<const std::string> file = rowFile(in, row, maxCarriedImage);
+        runs.emplace_back(offset, bytesOf(*file));
+        in.game.texts.push_back(std::move(file));
     }
     return runs;
 }
@@ -198,13 +215,12 @@ std::uint64_t newRecordBytes(const RecordPart& part) {
 }
 
 // Bytes the rows write, and the length of what they cover from offset 0.
-std::pair<std::uint64_t, std::uint64_t>
-rowExtent(const std::vector<std::pair<std::size_t, RecordPart::Bytes>>& runs) {
+std::pair<std::uint64_t, std::uint64_t> rowExtent(const std::vector<CarriedRun>& runs) {
     std::uint64_t written = 0;
     std::uint64_t end = 0;
-    for (const auto& [offset, bytes] : runs) {
-        written += bytes.size();
-        end = std::max<std::uint64_t>(end, offset + bytes.size());
+    for (const CarriedRun& run : runs) {
+        written += run.bytes().size();
+        end = std::max<std::uint64_t>(end, run.offset + run.bytes().size());
     }
     return {written, end};
 }
@@ -212,7 +228,7 @@ rowExtent(const std::vector<std::pair<std::size_t, RecordPart::Bytes>>& runs) {
 // Charges what a size and the rows leave to zeros: a record or lump of `size` bytes (or as long
 // as its rows reach) of which the rows write `written`.
 void chargeUnwritten(GameBuild& game, const SourceLine& line, std::uint64_t size,
-                     const std::vector<std::pair<std::size_t, RecordPart::Bytes>>& runs) {
+                     const std::vector<CarriedRun>& runs) {
     auto [written, end] = rowExtent(runs);
     std::uint64_t whole = std::max(size, end);
     game.chargeZeroFill(line.place, whole > written ? whole - written : 0);

@@ -63,6 +63,11 @@ struct GameBuild {
     // Work that needs definitions which may come later in the sources (colours, tiles, tile
     // animations, the font): run in source order once every file has been read.
     std::vector<std::function<void()>> settle;
+    // Pictures painted from their characters before the settling, side by side: each job fills
+    // only its own picture and reads only what reading has made, and keeps what it throws for
+    // its settle step, so that mistakes are reported in source order. `paintBytes`: their size.
+    std::vector<std::function<void()>> paint;
+    std::size_t paintBytes = 0;
     // Where each tile animation pattern is defined (line 0: not defined).
     std::array<SourcePlace, 2> animationPlace;
 
@@ -96,7 +101,8 @@ struct GameBuild {
     // work noted while reading them point into them.
     std::vector<std::shared_ptr<void>> kept;
     // The text of every source file read: lines are views of it, and a line copied into work
-    // settled later (a warning's place, a reference) still points into its file.
+    // settled later (a warning's place, a reference) still points into its file. The carried
+    // files are kept here too: their records' runs are views of them.
     std::vector<std::shared_ptr<const std::string>> texts;
 
     // What builds but will play wrong, in the order found. A note is what may well be meant

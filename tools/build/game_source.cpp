@@ -4,6 +4,7 @@
 #include "source_parsers.hpp"
 
 #include "io/file_read.hpp"
+#include "io/parallel_for.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -391,6 +392,8 @@ void GameReader::finish(const std::string& rootDisplay) {
     missing(!game.rpg.heroes.empty(), "hero", "the game has no hero");
     missing(game.fontGiven, "glyphs", "the game has no font ('glyphs')");
     game.symbols.resolveAll(game.errors);
+    forEachIndex(game.paint.size(), game.paintBytes, [&](std::size_t i) { game.paint[i](); });
+    game.paint.clear();
     for (const auto& work : game.settle) {
         game.attempt(work);
     }

@@ -30,7 +30,11 @@ template <class Word> void walkWords(std::string_view text, const SourcePlace& p
             i = close + 1;
             continue;
         }
-        std::size_t end = std::min(text.find_first_of(" \t", i), text.size());
+        // Not find_first_of, which asks memchr about every character of a long art row.
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t') {
+            ++end;
+        }
         word(i, i, end - i);
         i = end;
     }

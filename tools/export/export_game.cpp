@@ -13,6 +13,7 @@
 #include "game_sources.hpp"
 #include "inspect_archive.hpp"
 #include "io/lump_header.hpp"
+#include "io/parallel_for.hpp"
 #include "io/printable.hpp"
 #include "lump_rules.hpp"
 #include "proof_memory.hpp"
@@ -218,25 +219,40 @@ class CarriedWriter {
         return out;
     }
 
+    // What the comparison finds of a record whose image is its own bytes rearranged, compared
+    // as they stand: the same, or most of them differ (all are given, as the archive's image).
+    struct OwnBytes {
+        bool same = false;
+        bool every = false;
+        Bytes want;
+    };
+
+    OwnBytes compareOwn(const RecordPart& part, int map, std::size_t i) const {
+        OwnBytes found;
+        const std::span<const unsigned char> theirs = part.contents(wanted, map, i);
+        const std::span<const unsigned char> ours = part.contents(built, map, i);
+        found.same = std::equal(theirs.begin(), theirs.end(), ours.begin(), ours.end());
+        // Differing bytes are counted alike in the image, which only rearranges them.
+        if (!found.same && theirs.size() == ours.size() && runsAreEveryByte(theirs, ours)) {
+            found.every = true;
+            found.want = part.encode(wanted, map, i);
+        }
+        return found;
+    }
+
     // Whether record `i` of `part` must be carried: then its bytes in the archive (`want`), the
-    // runs that give them over what the other sources make, and whether its size differs. A
-    // record whose image is its own bytes rearranged is compared as they stand: when they are
-    // the same, or most of them differ (all are given), the other sources' record is not
-    // encoded.
-    bool differs(const RecordPart& part, int map, std::size_t i, bool whole, Bytes& want,
-                 std::vector<ByteRun>& runs, bool& resized) {
-        if (part.contents && !whole) {
-            const std::span<const unsigned char> theirs = part.contents(wanted, map, i);
-            const std::span<const unsigned char> ours = part.contents(built, map, i);
-            if (std::equal(theirs.begin(), theirs.end(), ours.begin(), ours.end())) {
-                return false;
-            }
-            // Differing bytes are counted alike in the image, which only rearranges them.
-            if (theirs.size() == ours.size() && runsAreEveryByte(theirs, ours)) {
-                want = part.encode(wanted, map, i);
-                runs = wholeRows(want.size());
-                return true;
-            }
+    // runs that give them over what the other sources make, and whether its size differs.
+    // `own`, for a record of its own bytes, is what compareOwn found: when they are the same,
+    // or all are given, the other sources' record is not encoded.
+    bool differs(const RecordPart& part, int map, std::size_t i, bool whole, OwnBytes* own,
+                 Bytes& want, std::vector<ByteRun>& runs, bool& resized) {
+        if (own && own->same) {
+            return false;
+        }
+        if (own && own->every) {
+            want = std::move(own->want);
+            runs = wholeRows(want.size());
+            return true;
         }
         want = part.encode(wanted, map, i);
         Bytes have = part.encode(built, map, i);
@@ -261,46 +277,75 @@ class CarriedWriter {
                 failure = std::string(part.name) + (part.perMap ? " " + std::to_string(map) : "");
             }
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            const bool whole = part.whole && !nameSaid;
-            Bytes want;
-            std::vector<ByteRun> runs;
-            bool resized = false;
-            if (!differs(part, map, i, whole, want, runs, resized)) {
-                continue;
-            }
-            CarriedRecord record{&part, map, i, {}, {}};
-            const bool all = !whole && runs.size() > 1 && coversEveryByte(runs, want.size());
-            text += "\n# " + address(part, map, i) +
-                    (whole ? ": given whole, as the archive holds it.\ncarry "
-                     : all ? ": all of its bytes, as the archive holds them (most are not what "
-                             "the other sources give).\ncarry "
-                           : ": the bytes the other sources do not give.\ncarry ") +
-                    address(part, map, i);
-            if (resized || whole) {
-                record.size = want.size();
-                text += " size " + std::to_string(want.size());
-            }
-            text += "\n";
-            out.addRows(want, runs, address(part, map, i));
-            // The same bytes as the build reads them from the rows; rows of every byte are the
-            // record itself.
-            if (whole || all) {
-                record.runs.emplace_back(0, std::move(want));
-            } else {
-                for (const ByteRun& run : runs) {
-                    auto from = want.begin() + static_cast<std::ptrdiff_t>(run.offset);
-                    record.runs.emplace_back(
-                        run.offset, Bytes(from, from + static_cast<std::ptrdiff_t>(run.length)));
+        const bool whole = part.whole && !nameSaid;
+        // Records of their own bytes (megabytes of backdrops at times) are compared, encoded and
+        // applied side by side, a few megabytes of them at a time.
+        const bool ownBytes = part.contents && !whole && count > 0;
+        const std::size_t recordBytes = ownBytes ? part.contents(wanted, map, 0).size() : 0;
+        const std::size_t chunk =
+            ownBytes
+                ? std::max<std::size_t>(1, ownChunkBytes / std::max<std::size_t>(recordBytes, 1))
+                : 1;
+        for (std::size_t first = 0; first < count; first += chunk) {
+            const std::size_t end = std::min(count, first + chunk);
+            std::vector<OwnBytes> own(ownBytes ? end - first : 0);
+            forEachIndex(own.size(), 2 * own.size() * recordBytes,
+                         [&](std::size_t k) { own[k] = compareOwn(part, map, first + k); });
+            std::vector<CarriedRecord> records;
+            for (std::size_t i = first; i < end; ++i) {
+                std::optional<CarriedRecord> record =
+                    carriedRecord(part, map, i, whole, ownBytes ? &own[i - first] : nullptr);
+                if (record) {
+                    records.push_back(std::move(*record));
                 }
             }
-            // Applied as the build will apply it. Whether the build then writes these very bytes
-            // is for the comparison of the whole rebuilt archive to say.
-            if (!applyCarriedRecord(built, record).empty() && failure.empty()) {
-                failure = address(part, map, i);
+            // Applied as the build will apply them. Whether the build then writes these very
+            // bytes is for the comparison of the whole rebuilt archive to say.
+            std::size_t failed = 0;
+            if (!applyCarriedRecords(built, records, &failed).empty() && failure.empty()) {
+                failure = address(part, map, records[failed].index);
             }
         }
     }
+
+    // The carry block of record `i`, added to the text, when the record must be carried.
+    std::optional<CarriedRecord> carriedRecord(const RecordPart& part, int map, std::size_t i,
+                                               bool whole, OwnBytes* own) {
+        Bytes want;
+        std::vector<ByteRun> runs;
+        bool resized = false;
+        if (!differs(part, map, i, whole, own, want, runs, resized)) {
+            return std::nullopt;
+        }
+        CarriedRecord record{&part, map, i, {}, {}};
+        const bool all = !whole && runs.size() > 1 && coversEveryByte(runs, want.size());
+        text += "\n# " + address(part, map, i) +
+                (whole ? ": given whole, as the archive holds it.\ncarry "
+                 : all ? ": all of its bytes, as the archive holds them (most are not what "
+                         "the other sources give).\ncarry "
+                       : ": the bytes the other sources do not give.\ncarry ") +
+                address(part, map, i);
+        if (resized || whole) {
+            record.size = want.size();
+            text += " size " + std::to_string(want.size());
+        }
+        text += "\n";
+        out.addRows(want, runs, address(part, map, i));
+        // The same bytes as the build reads them from the rows; rows of every byte are the
+        // record itself.
+        if (whole || all) {
+            record.runs.emplace_back(0, std::move(want));
+        } else {
+            for (const ByteRun& run : runs) {
+                auto from = want.begin() + static_cast<std::ptrdiff_t>(run.offset);
+                record.runs.emplace_back(
+                    run.offset, Bytes(from, from + static_cast<std::ptrdiff_t>(run.length)));
+            }
+        }
+        return record;
+    }
+
+    static constexpr std::size_t ownChunkBytes = std::size_t{4} << 20;
 
     RPG& wanted;
     RPG& built;
@@ -364,8 +409,7 @@ bool addLumpPatches(std::span<const unsigned char> rebuilt, const ArchiveLumps& 
     for (std::size_t i = 0; i < archive.lumps.size(); ++i) {
         const ArchiveLump& lump = archive.lumps[i];
         std::span<const unsigned char> theirs = (*data)[i];
-        if (lump.carried() ||
-            std::equal(lump.data.begin(), lump.data.end(), theirs.begin(), theirs.end())) {
+        if (lump.carried() || sameBytes(lump.data, theirs)) {
             continue;
         }
         text += "\n# The bytes of " + std::string(lump.name) + " (at byte " +
@@ -602,7 +646,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
         !why.empty()) {
         return refuse(why);
     }
-    if (!std::equal(archive.begin(), archive.end(), rebuilt.begin(), rebuilt.end())) {
+    if (!sameBytes(archive, rebuilt)) {
         return refuse("rebuilt from the sources, it is not the same file");
     }
     if (carried == carriedHeader) {

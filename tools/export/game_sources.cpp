@@ -2,6 +2,8 @@
 
 #include "game_writer.hpp"
 
+#include "io/parallel_for.hpp"
+
 #include <cstring>
 
 SourceTree GameWriter::run() {
@@ -134,11 +136,12 @@ void GameWriter::chooseColorCharacters() {
             }
         }
     }
-    backdropColors.reserve(rpg.backdrops.size());
-    for (const auto& b : rpg.backdrops) {
-        backdropColors.push_back(countColors(b->pixels));
+    backdropColors.resize(rpg.backdrops.size());
+    forEachIndex(rpg.backdrops.size(), rpg.backdrops.size() * Backdrop::byteCount,
+                 [&](std::size_t b) { backdropColors[b] = countColors(rpg.backdrops[b]->pixels); });
+    for (const ColorCounts& colors : backdropColors) {
         for (std::size_t c = 0; c < counts.size(); ++c) {
-            counts[c] += static_cast<long long>(backdropColors.back()[c]);
+            counts[c] += static_cast<long long>(colors[c]);
         }
     }
     std::map<int, long long> uses;

@@ -178,6 +178,8 @@ class GameWriter {
     std::string spritesFile() const;
     // backdrops.txt, and with `pngPictures` a PNG file for each backdrop in the tree.
     std::string backdropsFile();
+    // Backdrop `b` as text art (a sketch when most of its colours have no character).
+    std::string backdropArt(std::size_t b) const;
     // The picture in the master palette's colours, for an image editor.
     std::string backdropPng(const Backdrop& picture) const;
     // Battles and text boxes (story_sources.cpp).

@@ -1,4 +1,5 @@
 #include "game_writer.hpp"
+#include "io/parallel_for.hpp"
 
 #include "rgba_image.hpp"
 #include "world/geometry.hpp"
@@ -86,34 +87,49 @@ std::string GameWriter::backdropPng(const Backdrop& picture) const {
     return encodePng(image, &error);
 }
 
+std::string GameWriter::backdropArt(std::size_t b) const {
+    const Backdrop* picture = b < rpg.backdrops.size() ? rpg.backdrops[b].get() : nullptr;
+    auto pixel = [&](int x, int y) {
+        return picture ? picture->pixels[static_cast<std::size_t>((199 - y) * 320 + x)] : 0;
+    };
+    int scale = picture ? pictureScale(picture->pixels.data(), 320, 200, 20) : 20;
+    std::string out;
+    // Most of its pixels in colours without a character: whatever the art says, carried.txt
+    // gives them all, so a small sketch stands for the picture here.
+    if (scale < 20 && picture && uncharted(backdropColors[b]) * 2 > picture->pixels.size()) {
+        out += "\n# Most colours of " + backdrops[b] +
+               " have no character: a sketch of it; carried.txt gives its pixels.";
+        scale = 20;
+    }
+    return out + "\nbackdrop " + backdrops[b] + " scale " + number(scale) + "\n" +
+           art(320, 200, scale, [&](int x, int y) { return artChar(pixel(x, y)); });
+}
+
 std::string GameWriter::backdropsFile() {
     std::string out = pngPictures
                           ? "# Backdrops: 320 x 200 PNG pictures in the palette's colours.\n"
                           : "# Backdrops: 320 x 200 pictures in the colours' characters.\n";
-    for (std::size_t b = 0; b < backdrops.size(); ++b) {
-        const Backdrop* picture = b < rpg.backdrops.size() ? rpg.backdrops[b].get() : nullptr;
+    // Each backdrop's words or picture on its own, side by side: megabytes of pixels at times.
+    std::vector<std::string> blocks(backdrops.size());
+    std::vector<std::string> pngs(pngPictures ? backdrops.size() : 0);
+    forEachIndex(backdrops.size(), backdrops.size() * Backdrop::byteCount, [&](std::size_t b) {
         if (pngPictures) {
-            const std::string file = "backdrops/" + backdrops[b] + ".png";
-            std::string png = backdropPng(picture ? *picture : Backdrop());
-            if (!png.empty()) {
-                tree[file] = std::move(png);
-                out += "\nbackdrop " + backdrops[b] + " png " + file + "\n";
-                continue;
+            const Backdrop* picture = b < rpg.backdrops.size() ? rpg.backdrops[b].get() : nullptr;
+            pngs[b] = backdropPng(picture ? *picture : Backdrop());
+            if (!pngs[b].empty()) {
+                return;
             }
         }
-        auto pixel = [&](int x, int y) {
-            return picture ? picture->pixels[static_cast<std::size_t>((199 - y) * 320 + x)] : 0;
-        };
-        int scale = picture ? pictureScale(picture->pixels.data(), 320, 200, 20) : 20;
-        // Most of its pixels in colours without a character: whatever the art says, carried.txt
-        // gives them all, so a small sketch stands for the picture here.
-        if (scale < 20 && picture && uncharted(backdropColors[b]) * 2 > picture->pixels.size()) {
-            out += "\n# Most colours of " + backdrops[b] +
-                   " have no character: a sketch of it; carried.txt gives its pixels.";
-            scale = 20;
+        blocks[b] = backdropArt(b);
+    });
+    for (std::size_t b = 0; b < backdrops.size(); ++b) {
+        if (pngPictures && !pngs[b].empty()) {
+            const std::string file = "backdrops/" + backdrops[b] + ".png";
+            tree[file] = std::move(pngs[b]);
+            out += "\nbackdrop " + backdrops[b] + " png " + file + "\n";
+            continue;
         }
-        out += "\nbackdrop " + backdrops[b] + " scale " + number(scale) + "\n" +
-               art(320, 200, scale, [&](int x, int y) { return artChar(pixel(x, y)); });
+        out += blocks[b];
     }
     return out;
 }

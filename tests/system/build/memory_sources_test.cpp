@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/loader.hpp"
+
 namespace {
 
 std::string buildInMemory(const SourceFiles& files, ArchiveWriter& writer) {
@@ -49,6 +51,56 @@ TEST(MemorySources, IncludesAreFoundAsOnDisk) {
             EXPECT_NE(error.find(c.error), std::string::npos) << c.include << ": " << error;
         }
     }
+}
+
+// Enough backdrops that their pictures are painted side by side: each comes out as drawn, and
+// mistakes in two of them are both reported, in the order of the sources.
+TEST(MemorySources, ManyBackdropsPaintAsTheyAreDrawn) {
+    auto backdrop = [](int b, char second, bool lettered) {
+        std::string text = "backdrop extra" + std::to_string(b) + " scale 20\n";
+        for (int r = 0; r < 10; ++r) {
+            text += std::string(16, r == b % 10 ? second : 'g') + "\n";
+        }
+        return text + (lettered ? "text 0 0 1 white \"Hi\"\n" : "");
+    };
+    std::string extra;
+    for (int b = 0; b < 24; ++b) {
+        extra += backdrop(b, 's', b % 5 == 0);
+    }
+    SourceFiles files = smallGame();
+    files["game.txt"] += extra;
+    ArchiveWriter writer;
+    ASSERT_EQ(buildInMemory(files, writer), "");
+    RPG rpg;
+    Lump lump = Lump::fromBytes(writer.bytes());
+    lump >> rpg;
+    ASSERT_EQ(rpg.backdrops.size(), 25u);
+    for (int b = 0; b < 24; ++b) {
+        const Backdrop& picture = *rpg.backdrops[static_cast<std::size_t>(b + 1)];
+        // Stored bottom row first; each character a 20 x 20 square; "Hi" in white at the top.
+        const int stoneRow = b % 10;
+        for (int y : {0, 20 * stoneRow + 10, 199}) {
+            for (int x : {0, 200, 319}) {
+                const bool stone = y / 20 == stoneRow;
+                int want = stone ? 65 : 64;
+                const unsigned char got =
+                    picture.pixels[static_cast<std::size_t>((199 - y) * 320 + x)];
+                if (b % 5 == 0 && y < 8 && x < 16 && got == 15) {
+                    continue; // a pixel of the lettering
+                }
+                EXPECT_EQ(got, want) << "backdrop " << b << " at " << x << ", " << y;
+            }
+        }
+    }
+
+    replaceInSources(files, backdrop(5, 's', true), backdrop(5, 'q', true));
+    replaceInSources(files, backdrop(17, 's', false), backdrop(17, 'z', false));
+    std::string error = buildInMemory(files, writer);
+    const std::size_t first = error.find("no colour is drawn with 'q'");
+    const std::size_t second = error.find("no colour is drawn with 'z'");
+    ASSERT_NE(first, std::string::npos) << error;
+    ASSERT_NE(second, std::string::npos) << error;
+    EXPECT_LT(first, second) << error;
 }
 
 } // namespace
