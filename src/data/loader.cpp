@@ -27,7 +27,7 @@ void loadArchive(Lump& lump, RPG& rpg, LoadObserver* observer) {
         LumpReport report;
         report.offset = lump.tell();
         const std::optional<LumpHeader> header =
-            parseLumpHeader(lump.bytes(), static_cast<std::size_t>(report.offset));
+            parseLumpHeader(lump.view(), static_cast<std::size_t>(report.offset));
         if (!header) {
             break; // the archive is exhausted
         }

@@ -35,6 +35,12 @@ Lump Lump::fromBytes(std::span<const unsigned char> bytes) {
     return fromBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
+Lump Lump::lending(std::span<const unsigned char> bytes) {
+    Lump lump = fromBytes(std::vector<unsigned char>());
+    lump.lent = bytes;
+    return lump;
+}
+
 Lump Lump::inMemory() {
     Lump lump;
     lump.open = true;
@@ -60,6 +66,7 @@ Lump& Lump::operator=(Lump&& other) noexcept {
         }
         fileName = std::move(other.fileName);
         data = std::move(other.data);
+        lent = std::exchange(other.lent, std::nullopt);
         scratch = std::move(other.scratch);
         output = std::exchange(other.output, nullptr);
         openErrorText = std::move(other.openErrorText);
@@ -93,6 +100,7 @@ bool Lump::read() {
     }
     reading = true;
     data.clear();
+    lent.reset();
     position = 0;
     eofState = failState = false;
     openErrorText.clear();
@@ -110,6 +118,7 @@ bool Lump::write() {
     }
     reading = false;
     data.clear();
+    lent.reset();
     position = 0;
     eofState = failState = false;
     openErrorText.clear();
@@ -197,8 +206,9 @@ std::span<const unsigned char> Lump::readBlock(int count) {
         return {};
     }
     std::size_t want = static_cast<std::size_t>(count);
-    if (position >= 0 && static_cast<std::uint64_t>(position) + want <= data.size()) {
-        auto block = std::span<const unsigned char>(data.data() + position, want);
+    const std::span<const unsigned char> bytes = view();
+    if (position >= 0 && static_cast<std::uint64_t>(position) + want <= bytes.size()) {
+        auto block = bytes.subspan(static_cast<std::size_t>(position), want);
         position += count;
         return block;
     }
@@ -206,7 +216,7 @@ std::span<const unsigned char> Lump::readBlock(int count) {
     scratch.assign(want, 0);
     std::int64_t have = std::min<std::int64_t>(bytesLeft(), count);
     if (have > 0) {
-        std::memcpy(scratch.data(), data.data() + position, static_cast<std::size_t>(have));
+        std::memcpy(scratch.data(), bytes.data() + position, static_cast<std::size_t>(have));
     }
     position = std::max<std::int64_t>(position, size());
     fail();
@@ -286,7 +296,7 @@ void Lump::readText(std::span<char> buffer) {
             }
             break;
         }
-        char c = static_cast<char>(data[static_cast<std::size_t>(position)]);
+        char c = static_cast<char>(view()[static_cast<std::size_t>(position)]);
         if (c == delimiter) {
             if (consumeDelimiter) {
                 ++position;

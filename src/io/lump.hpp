@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -31,6 +32,9 @@ class Lump {
     // A Lump already open for reading over the given bytes.
     static Lump fromBytes(std::vector<unsigned char> bytes);
     static Lump fromBytes(std::span<const unsigned char> bytes);
+    // Reads `bytes` where they lie, without a copy: they must outlive the lump, which holds no
+    // bytes of its own (bytes() and takeBytes() are empty; view() gives them).
+    static Lump lending(std::span<const unsigned char> bytes);
     // A Lump already open for writing into memory; bytes() gives the result.
     static Lump inMemory();
     // The same, writing on after the given bytes (so that a lump is written in its archive's
@@ -118,11 +122,15 @@ class Lump {
     // Position of the read (or write) cursor from the start of the data.
     std::int64_t tell() const { return position; }
     // Size of the data being read, or written so far.
-    std::int64_t size() const { return static_cast<std::int64_t>(data.size()); }
+    std::int64_t size() const { return static_cast<std::int64_t>(view().size()); }
     // Bytes between the read position and the end of the data (0 past the end).
     std::int64_t bytesLeft() const;
     // Everything written so far (or the data being read).
     const std::vector<unsigned char>& bytes() const { return data; }
+    // The data being read, lent or held.
+    std::span<const unsigned char> view() const {
+        return lent ? *lent : std::span<const unsigned char>(data);
+    }
     // The bytes, handed over; the lump holds none after it.
     std::vector<unsigned char> takeBytes() { return std::move(data); }
 
@@ -151,6 +159,7 @@ class Lump {
 
     std::string fileName;
     std::vector<unsigned char> data;
+    std::optional<std::span<const unsigned char>> lent;
     std::vector<unsigned char> scratch;
     std::FILE* output = nullptr;
     std::string openErrorText;

@@ -302,3 +302,29 @@ TEST(LumpFilesDeathTest, NumbersOnAClosedLumpEndTheProgram) {
         },
         testing::ExitedWithCode(1), "Lump not open");
 }
+
+// A lump that reads bytes where they lie reads what a lump holding a copy of them reads, up to
+// and past their end, and holds none of its own.
+TEST(LumpLending, ReadsAsACopyWouldWithoutHoldingOne) {
+    const Bytes bytes{0x05, 0x01, 'h', 'i', '\n', 0x02, 0x00, 0x00, 0x01, 0x07};
+    auto readAll = [](Lump lump) {
+        std::string seen = std::to_string(lump.size()) + ":";
+        short small = 0;
+        lump >> small;
+        char text[8] = {};
+        lump >> text;
+        int wide = 0;
+        lump >> wide;
+        std::span<const unsigned char> past = lump.readBlock(3); // one byte, then zeros
+        seen += std::to_string(small) + " " + text + " " + std::to_string(wide) + " " +
+                std::to_string(past.size()) + " " + std::to_string(past[0]) +
+                std::to_string(past[1]) + " " + (lump.failed() ? "failed" : "good");
+        return seen;
+    };
+    Lump lent = Lump::lending(bytes);
+    EXPECT_TRUE(lent.bytes().empty());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), lent.view().begin(), lent.view().end()));
+    Lump moved = std::move(lent); // the loan moves with it
+    EXPECT_EQ(readAll(std::move(moved)), readAll(Lump::fromBytes(bytes)));
+    EXPECT_EQ(readAll(Lump::lending(bytes)), "10:261 hi 131328 3 70 failed");
+}

@@ -15,9 +15,12 @@ class CarriedBytes {
     CarriedBytes(SourceTree& tree, std::string& text) : text(text), tree(tree) {}
 
     // The rows of `runs` of `bytes`, for the block that `name` names (the file's name, when they
-    // go to one).
+    // go to one). With `later`, a file is only named here and filled by writeFiles: `bytes`
+    // must stay as they are until then.
     void addRows(std::span<const unsigned char> bytes, const std::vector<ByteRun>& runs,
-                 const std::string& name);
+                 const std::string& name, bool later = false);
+    // Fills the files named for later, side by side (megabytes of pixels at times).
+    void writeFiles();
     // Every byte of `bytes`, from the first on.
     void addAll(std::span<const unsigned char> bytes, const std::string& name) {
         addRows(bytes, wholeRows(bytes.size()), name);
@@ -28,4 +31,10 @@ class CarriedBytes {
   private:
     SourceTree& tree;
     UniqueNames names;
+    struct LaterFile {
+        std::string* file;
+        std::span<const unsigned char> bytes;
+    };
+    std::vector<LaterFile> later;
+    std::size_t laterBytes = 0;
 };

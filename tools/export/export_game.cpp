@@ -48,8 +48,13 @@ std::unique_ptr<RPG> load(Bytes bytes, LoadObserver* observer = nullptr) {
     return rpg;
 }
 
+// The same for bytes that outlive the load: read where they lie.
 std::unique_ptr<RPG> load(std::span<const unsigned char> bytes, LoadObserver* observer = nullptr) {
-    return load(Bytes(bytes.begin(), bytes.end()), observer);
+    auto rpg = std::make_unique<RPG>();
+    Lump lump = Lump::lending(bytes);
+    Quiet quiet;
+    loadArchive(lump, *rpg, observer ? observer : &quiet);
+    return rpg;
 }
 
 // The same for bytes of our own, lent to the loader and given back: no copy of megabytes.
@@ -299,6 +304,7 @@ class CarriedWriter {
                     records.push_back(std::move(*record));
                 }
             }
+            out.writeFiles();
             // Applied as the build will apply them. Whether the build then writes these very
             // bytes is for the comparison of the whole rebuilt archive to say.
             std::size_t failed = 0;
@@ -330,7 +336,8 @@ class CarriedWriter {
             text += " size " + std::to_string(want.size());
         }
         text += "\n";
-        out.addRows(want, runs, address(part, map, i));
+        // A record of its own bytes given whole keeps them until its chunk's files are written.
+        out.addRows(want, runs, address(part, map, i), own && (whole || all));
         // The same bytes as the build reads them from the rows; rows of every byte are the
         // record itself.
         if (whole || all) {
@@ -548,10 +555,13 @@ std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLum
 // Builds the sources into `rebuilt` with the lumps where the archive has them: in the build's
 // own order when `ownOrder` and that gives them, else by a layout, and with the bytes the
 // loader skips patched in. Empty, or why the lumps cannot be placed. `built`, when not empty,
-// is what the sources as they stand build in their own order.
+// is what the sources as they stand build in their own order. `same` tells whether `rebuilt` was
+// found to be the very bytes of `archive` (the build that gives them needs no patch).
 std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
-                       const std::string& prefix, bool ownOrder, std::size_t size, Bytes& rebuilt,
-                       Bytes built, bool keep, std::unique_ptr<RPG>& database) {
+                       const std::string& prefix, bool ownOrder,
+                       std::span<const unsigned char> archive, Bytes& rebuilt, Bytes built,
+                       bool keep, std::unique_ptr<RPG>& database, bool& same) {
+    const std::size_t size = archive.size();
     std::string error;
     for (bool layout : {false, true}) {
         if (!layout && !ownOrder) {
@@ -564,6 +574,10 @@ std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const Archiv
             rebuilt = std::move(built);
         } else if (!buildTree(tree, rebuilt, &error, size, keep ? &database : nullptr)) {
             return "the sources written for it do not build: " + error;
+        }
+        if (sameBytes(archive, rebuilt)) {
+            same = true;
+            return {};
         }
         const std::size_t unpatched = bytes.text.size();
         if (!addLumpPatches(rebuilt, lumps, prefix, bytes)) {
@@ -641,12 +655,13 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     }
     Bytes rebuilt;
     std::unique_ptr<RPG> built;
-    if (std::string why = placeLumps(tree, bytes, lumps, prefix, ownOrder, archive.size(), rebuilt,
-                                     std::move(trial), share, built);
+    bool same = false;
+    if (std::string why = placeLumps(tree, bytes, lumps, prefix, ownOrder, archive, rebuilt,
+                                     std::move(trial), share, built, same);
         !why.empty()) {
         return refuse(why);
     }
-    if (!sameBytes(archive, rebuilt)) {
+    if (!same && !sameBytes(archive, rebuilt)) {
         return refuse("rebuilt from the sources, it is not the same file");
     }
     if (carried == carriedHeader) {
@@ -686,7 +701,7 @@ ArchiveLumps inspected(std::span<const unsigned char> archive, bool share, Expec
     Inspection inspection;
     if (share) {
         database = std::make_unique<RPG>();
-        Lump lump = Lump::fromBytes(archive);
+        Lump lump = Lump::lending(archive);
         inspection = inspectArchive(lump, reportName, *database, &walk);
     } else {
         // Inspected and walked in turn: the inspector's database is let go of first.

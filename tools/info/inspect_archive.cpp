@@ -74,7 +74,7 @@ Inspection inspectArchive(Lump& lump, std::string archive, RPG& rpg, LoadObserve
 
     Inspection inspection;
     inspection.archive = std::move(archive);
-    inspection.problems = checkLumps(recorder.lumps, recorder.mapRecordSizes, lump.bytes());
+    inspection.problems = checkLumps(recorder.lumps, recorder.mapRecordSizes, lump.view());
     if (recorder.unlisted > 0) {
         inspection.problems.push_back(
             {"lumps-not-listed", "archive",
@@ -83,9 +83,9 @@ Inspection inspectArchive(Lump& lump, std::string archive, RPG& rpg, LoadObserve
     } else if (Problem trailing; trailingBytes(recorder.lumps, lump.size(), trailing)) {
         inspection.problems.push_back(std::move(trailing));
     }
-    std::vector<Problem> amplifiers = checkAmplifiers(recorder.lumps, lump.bytes());
+    std::vector<Problem> amplifiers = checkAmplifiers(recorder.lumps, lump.view());
     inspection.problems.insert(inspection.problems.end(), amplifiers.begin(), amplifiers.end());
-    std::vector<Problem> tilemaps = checkTilemapLayers(recorder.lumps, lump.bytes());
+    std::vector<Problem> tilemaps = checkTilemapLayers(recorder.lumps, lump.view());
     inspection.problems.insert(inspection.problems.end(), tilemaps.begin(), tilemaps.end());
     inspection.lumps = std::move(recorder.lumps);
     inspection.lumpProblems = inspection.problems.size();
@@ -104,6 +104,6 @@ void inspectDatabase(const RPG& rpg, Inspection& inspection) {
 }
 
 Inspection inspectBytes(std::span<const unsigned char> bytes, std::string archive) {
-    Lump lump = Lump::fromBytes(bytes);
+    Lump lump = Lump::lending(bytes);
     return inspectArchive(lump, std::move(archive));
 }

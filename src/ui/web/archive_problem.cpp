@@ -71,7 +71,7 @@ std::string archiveProblemDetail(Lump& lump) {
         end = report.dataOffset + declared;
     }
     if (end < fileSize) {
-        const auto& data = lump.bytes();
+        const std::span<const unsigned char> data = lump.view();
         const bool nameEnds = std::find(data.begin() + end, data.end(), '\0') != data.end();
         if (!nameEnds) {
             return "the archive is cut short: the file ends inside the name of the lump at "
