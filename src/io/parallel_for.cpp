@@ -11,10 +11,26 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace {
 
 // Enough to keep memory busy: more threads only wait for it.
 constexpr unsigned mostThreads = 8;
+
+// The cores this process may run on: a machine may have more than it is given.
+unsigned usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Whether this thread is one of the pool's: a job that loops again runs its loop itself.
 thread_local bool inWorker = false;
@@ -75,7 +91,7 @@ class WorkerPool {
             return !workers.empty();
         }
         tried = true;
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = usableCores();
         const unsigned helpers = std::min(cores, mostThreads) - 1;
         for (unsigned t = 0; t < helpers; ++t) {
             try {
