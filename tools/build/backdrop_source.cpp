@@ -85,6 +85,34 @@ const Keyword<Lettering> backdropKeywords[] = {
      "text X Y SCALE COLOUR \"TEXT\" [shadow COLOUR]", 6, 8},
 };
 
+// Text art painted side by side with the other backdrops' (megabytes at times), before the
+// settle steps: the art for the settle step, which letters it (lettering may warn), or straight
+// into `target` when there is none. What painting throws, the settle step throws.
+std::function<PixelArt()> paintLater(GameBuild& game, ArtRows rows, Backdrop* target) {
+    auto painted = std::make_shared<PaintedArt>();
+    game.paint.push_back([&game, rows = std::move(rows), painted, target] {
+        try {
+            painted->art = paintArt(rows, masterColorArt(game));
+            if (target) {
+                toBackdrop(painted->art, *target);
+                painted->art = PixelArt();
+            }
+        } catch (...) {
+            painted->failed = std::current_exception();
+            if (target) {
+                target->pixels.fill(0);
+            }
+        }
+    });
+    game.paintBytes += Backdrop::byteCount;
+    return [painted] {
+        if (painted->failed) {
+            std::rethrow_exception(painted->failed);
+        }
+        return std::move(painted->art);
+    };
+}
+
 } // namespace
 
 // backdrop NAME scale N, then the picture in master-palette characters, (320 / N) x (200 / N);
@@ -119,39 +147,17 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
                                    "backdrop line");
     }
     const bool textArt = rows.has_value();
+    const bool lettered = !lettering.lines.empty();
     // Text art without lettering sets every pixel in its paint job (or clears them when it
     // fails): megabytes of backdrops are not cleared first only to be painted over.
-    auto backdrop = textArt && lettering.lines.empty()
-                        ? std::make_unique<Backdrop>(Backdrop::ToFill{})
-                        : std::make_unique<Backdrop>();
+    auto backdrop = textArt && !lettered ? std::make_unique<Backdrop>(Backdrop::ToFill{})
+                                         : std::make_unique<Backdrop>();
     KeptOnFailure keep(game, backdrop);
     Backdrop* target = backdrop.get();
     if (textArt) {
-        // Text art is painted side by side with the other backdrops' (megabytes at times);
-        // the lettering, which may warn, waits for the settle step.
-        auto painted = std::make_shared<PaintedArt>();
-        const bool lettered = !lettering.lines.empty();
-        game.paint.push_back([&game, rows = std::move(*rows), painted, lettered, target] {
-            try {
-                painted->art = paintArt(rows, masterColorArt(game));
-                if (!lettered) {
-                    toBackdrop(painted->art, *target);
-                    painted->art = PixelArt();
-                }
-            } catch (...) {
-                painted->failed = std::current_exception();
-                target->pixels.fill(0);
-            }
-        });
-        game.paintBytes += Backdrop::byteCount;
-        makeArt = [painted] {
-            if (painted->failed) {
-                std::rethrow_exception(painted->failed);
-            }
-            return std::move(painted->art);
-        };
+        makeArt = paintLater(game, std::move(*rows), lettered ? nullptr : target);
     }
-    if (textArt && lettering.lines.empty()) {
+    if (textArt && !lettered) {
         game.settle.push_back([makeArt = std::move(makeArt)] { makeArt(); }); // what it threw
     } else {
         game.settle.push_back(
