@@ -296,15 +296,21 @@ class CarriedWriter {
             std::vector<OwnBytes> own(ownBytes ? end - first : 0);
             forEachIndex(own.size(), 2 * own.size() * recordBytes,
                          [&](std::size_t k) { own[k] = compareOwn(part, map, first + k); });
+            // A record given whole by its own bytes is not applied to the other sources'
+            // database: nothing reads its pixels after this, and it cannot fail to apply to a
+            // record that exists (the count is the archive's now). It is kept for its file.
+            std::vector<CarriedRecord> given;
             std::vector<CarriedRecord> records;
             for (std::size_t i = first; i < end; ++i) {
-                std::optional<CarriedRecord> record =
-                    carriedRecord(part, map, i, whole, ownBytes ? &own[i - first] : nullptr);
+                OwnBytes* found = ownBytes ? &own[i - first] : nullptr;
+                const bool every = found && found->every;
+                std::optional<CarriedRecord> record = carriedRecord(part, map, i, whole, found);
                 if (record) {
-                    records.push_back(std::move(*record));
+                    (every ? given : records).push_back(std::move(*record));
                 }
             }
             out.writeFiles();
+            given.clear();
             // Applied as the build will apply them. Whether the build then writes these very
             // bytes is for the comparison of the whole rebuilt archive to say.
             std::size_t failed = 0;
