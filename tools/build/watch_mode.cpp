@@ -4,6 +4,7 @@
 #include "player_launch.hpp"
 #include "source_watch.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 
@@ -17,7 +18,10 @@ using Clock = std::chrono::steady_clock;
 // Signals and stopWatching() wake the watch through this pipe: a byte saying why.
 int wakeRead = -1;
 int wakeWrite = -1;
-volatile std::sig_atomic_t stopAsked = 0;
+// Set by a signal handler and by stopWatching() from another thread: a lock-free atomic serves
+// both (a volatile sig_atomic_t is safe for the handler only).
+std::atomic<int> stopAsked{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void wake(char why) {
     if (wakeWrite >= 0) {
