@@ -4,7 +4,6 @@
 #include "data/dispatch.hpp"
 #include "data/rpg.hpp"
 #include "io/lump_header.hpp"
-
 #include "io/parallel_for.hpp"
 
 #include <algorithm>
@@ -20,10 +19,6 @@ std::string scopeOf(const RecordPart& part, int map) {
 bool mapMissing(const RPG& rpg, const RecordPart& part, int map) {
     return part.perMap && (map < 0 || static_cast<unsigned>(map) >= rpg.maps.getSize());
 }
-
-} // namespace
-
-namespace {
 
 std::string placeOf(const CarriedRecord& record) {
     const RecordPart& part = *record.part;
