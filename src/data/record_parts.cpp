@@ -42,11 +42,15 @@ template <class Access, class Codec> struct ListPart {
     }
     static void decode(RPG& rpg, int map, std::size_t index, Span bytes) {
         if constexpr (requires { Codec::readWhole; }) {
-            // A whole image sets every field: read in place, the record not cleared first.
+            // A whole image sets every field: read into the record there is (nothing else is
+            // kept in it), not cleared first, so that megabytes of records read side by side
+            // are not held twice.
             if (bytes.size() >= static_cast<std::size_t>(Codec::size)) {
-                auto record = Codec::makeToFill();
+                auto& record = Access::list(rpg, map)[index];
+                if (!record) {
+                    record = Codec::makeToFill();
+                }
                 Codec::readWhole(bytes.first<Codec::size>(), *record);
-                Access::list(rpg, map)[index] = std::move(record);
                 return;
             }
         }
