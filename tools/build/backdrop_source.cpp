@@ -5,7 +5,6 @@
 #include <array>
 #include <exception>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -85,14 +84,15 @@ const Keyword<Lettering> backdropKeywords[] = {
      "text X Y SCALE COLOUR \"TEXT\" [shadow COLOUR]", 6, 8},
 };
 
-// Text art painted side by side with the other backdrops' (megabytes at times), before the
+// A picture made side by side with the other backdrops' (megabytes at times), before the
 // settle steps: the art for the settle step, which letters it (lettering may warn), or straight
-// into `target` when there is none. What painting throws, the settle step throws.
-std::function<PixelArt()> paintLater(GameBuild& game, ArtRows rows, Backdrop* target) {
+// into `target` when there is none. What making it throws, the settle step throws.
+std::function<PixelArt()> paintLater(GameBuild& game, std::function<PixelArt()> make,
+                                     Backdrop* target) {
     auto painted = std::make_shared<PaintedArt>();
-    game.paint.push_back([&game, rows = std::move(rows), painted, target] {
+    game.paint.push_back([make = std::move(make), painted, target] {
         try {
-            painted->art = paintArt(rows, masterColorArt(game));
+            painted->art = make();
             if (target) {
                 toBackdrop(painted->art, *target);
                 painted->art = PixelArt();
@@ -121,8 +121,8 @@ std::function<PixelArt()> paintLater(GameBuild& game, ArtRows rows, Backdrop* ta
 void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& header,
                   const std::filesystem::path& folder) {
     std::string name = header.word(1);
+    // Text art or a PNG picture: only what reading has made is read to make it.
     std::function<PixelArt()> makeArt;
-    std::optional<ArtRows> rows;
     BlockKeywords keywords(cursor, [](const std::string& word) {
         return findKeyword<Lettering>(backdropKeywords, word) != nullptr;
     });
@@ -137,8 +137,10 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
         if (Backdrop::width % scale != 0) {
             header.fail("scale " + std::to_string(scale) + " does not divide 320");
         }
-        rows = takeArtRows(cursor, Backdrop::width, Backdrop::height, scale,
-                           "backdrop '" + name + "'");
+        makeArt = [&game, rows = takeArtRows(cursor, Backdrop::width, Backdrop::height, scale,
+                                             "backdrop '" + name + "'")] {
+            return paintArt(rows, masterColorArt(game));
+        };
     }
     Lettering lettering;
     KeywordsGiven given;
@@ -146,18 +148,15 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
         readKeywordLine<Lettering>(backdropKeywords, lettering, cursor.take(), given,
                                    "backdrop line");
     }
-    const bool textArt = rows.has_value();
     const bool lettered = !lettering.lines.empty();
-    // Text art without lettering sets every pixel in its paint job (or clears them when it
+    // A picture without lettering sets every pixel in its paint job (or clears them when it
     // fails): megabytes of backdrops are not cleared first only to be painted over.
-    auto backdrop = textArt && !lettered ? std::make_unique<Backdrop>(Backdrop::ToFill{})
-                                         : std::make_unique<Backdrop>();
+    auto backdrop =
+        lettered ? std::make_unique<Backdrop>() : std::make_unique<Backdrop>(Backdrop::ToFill{});
     KeptOnFailure keep(game, backdrop);
     Backdrop* target = backdrop.get();
-    if (textArt) {
-        makeArt = paintLater(game, std::move(*rows), lettered ? nullptr : target);
-    }
-    if (textArt && !lettered) {
+    makeArt = paintLater(game, std::move(makeArt), lettered ? nullptr : target);
+    if (!lettered) {
         game.settle.push_back([makeArt = std::move(makeArt)] { makeArt(); }); // what it threw
     } else {
         game.settle.push_back(

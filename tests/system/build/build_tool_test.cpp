@@ -305,6 +305,43 @@ TEST(BuildTool, ReadsBackdropsFromPngAndRejectsColoursOutsideThePalette) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "png.rpg"));
 }
 
+// Enough PNG backdrops that they are read side by side: each comes out as drawn, and mistakes in
+// two of them are reported in the order of the sources.
+TEST(BuildTool, ManyPngBackdropsReadAsOneByOne) {
+    ScratchFolder folder("pngs");
+    SourceFiles files = smallGame();
+    constexpr int extra = 24;
+    for (int b = 0; b < extra; ++b) {
+        files["game.txt"] +=
+            "backdrop extra" + std::to_string(b) + " png extra" + std::to_string(b) + ".png\n";
+    }
+    writeSources(folder, files);
+    for (int b = 0; b < extra; ++b) {
+        writeBackdropPng(folder.path() / ("extra" + std::to_string(b) + ".png"), 40);
+    }
+    ToolRun run = runBuildTool(folder.path(), folder.path() / "pngs.rpg");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    RPG rpg;
+    std::string unknown;
+    loadArchive(folder.path() / "pngs.rpg", rpg, &unknown);
+    for (int b = 1; b <= extra; ++b) {
+        ASSERT_NE(rpg.getBackdrop(b), nullptr) << b;
+        EXPECT_EQ(rpg.getBackdrop(b)->getPixel(199 * 320), 15) << b; // top left: white
+        EXPECT_EQ(rpg.getBackdrop(b)->getPixel(0), 64) << b;         // bottom left: green
+    }
+
+    writeBackdropPng(folder.path() / "extra19.png", 200);
+    writeBackdropPng(folder.path() / "extra6.png", 200);
+    run = runBuildTool(folder.path(), folder.path() / "broken.rpg");
+    EXPECT_EQ(run.exitCode, 1);
+    const std::size_t first = run.errors.find("extra6.png: pixel (7, 5)");
+    const std::size_t second = run.errors.find("extra19.png: pixel (7, 5)");
+    ASSERT_NE(first, std::string::npos) << run.errors;
+    ASSERT_NE(second, std::string::npos) << run.errors;
+    EXPECT_LT(first, second) << run.errors;
+    EXPECT_NE(run.errors.find("2 errors"), std::string::npos) << run.errors;
+}
+
 // A map of 7 tiles or fewer with a ground layer alone: the layers the player draws over it are
 // empty, not read from the next lump's name.
 TEST(BuildTool, ATinyMapHasEmptyDrawnLayers) {
