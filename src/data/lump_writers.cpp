@@ -6,16 +6,13 @@
 
 namespace {
 
-// A lump of the records of a list whose writer is a free function; records of a known size
-// have their room reserved at once.
+// A lump of the records of a list whose writer is a free function.
 template <class List, class Write>
-void addWritten(ArchiveWriter& archive, const std::string& name, List& records, Write write,
-                std::size_t recordBytes = 0) {
+void addWritten(ArchiveWriter& archive, const std::string& name, List& records, Write write) {
     if (records.empty()) {
         return;
     }
     archive.addLump(name, [&](Lump& lump) {
-        lump.reserve(records.size() * recordBytes);
         for (auto& record : records) {
             write(lump, *record);
         }

@@ -286,9 +286,10 @@ void Lump::readText(std::span<char> buffer) {
         return;
     }
     const std::size_t maxChars = buffer.size() - 1;
+    const std::span<const unsigned char> bytes = view();
     std::size_t stored = 0;
     while (true) {
-        if (position >= size()) {
+        if (position >= static_cast<std::int64_t>(bytes.size())) {
             // Ran into the end; an empty read also fails.
             eofState = true;
             if (stored == 0) {
@@ -296,7 +297,7 @@ void Lump::readText(std::span<char> buffer) {
             }
             break;
         }
-        char c = static_cast<char>(view()[static_cast<std::size_t>(position)]);
+        char c = static_cast<char>(bytes[static_cast<std::size_t>(position)]);
         if (c == delimiter) {
             if (consumeDelimiter) {
                 ++position;

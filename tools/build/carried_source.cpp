@@ -93,16 +93,25 @@ std::span<const unsigned char> bytesOf(const std::string& file) {
     return {reinterpret_cast<const unsigned char*>(file.data()), file.size()};
 }
 
-// The bytes of a row added to `bytes`: its hex digits, or the whole of the file it names.
+// The bytes of a row at `offset`: its hex digits, held, or the whole of the file it names, lent
+// by the file's text, which `text` then keeps.
+CarriedRun rowRun(const CarriedInput& in, const SourceLine& row, std::size_t offset,
+                  std::uint64_t limit, std::shared_ptr<const std::string>& text) {
+    if (row.words.size() == 2) {
+        RecordPart::Bytes bytes;
+        appendHex(row, row.word(1), bytes);
+        return {offset, std::move(bytes)};
+    }
+    text = rowFile(in, row, limit);
+    return {offset, bytesOf(*text)};
+}
+
+// The bytes of a row added to `bytes`.
 void appendRowBytes(const CarriedInput& in, const SourceLine& row, std::uint64_t limit,
                     RecordPart::Bytes& bytes) {
-    if (row.words.size() == 2) {
-        appendHex(row, row.word(1), bytes);
-        return;
-    }
-    const std::shared_ptr<const std::string> file = rowFile(in, row, limit);
-    const std::span<const unsigned char> from = bytesOf(*file);
-    bytes.insert(bytes.end(), from.begin(), from.end());
+    std::shared_ptr<const std::string> text;
+    const CarriedRun run = rowRun(in, row, 0, limit, text);
+    bytes.insert(bytes.end(), run.bytes().begin(), run.bytes().end());
 }
 
 // Rows up to the next keyword, each setting bytes at its offset. A file's bytes are lent by its
@@ -112,15 +121,11 @@ std::vector<CarriedRun> readRuns(const CarriedInput& in) {
     while (moreInBlock(in.cursor)) {
         const SourceLine& row = in.cursor.take();
         const std::size_t offset = rowOffset(row, static_cast<int>(maxCarriedImage - 1));
-        if (row.words.size() == 2) {
-            RecordPart::Bytes bytes;
-            appendHex(row, row.word(1), bytes);
-            runs.emplace_back(offset, std::move(bytes));
-            continue;
+        std::shared_ptr<const std::string> text;
+        runs.push_back(rowRun(in, row, offset, maxCarriedImage, text));
+        if (text) {
+            in.game.texts.push_back(std::move(text));
         }
-        std::shared_ptr<const std::string> file = rowFile(in, row, maxCarriedImage);
-        runs.emplace_back(offset, bytesOf(*file));
-        in.game.texts.push_back(std::move(file));
     }
     return runs;
 }

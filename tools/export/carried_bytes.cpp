@@ -1,7 +1,6 @@
 #include "carried_bytes.hpp"
 
 #include "data/carried_parts.hpp"
-#include "io/parallel_for.hpp"
 
 #include <algorithm>
 
@@ -14,7 +13,7 @@ constexpr std::size_t fileFrom = 2 * 1024;
 } // namespace
 
 void CarriedBytes::addRows(std::span<const unsigned char> bytes, const std::vector<ByteRun>& runs,
-                           const std::string& name, bool fillLater) {
+                           const std::string& name) {
     if (bytes.size() < fileFrom || !coversEveryByte(runs, bytes.size())) {
         appendHexRows(text, bytes, runs, "  ");
         return;
@@ -27,21 +26,7 @@ void CarriedBytes::addRows(std::span<const unsigned char> bytes, const std::vect
     for (std::size_t at = 0; at < bytes.size(); at += maxCarriedImage) {
         const std::size_t length = std::min(maxCarriedImage, bytes.size() - at);
         const std::string path = "carried/" + names.take(base, base) + ".bin";
-        if (fillLater) {
-            later.push_back({&tree[path], bytes.subspan(at, length)});
-            laterBytes += length;
-        } else {
-            tree[path].assign(reinterpret_cast<const char*>(bytes.data()) + at, length);
-        }
+        tree[path].assign(reinterpret_cast<const char*>(bytes.data()) + at, length);
         text += "  " + std::to_string(at) + " file " + path + "\n";
     }
-}
-
-void CarriedBytes::writeFiles() {
-    forEachIndex(later.size(), laterBytes, [&](std::size_t f) {
-        later[f].file->assign(reinterpret_cast<const char*>(later[f].bytes.data()),
-                              later[f].bytes.size());
-    });
-    later.clear();
-    laterBytes = 0;
 }

@@ -15,12 +15,9 @@ class CarriedBytes {
     CarriedBytes(SourceTree& tree, std::string& text) : text(text), tree(tree) {}
 
     // The rows of `runs` of `bytes`, for the block that `name` names (the file's name, when they
-    // go to one). With `later`, a file is only named here and filled by writeFiles: `bytes`
-    // must stay as they are until then.
+    // go to one).
     void addRows(std::span<const unsigned char> bytes, const std::vector<ByteRun>& runs,
-                 const std::string& name, bool later = false);
-    // Fills the files named for later, side by side (megabytes of pixels at times).
-    void writeFiles();
+                 const std::string& name);
     // Every byte of `bytes`, from the first on.
     void addAll(std::span<const unsigned char> bytes, const std::string& name) {
         addRows(bytes, wholeRows(bytes.size()), name);
@@ -31,10 +28,4 @@ class CarriedBytes {
   private:
     SourceTree& tree;
     UniqueNames names;
-    struct LaterFile {
-        std::string* file;
-        std::span<const unsigned char> bytes;
-    };
-    std::vector<LaterFile> later;
-    std::size_t laterBytes = 0;
 };

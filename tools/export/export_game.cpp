@@ -40,30 +40,12 @@ class Quiet : public LoadObserver {
     bool listsUnknownLumps() const override { return true; }
 };
 
-std::unique_ptr<RPG> load(Bytes bytes, LoadObserver* observer = nullptr) {
-    auto rpg = std::make_unique<RPG>();
-    Lump lump = Lump::fromBytes(std::move(bytes));
-    Quiet quiet;
-    loadArchive(lump, *rpg, observer ? observer : &quiet);
-    return rpg;
-}
-
-// The same for bytes that outlive the load: read where they lie.
+// The database of archive bytes, read where they lie (they outlive the load).
 std::unique_ptr<RPG> load(std::span<const unsigned char> bytes, LoadObserver* observer = nullptr) {
     auto rpg = std::make_unique<RPG>();
     Lump lump = Lump::lending(bytes);
     Quiet quiet;
     loadArchive(lump, *rpg, observer ? observer : &quiet);
-    return rpg;
-}
-
-// The same for bytes of our own, lent to the loader and given back: no copy of megabytes.
-std::unique_ptr<RPG> loadLent(Bytes& bytes) {
-    auto rpg = std::make_unique<RPG>();
-    Lump lump = Lump::fromBytes(std::move(bytes));
-    Quiet quiet;
-    loadArchive(lump, *rpg, &quiet);
-    bytes = lump.takeBytes();
     return rpg;
 }
 
@@ -130,11 +112,9 @@ std::pair<std::size_t, std::size_t> described(const Inspection& inspection) {
     return hash.value();
 }
 
-// The same for bytes of our own, lent to the inspector and given back.
-std::pair<std::size_t, std::size_t> describedLent(Bytes& archive) {
-    Lump lump = Lump::fromBytes(std::move(archive));
-    Inspection inspection = inspectArchive(lump, reportName);
-    archive = lump.takeBytes();
+// The same of archive bytes, read where they lie.
+std::pair<std::size_t, std::size_t> described(std::span<const unsigned char> archive) {
+    Inspection inspection = inspectBytes(archive, reportName);
     inspection.lumps = {};
     return described(inspection);
 }
@@ -298,19 +278,16 @@ class CarriedWriter {
                          [&](std::size_t k) { own[k] = compareOwn(part, map, first + k); });
             // A record given whole by its own bytes is not applied to the other sources'
             // database: nothing reads its pixels after this, and it cannot fail to apply to a
-            // record that exists (the count is the archive's now). It is kept for its file.
-            std::vector<CarriedRecord> given;
+            // record that exists (the count is the archive's now).
             std::vector<CarriedRecord> records;
             for (std::size_t i = first; i < end; ++i) {
                 OwnBytes* found = ownBytes ? &own[i - first] : nullptr;
                 const bool every = found && found->every;
                 std::optional<CarriedRecord> record = carriedRecord(part, map, i, whole, found);
-                if (record) {
-                    (every ? given : records).push_back(std::move(*record));
+                if (record && !every) {
+                    records.push_back(std::move(*record));
                 }
             }
-            out.writeFiles();
-            given.clear();
             // Applied as the build will apply them. Whether the build then writes these very
             // bytes is for the comparison of the whole rebuilt archive to say.
             std::size_t failed = 0;
@@ -342,8 +319,7 @@ class CarriedWriter {
             text += " size " + std::to_string(want.size());
         }
         text += "\n";
-        // A record of its own bytes given whole keeps them until its chunk's files are written.
-        out.addRows(want, runs, address(part, map, i), own && (whole || all));
+        out.addRows(want, runs, address(part, map, i));
         // The same bytes as the build reads them from the rows; rows of every byte are the
         // record itself.
         if (whole || all) {
@@ -561,13 +537,14 @@ std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLum
 // Builds the sources into `rebuilt` with the lumps where the archive has them: in the build's
 // own order when `ownOrder` and that gives them, else by a layout, and with the bytes the
 // loader skips patched in. Empty, or why the lumps cannot be placed. `built`, when not empty,
-// is what the sources as they stand build in their own order. `same` tells whether `rebuilt` was
-// found to be the very bytes of `archive` (the build that gives them needs no patch).
+// is what the sources as they stand build in their own order. Empty only when `rebuilt` is the
+// very bytes of `archive`.
 std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
                        const std::string& prefix, bool ownOrder,
                        std::span<const unsigned char> archive, Bytes& rebuilt, Bytes built,
-                       bool keep, std::unique_ptr<RPG>& database, bool& same) {
+                       bool keep, std::unique_ptr<RPG>& database) {
     const std::size_t size = archive.size();
+    const std::string notTheSame = "rebuilt from the sources, it is not the same file";
     std::string error;
     for (bool layout : {false, true}) {
         if (!layout && !ownOrder) {
@@ -582,18 +559,19 @@ std::string placeLumps(const SourceTree& tree, CarriedBytes& bytes, const Archiv
             return "the sources written for it do not build: " + error;
         }
         if (sameBytes(archive, rebuilt)) {
-            same = true;
-            return {};
+            return {}; // the very file: nothing to patch
         }
         const std::size_t unpatched = bytes.text.size();
         if (!addLumpPatches(rebuilt, lumps, prefix, bytes)) {
             continue; // the build's own order is not the archive's
         }
-        if (bytes.text.size() != unpatched &&
-            !buildTree(tree, rebuilt, &error, size, keep ? &database : nullptr)) {
+        if (bytes.text.size() == unpatched) {
+            return notTheSame; // every lump is the archive's, and yet the file is not
+        }
+        if (!buildTree(tree, rebuilt, &error, size, keep ? &database : nullptr)) {
             return "the sources written for it do not build: " + error;
         }
-        return {};
+        return sameBytes(archive, rebuilt) ? std::string() : notTheSame;
     }
     return "rebuilt from the sources, its lumps are not the archive's";
 }
@@ -615,7 +593,7 @@ std::string checkedAgain(std::span<const unsigned char> archive, Bytes& rebuilt,
     }
     built.reset();
     {
-        std::unique_ptr<RPG> again = loadLent(rebuilt);
+        std::unique_ptr<RPG> again = load(rebuilt);
         if (databasePrint(*again) != expected.print) {
             if (std::string d = firstDifference(*load(archive), *again); !d.empty()) {
                 return "rebuilt from the sources, its " + d;
@@ -623,7 +601,7 @@ std::string checkedAgain(std::span<const unsigned char> archive, Bytes& rebuilt,
         }
     }
     giveBackFreedMemory(archive.size());
-    if (describedLent(rebuilt) != expected.description) {
+    if (described(rebuilt) != expected.description) {
         return "rebuilt from the sources, the inspector describes it differently";
     }
     return {};
@@ -661,14 +639,10 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     }
     Bytes rebuilt;
     std::unique_ptr<RPG> built;
-    bool same = false;
     if (std::string why = placeLumps(tree, bytes, lumps, prefix, ownOrder, archive, rebuilt,
-                                     std::move(trial), share, built, same);
+                                     std::move(trial), share, built);
         !why.empty()) {
         return refuse(why);
-    }
-    if (!same && !sameBytes(archive, rebuilt)) {
-        return refuse("rebuilt from the sources, it is not the same file");
     }
     if (carried == carriedHeader) {
         carried = "# Nothing to carry: the other sources say everything the archive holds.\n";
