@@ -22,10 +22,16 @@ class CarriedBytes {
     void addAll(std::span<const unsigned char> bytes, const std::string& name) {
         addRows(bytes, wholeRows(bytes.size()), name);
     }
+    // Whether every byte of a block of `size` bytes goes to one file of its own: then addFile
+    // takes that file's bytes made beforehand (side by side with other blocks').
+    static bool oneFile(std::size_t size);
+    // The rows of every byte of a block that oneFile() gives, `bytes` being its file's bytes.
+    void addFile(std::string bytes, const std::string& name);
 
     std::string& text; // carried.txt
 
   private:
+    std::string filePath(const std::string& name);
     SourceTree& tree;
     UniqueNames names;
 };

@@ -210,6 +210,7 @@ class CarriedWriter {
         bool same = false;
         bool every = false;
         Bytes want;
+        std::string file; // all are given, as a file of their own: its bytes, made side by side
     };
 
     OwnBytes compareOwn(const RecordPart& part, int map, std::size_t i) const {
@@ -221,6 +222,10 @@ class CarriedWriter {
         if (!found.same && theirs.size() == ours.size() && runsAreEveryByte(theirs, ours)) {
             found.every = true;
             found.want = part.encode(wanted, map, i);
+            if (CarriedBytes::oneFile(found.want.size())) {
+                found.file.assign(found.want.begin(), found.want.end());
+                found.want = Bytes();
+            }
         }
         return found;
     }
@@ -282,6 +287,11 @@ class CarriedWriter {
             std::vector<CarriedRecord> records;
             for (std::size_t i = first; i < end; ++i) {
                 OwnBytes* found = ownBytes ? &own[i - first] : nullptr;
+                if (found && found->every && !found->file.empty()) {
+                    text += blockHeader(address(part, map, i), AllBytes);
+                    out.addFile(std::move(found->file), address(part, map, i));
+                    continue;
+                }
                 const bool every = found && found->every;
                 std::optional<CarriedRecord> record = carriedRecord(part, map, i, whole, found);
                 if (record && !every) {
@@ -297,6 +307,20 @@ class CarriedWriter {
         }
     }
 
+    enum Given { Whole, AllBytes, SomeBytes };
+
+    // A carry block's comment and first line, for the record at `address`.
+    static std::string blockHeader(const std::string& address, Given given,
+                                   std::optional<std::size_t> size = std::nullopt) {
+        static const char* const why[] = {
+            ": given whole, as the archive holds it.",
+            ": all of its bytes, as the archive holds them (most are not what the other sources "
+            "give).",
+            ": the bytes the other sources do not give."};
+        return "\n# " + address + why[given] + "\ncarry " + address +
+               (size ? " size " + std::to_string(*size) : "") + "\n";
+    }
+
     // The carry block of record `i`, added to the text, when the record must be carried.
     std::optional<CarriedRecord> carriedRecord(const RecordPart& part, int map, std::size_t i,
                                                bool whole, OwnBytes* own) {
@@ -308,17 +332,16 @@ class CarriedWriter {
         }
         CarriedRecord record{&part, map, i, {}, {}};
         const bool all = !whole && runs.size() > 1 && coversEveryByte(runs, want.size());
-        text += "\n# " + address(part, map, i) +
-                (whole ? ": given whole, as the archive holds it.\ncarry "
-                 : all ? ": all of its bytes, as the archive holds them (most are not what "
-                         "the other sources give).\ncarry "
-                       : ": the bytes the other sources do not give.\ncarry ") +
-                address(part, map, i);
+        std::optional<std::size_t> size;
         if (resized || whole) {
             record.size = want.size();
-            text += " size " + std::to_string(want.size());
+            size = want.size();
         }
-        text += "\n";
+        text += blockHeader(address(part, map, i),
+                            whole ? Whole
+                            : all ? AllBytes
+                                  : SomeBytes,
+                            size);
         out.addRows(want, runs, address(part, map, i));
         // The same bytes as the build reads them from the rows; rows of every byte are the
         // record itself.
