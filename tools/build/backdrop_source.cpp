@@ -84,15 +84,25 @@ const Keyword<Lettering> backdropKeywords[] = {
      "text X Y SCALE COLOUR \"TEXT\" [shadow COLOUR]", 6, 8},
 };
 
+// How a backdrop's picture is made: its art (`art`, for lettering), or straight into the
+// record's pixels (`into`, text art without lettering: nothing is painted twice).
+struct BackdropPaint {
+    std::function<PixelArt()> art;
+    std::function<void(Backdrop&)> into;
+};
+
 // A picture made side by side with the other backdrops' (megabytes at times), before the
 // settle steps: the art for the settle step, which letters it (lettering may warn), or straight
 // into `target` when there is none. What making it throws, the settle step throws.
-std::function<PixelArt()> paintLater(GameBuild& game, std::function<PixelArt()> make,
-                                     Backdrop* target) {
+std::function<PixelArt()> paintLater(GameBuild& game, BackdropPaint make, Backdrop* target) {
     auto painted = std::make_shared<PaintedArt>();
     game.paint.push_back([make = std::move(make), painted, target] {
         try {
-            painted->art = make();
+            if (target && make.into) {
+                make.into(*target);
+                return;
+            }
+            painted->art = make.art();
             if (target) {
                 toBackdrop(painted->art, *target);
                 painted->art = PixelArt();
@@ -122,14 +132,14 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
                   const std::filesystem::path& folder) {
     std::string name = header.word(1);
     // Text art or a PNG picture: only what reading has made is read to make it.
-    std::function<PixelArt()> makeArt;
+    BackdropPaint paint;
     BlockKeywords keywords(cursor, [](const std::string& word) {
         return findKeyword<Lettering>(backdropKeywords, word) != nullptr;
     });
     constexpr WordChoice sources[] = {{"scale", 0}, {"png", 1}};
     if (header.words.size() > 2 && chooseWord(header, 2, sources, "a backdrop option") == 1) {
         checkWordCount(header, "backdrop NAME png FILE", 4, 4, nullptr);
-        makeArt = [&game, path = namedFile(folder, header, 3), place = header.place] {
+        paint.art = [&game, path = namedFile(folder, header, 3), place = header.place] {
             return readPngArt(path, game, Backdrop::width, Backdrop::height, place);
         };
     } else {
@@ -137,9 +147,11 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
         if (Backdrop::width % scale != 0) {
             header.fail("scale " + std::to_string(scale) + " does not divide 320");
         }
-        makeArt = [&game, rows = takeArtRows(cursor, Backdrop::width, Backdrop::height, scale,
-                                             "backdrop '" + name + "'")] {
-            return paintArt(rows, masterColorArt(game));
+        auto rows = std::make_shared<const ArtRows>(takeArtRows(
+            cursor, Backdrop::width, Backdrop::height, scale, "backdrop '" + name + "'"));
+        paint.art = [&game, rows] { return paintArt(*rows, masterColorArt(game)); };
+        paint.into = [&game, rows](Backdrop& backdrop) {
+            paintArtInto(*rows, masterColorArt(game), backdrop.pixels.data(), true);
         };
     }
     Lettering lettering;
@@ -155,7 +167,8 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
         lettered ? std::make_unique<Backdrop>() : std::make_unique<Backdrop>(Backdrop::ToFill{});
     KeptOnFailure keep(game, backdrop);
     Backdrop* target = backdrop.get();
-    makeArt = paintLater(game, std::move(makeArt), lettered ? nullptr : target);
+    std::function<PixelArt()> makeArt =
+        paintLater(game, std::move(paint), lettered ? nullptr : target);
     if (!lettered) {
         game.settle.push_back([makeArt = std::move(makeArt)] { makeArt(); }); // what it threw
     } else {

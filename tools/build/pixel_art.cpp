@@ -28,7 +28,8 @@ PixelArt readArt(SourceCursor& cursor, int width, int height, int scale, const A
     return paintArt(takeArtRows(cursor, width, height, scale, what), value);
 }
 
-PixelArt paintArt(const ArtRows& source, const ArtValue& value) {
+void paintArtInto(const ArtRows& source, const ArtValue& value, unsigned char* pixels,
+                  bool bottomUp) {
     int width = source.width;
     int height = source.height;
     int scale = source.scale;
@@ -36,10 +37,10 @@ PixelArt paintArt(const ArtRows& source, const ArtValue& value) {
     int rowCount = height / scale;
     const SourcePlace& first = source.first;
     const std::vector<std::string>& rows = source.rows;
-    PixelArt art;
-    art.width = width;
-    art.height = height;
-    art.values.resize(static_cast<std::size_t>(width * height));
+    auto pixelRow = [&](int y) {
+        return pixels + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) *
+                            static_cast<std::size_t>(width);
+    };
     SourceLine line;
     int r = 0;
     int c = 0;
@@ -48,13 +49,13 @@ PixelArt paintArt(const ArtRows& source, const ArtValue& value) {
             line.place = {first.file, first.line + r};
             // One row of pixels from the characters, then its copies for the square's other
             // rows.
-            unsigned char* top = art.values.data() + static_cast<std::size_t>(r * scale * width);
+            unsigned char* top = pixelRow(r * scale);
             for (c = 0; c < columns; ++c) {
                 int v = value(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], line);
                 std::memset(top + c * scale, v, static_cast<std::size_t>(scale));
             }
             for (int dy = 1; dy < scale; ++dy) {
-                std::memcpy(top + dy * width, top, static_cast<std::size_t>(width));
+                std::memcpy(pixelRow(r * scale + dy), top, static_cast<std::size_t>(width));
             }
         }
     } catch (const SourceError& e) {
@@ -65,6 +66,14 @@ PixelArt paintArt(const ArtRows& source, const ArtValue& value) {
                         : 0;
         at.fail(e.message());
     }
+}
+
+PixelArt paintArt(const ArtRows& source, const ArtValue& value) {
+    PixelArt art;
+    art.width = source.width;
+    art.height = source.height;
+    art.values.resize(static_cast<std::size_t>(art.width * art.height));
+    paintArtInto(source, value, art.values.data(), false);
     return art;
 }
 

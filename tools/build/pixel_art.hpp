@@ -37,6 +37,9 @@ ArtRows takeArtRows(SourceCursor& cursor, int width, int height, int scale,
                     const std::string& what);
 // `value` turns a character into a pixel value.
 PixelArt paintArt(const ArtRows& rows, const ArtValue& value);
+// The same into `pixels`, rows.width x rows.height of them, the bottom row first when `bottomUp`
+// (as records keep them): nothing else is written.
+void paintArtInto(const ArtRows& rows, const ArtValue& value, unsigned char* pixels, bool bottomUp);
 PixelArt readArt(SourceCursor& cursor, int width, int height, int scale, const ArtValue& value,
                  const std::string& what);
 
