@@ -43,11 +43,8 @@ std::string missingRecord(RPG& rpg, const CarriedRecord& record) {
 // run: what it held before is not encoded only to be written over.
 bool givesOwnBytes(RPG& rpg, const CarriedRecord& record) {
     const RecordPart& part = *record.part;
-    if (!part.contents || record.runs.size() != 1 || record.runs[0].offset != 0) {
-        return false;
-    }
-    const std::size_t own = part.contents(rpg, record.map, record.index).size();
-    return record.size.value_or(own) == own && record.runs[0].bytes().size() == own;
+    return part.contents &&
+           givesEveryByte(record, part.contents(rpg, record.map, record.index).size());
 }
 
 void decodeWhole(RPG& rpg, const CarriedRecord& record) {
@@ -105,6 +102,11 @@ std::string applyRuns(RPG& rpg, const CarriedRecord& record) {
 }
 
 } // namespace
+
+bool givesEveryByte(const CarriedRecord& record, std::size_t own) {
+    return record.runs.size() == 1 && record.runs[0].offset == 0 &&
+           record.size.value_or(own) == own && record.runs[0].bytes().size() == own;
+}
 
 std::string applyCarriedRecord(RPG& rpg, const CarriedRecord& record) {
     if (std::string missing = missingRecord(rpg, record); !missing.empty()) {

@@ -100,6 +100,10 @@ std::string patchKey(const std::string& name, const std::string& prefix);
 inline constexpr std::size_t maxCarriedCount = 65536;
 inline constexpr std::size_t maxCarriedImage = std::size_t{1} << 24;
 
+// Whether `record` gives every byte of an image of `own` bytes, as one run from the first: what
+// the record held before does not matter.
+bool givesEveryByte(const CarriedRecord& record, std::size_t own);
+
 // The archive name first, then the counts, in order, then each record: its image as the database
 // holds it now, resized when a size is given, the runs written over it, read back. Empty on
 // success, else what could not be applied (a map or record that does not exist).

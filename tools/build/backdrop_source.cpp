@@ -85,10 +85,11 @@ const Keyword<Lettering> backdropKeywords[] = {
 };
 
 // How a backdrop's picture is made: its art (`art`, for lettering), or straight into the
-// record's pixels (`into`, text art without lettering: nothing is painted twice).
+// record's pixels (`into`, text art without lettering: nothing is painted twice; given no
+// record, it only checks the characters).
 struct BackdropPaint {
     std::function<PixelArt()> art;
-    std::function<void(Backdrop&)> into;
+    std::function<void(Backdrop*)> into;
 };
 
 // A picture made side by side with the other backdrops' (megabytes at times), before the
@@ -96,10 +97,11 @@ struct BackdropPaint {
 // into `target` when there is none. What making it throws, the settle step throws.
 std::function<PixelArt()> paintLater(GameBuild& game, BackdropPaint make, Backdrop* target) {
     auto painted = std::make_shared<PaintedArt>();
-    game.paint.push_back([make = std::move(make), painted, target] {
+    const bool into = target && make.into;
+    auto job = [make = std::move(make), painted, target](bool checkOnly) {
         try {
             if (target && make.into) {
-                make.into(*target);
+                make.into(checkOnly ? nullptr : target);
                 return;
             }
             painted->art = make.art();
@@ -113,7 +115,9 @@ std::function<PixelArt()> paintLater(GameBuild& game, BackdropPaint make, Backdr
                 target->pixels.fill(0);
             }
         }
-    });
+    };
+    game.paint.push_back(
+        {std::move(job), into ? std::optional(game.rpg.backdrops.size()) : std::nullopt});
     game.paintBytes += Backdrop::byteCount;
     return [painted] {
         if (painted->failed) {
@@ -150,8 +154,9 @@ void readBackdrop(GameBuild& game, SourceCursor& cursor, const SourceLine& heade
         auto rows = std::make_shared<const ArtRows>(takeArtRows(
             cursor, Backdrop::width, Backdrop::height, scale, "backdrop '" + name + "'"));
         paint.art = [&game, rows] { return paintArt(*rows, masterColorArt(game)); };
-        paint.into = [&game, rows](Backdrop& backdrop) {
-            paintArtInto(*rows, masterColorArt(game), backdrop.pixels.data(), true);
+        paint.into = [&game, rows](Backdrop* backdrop) {
+            paintArtInto(*rows, masterColorArt(game), backdrop ? backdrop->pixels.data() : nullptr,
+                         true);
         };
     }
     Lettering lettering;

@@ -364,3 +364,23 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line,
     }
     line.fail("unknown carried keyword '" + line.word(0) + "'");
 }
+
+std::vector<bool> backdropsGivenWhole(const CarriedParts& carried) {
+    const RecordPart* backdrops = findRecordPart("backdrop");
+    std::vector<bool> given;
+    std::vector<bool> seen;
+    for (const CarriedRecord& record : carried.records) {
+        if (record.part != backdrops) {
+            continue;
+        }
+        if (record.index >= seen.size()) {
+            seen.resize(record.index + 1, false);
+            given.resize(record.index + 1, false);
+        }
+        if (!seen[record.index]) {
+            seen[record.index] = true;
+            given[record.index] = givesEveryByte(record, Backdrop::byteCount);
+        }
+    }
+    return given;
+}

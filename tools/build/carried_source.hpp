@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The blocks that carry what the other keywords have no words for, written by rpgplay-export so
 // that an exported game builds back exactly:
@@ -24,3 +25,8 @@
 // taken from the cursor; the rows that follow it are read here.
 void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line,
                  const std::filesystem::path& folder);
+
+// For each backdrop number, whether the first carried record of that backdrop gives every one of
+// its pixels (as rpgplay-export carries a picture in colours without characters): the picture
+// the sources paint for it is written over before anything reads it.
+std::vector<bool> backdropsGivenWhole(const CarriedParts& carried);

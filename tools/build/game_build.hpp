@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -66,7 +67,13 @@ struct GameBuild {
     // Pictures painted from their characters before the settling, side by side: each job fills
     // only its own picture and reads only what reading has made, and keeps what it throws for
     // its settle step, so that mistakes are reported in source order. `paintBytes`: their size.
-    std::vector<std::function<void()>> paint;
+    // A job `backdrop` paints may only check its characters when a carried record gives every
+    // pixel of that backdrop: what it would paint is written over before anything reads it.
+    struct PaintJob {
+        std::function<void(bool checkOnly)> run;
+        std::optional<std::size_t> backdrop;
+    };
+    std::vector<PaintJob> paint;
     std::size_t paintBytes = 0;
     // Where each tile animation pattern is defined (line 0: not defined).
     std::array<SourcePlace, 2> animationPlace;

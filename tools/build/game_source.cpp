@@ -392,7 +392,11 @@ void GameReader::finish(const std::string& rootDisplay) {
     missing(!game.rpg.heroes.empty(), "hero", "the game has no hero");
     missing(game.fontGiven, "glyphs", "the game has no font ('glyphs')");
     game.symbols.resolveAll(game.errors);
-    forEachIndex(game.paint.size(), game.paintBytes, [&](std::size_t i) { game.paint[i](); });
+    const std::vector<bool> given = backdropsGivenWhole(game.carried);
+    forEachIndex(game.paint.size(), game.paintBytes, [&](std::size_t i) {
+        const std::optional<std::size_t>& b = game.paint[i].backdrop;
+        game.paint[i].run(b && *b < given.size() && given[*b]);
+    });
     game.paint.clear();
     for (const auto& work : game.settle) {
         game.attempt(work);

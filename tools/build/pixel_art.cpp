@@ -49,12 +49,14 @@ void paintArtInto(const ArtRows& source, const ArtValue& value, unsigned char* p
             line.place = {first.file, first.line + r};
             // One row of pixels from the characters, then its copies for the square's other
             // rows.
-            unsigned char* top = pixelRow(r * scale);
+            unsigned char* top = pixels ? pixelRow(r * scale) : nullptr;
             for (c = 0; c < columns; ++c) {
                 int v = value(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], line);
-                std::memset(top + c * scale, v, static_cast<std::size_t>(scale));
+                if (top) {
+                    std::memset(top + c * scale, v, static_cast<std::size_t>(scale));
+                }
             }
-            for (int dy = 1; dy < scale; ++dy) {
+            for (int dy = 1; top && dy < scale; ++dy) {
                 std::memcpy(pixelRow(r * scale + dy), top, static_cast<std::size_t>(width));
             }
         }

@@ -38,7 +38,8 @@ ArtRows takeArtRows(SourceCursor& cursor, int width, int height, int scale,
 // `value` turns a character into a pixel value.
 PixelArt paintArt(const ArtRows& rows, const ArtValue& value);
 // The same into `pixels`, rows.width x rows.height of them, the bottom row first when `bottomUp`
-// (as records keep them): nothing else is written.
+// (as records keep them): nothing else is written. Null `pixels`: the characters are only
+// checked.
 void paintArtInto(const ArtRows& rows, const ArtValue& value, unsigned char* pixels, bool bottomUp);
 PixelArt readArt(SourceCursor& cursor, int width, int height, int scale, const ArtValue& value,
                  const std::string& what);

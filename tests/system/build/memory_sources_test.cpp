@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/loader.hpp"
+#include "data/record_parts.hpp"
 
 namespace {
 
@@ -101,6 +102,43 @@ TEST(MemorySources, ManyBackdropsPaintAsTheyAreDrawn) {
     ASSERT_NE(first, std::string::npos) << error;
     ASSERT_NE(second, std::string::npos) << error;
     EXPECT_LT(first, second) << error;
+}
+
+// A backdrop whose first carried record gives every pixel ends with those pixels whatever its art
+// paints (the art is not painted then), one only patched keeps what its art paints around the
+// patch, and a bad character in the art is still reported.
+TEST(MemorySources, BackdropGivenWholeByCarriedTakesItsPixels) {
+    const RecordPart& part = *findRecordPart("backdrop");
+    RecordPart::Bytes bytes(static_cast<std::size_t>(Backdrop::byteCount));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<unsigned char>(i * 7 % 251);
+    }
+    auto art = [](char c) {
+        std::string text = " scale 20\n";
+        for (int r = 0; r < 10; ++r) {
+            text += std::string(16, c) + "\n";
+        }
+        return text;
+    };
+    SourceFiles files = smallGame();
+    files["carried/whole.bin"] = std::string(bytes.begin(), bytes.end());
+    files["game.txt"] += "backdrop given" + art('g') + "backdrop patched" + art('g') +
+                         "carry backdrop 1\n  0 file carried/whole.bin\n"
+                         "carry backdrop 2\n  0 4141\n";
+    ArchiveWriter writer;
+    ASSERT_EQ(buildInMemory(files, writer), "");
+    RPG rpg;
+    Lump lump = Lump::fromBytes(writer.bytes());
+    lump >> rpg;
+    ASSERT_EQ(rpg.backdrops.size(), 3u);
+    EXPECT_TRUE(part.encode(rpg, 0, 1) == bytes);
+    // One colour in every plane: 'g' is colour 64.
+    RecordPart::Bytes patched(bytes.size(), 64);
+    patched[0] = patched[1] = 0x41;
+    EXPECT_TRUE(part.encode(rpg, 0, 2) == patched);
+
+    replaceInSources(files, "backdrop given" + art('g'), "backdrop given" + art('z'));
+    EXPECT_NE(buildInMemory(files, writer).find("no colour is drawn with 'z'"), std::string::npos);
 }
 
 } // namespace
