@@ -146,8 +146,11 @@ bool buildTree(const SourceTree& tree, Bytes& archive, std::string* error, std::
 class CarriedWriter {
   public:
     // `nameSaid`: game.txt gives the archive name, so that part is carried only if it differs.
-    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid, CarriedBytes& out)
-        : wanted(wanted), built(built), nameSaid(nameSaid), out(out), text(out.text) {}
+    // `unsaid`: the backdrops whose words differ from them in most pixels (writeGameSources).
+    CarriedWriter(RPG& wanted, RPG& built, bool nameSaid, const std::vector<bool>& unsaid,
+                  CarriedBytes& out)
+        : wanted(wanted), built(built), nameSaid(nameSaid), unsaid(unsaid), out(out),
+          text(out.text) {}
 
     // The count and carry blocks, in the order of the parts, for the maps of the sources; then
     // those of each map beyond them, map by map. A map beyond the sources is let go of in both
@@ -213,13 +216,17 @@ class CarriedWriter {
         std::string file; // all are given, as a file of their own: its bytes, made side by side
     };
 
+    // A backdrop its words leave mostly unsaid is not compared: most of its pixels differ.
     OwnBytes compareOwn(const RecordPart& part, int map, std::size_t i) const {
         OwnBytes found;
+        const bool mostDiffer = part.name == "backdrop" && i < unsaid.size() && unsaid[i];
         const std::span<const unsigned char> theirs = part.contents(wanted, map, i);
         const std::span<const unsigned char> ours = part.contents(built, map, i);
-        found.same = std::equal(theirs.begin(), theirs.end(), ours.begin(), ours.end());
+        found.same =
+            !mostDiffer && std::equal(theirs.begin(), theirs.end(), ours.begin(), ours.end());
         // Differing bytes are counted alike in the image, which only rearranges them.
-        if (!found.same && theirs.size() == ours.size() && runsAreEveryByte(theirs, ours)) {
+        if (!found.same && theirs.size() == ours.size() &&
+            (mostDiffer || runsAreEveryByte(theirs, ours))) {
             found.every = true;
             found.want = part.encode(wanted, map, i);
             if (CarriedBytes::oneFile(found.want.size())) {
@@ -362,6 +369,7 @@ class CarriedWriter {
     RPG& wanted;
     RPG& built;
     bool nameSaid;
+    const std::vector<bool>& unsaid;
     CarriedBytes& out;
     std::string& text;
     bool mapsLetGo = false;
@@ -504,27 +512,35 @@ bool writesEveryByte(const ArchiveLumps& lumps) {
                                               [](const ArchiveLump& l) { return l.carried(); });
 }
 
+// The sources written, and the backdrops their words leave mostly unsaid (writeGameSources).
+struct Words {
+    SourceTree tree;
+    std::vector<bool> unsaid;
+};
+
 // The words for the written lumps of `lumps`, the lump prefix among them, from their database
 // `sound`: loaded here unless it is at hand (the archive's, when they are the whole archive).
-SourceTree writtenWords(const ArchiveLumps& lumps, std::unique_ptr<RPG>& sound,
-                        const std::string& prefix, const ExportOptions& options) {
+Words writtenWords(const ArchiveLumps& lumps, std::unique_ptr<RPG>& sound,
+                   const std::string& prefix, const ExportOptions& options) {
     if (!sound || !writesEveryByte(lumps)) {
         sound.reset();
         sound = load(writtenLumps(lumps));
     }
-    SourceTree tree = writeGameSources(*sound, options.pngPictures);
-    std::string& game = tree["game.txt"];
+    Words words;
+    words.tree = writeGameSources(*sound, options.pngPictures, &words.unsaid);
+    std::string& game = words.tree["game.txt"];
     game.insert(game.find('\n') + 1, "lump-prefix " + sourceWord(prefix) + "\n");
-    return tree;
+    return words;
 }
 
 // carried.txt's counts and records: what makes the database the words build that of the
 // written lumps, `sound`. Empty, or why they cannot be carried; `ownOrder` tells whether the
 // build's own order of lumps may give the archive's. Unless the steps share, the archive the
 // words build is kept in `trial`: when nothing is carried, it is the build of the sources.
-std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLumps& lumps,
+std::string carryRecords(Words& words, CarriedBytes& bytes, const ArchiveLumps& lumps,
                          std::unique_ptr<RPG> sound, const std::string& prefix, std::size_t size,
                          bool share, bool& ownOrder, Bytes& trial) {
+    SourceTree& tree = words.tree;
     const std::string& game = tree["game.txt"];
     const bool nameSaid = game.find("\narchive-name ") != std::string::npos;
     std::string error;
@@ -542,7 +558,7 @@ std::string carryRecords(SourceTree& tree, CarriedBytes& bytes, const ArchiveLum
     if (!sound) {
         sound = load(writtenLumps(lumps));
     }
-    CarriedWriter records(*sound, *built, nameSaid, bytes);
+    CarriedWriter records(*sound, *built, nameSaid, words.unsaid, bytes);
     records.run();
     if (!records.firstFailure().empty()) {
         return "its " + records.firstFailure() + " cannot be carried into the sources";
@@ -641,7 +657,8 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     if (tooManyLines({}, lumps, archive.size())) {
         return refuse("its words would take far more lines than its bytes");
     }
-    SourceTree tree = writtenWords(lumps, loaded, prefix, options);
+    Words words = writtenWords(lumps, loaded, prefix, options);
+    SourceTree& tree = words.tree;
     std::string& carried = tree["carried.txt"];
     // Room for every byte of the archive as hex at once: it is only taken as it is written, and
     // a string that grows by doubling would hold two copies while it moves.
@@ -651,7 +668,7 @@ ExportResult exportWith(std::span<const unsigned char> archive, ArchiveLumps lum
     bool ownOrder = false;
     const bool share = *options.shareSteps;
     Bytes trial;
-    if (std::string why = carryRecords(tree, bytes, lumps, std::move(loaded), prefix,
+    if (std::string why = carryRecords(words, bytes, lumps, std::move(loaded), prefix,
                                        archive.size(), share, ownOrder, trial);
         !why.empty()) {
         return refuse(why);

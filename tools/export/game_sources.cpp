@@ -340,6 +340,11 @@ std::string GameWriter::gameFile() const {
     return out + heroLines() + itemAndShopLines() + "\ninclude carried.txt\n";
 }
 
-SourceTree writeGameSources(const RPG& rpg, bool pngPictures) {
-    return GameWriter(rpg, pngPictures).run();
+SourceTree writeGameSources(const RPG& rpg, bool pngPictures, std::vector<bool>* unsaid) {
+    GameWriter writer(rpg, pngPictures);
+    SourceTree tree = writer.run();
+    if (unsaid) {
+        *unsaid = writer.mostlyUnsaidBackdrops();
+    }
+    return tree;
 }

@@ -137,6 +137,11 @@ class GameWriter {
   public:
     GameWriter(const RPG& rpg, bool pngPictures) : rpg(rpg), pngPictures(pngPictures) {}
     SourceTree run();
+    // After run(): for each backdrop, whether its words are text art and most of its pixels
+    // are in colours without a character (so most differ from what the art paints).
+    std::vector<bool> mostlyUnsaidBackdrops() const {
+        return {mostlyUnsaid.begin(), mostlyUnsaid.end()};
+    }
 
   private:
     // Names (game_sources.cpp): every record kind's names in the sources, and the words for
@@ -179,7 +184,7 @@ class GameWriter {
     // backdrops.txt, and with `pngPictures` a PNG file for each backdrop in the tree.
     std::string backdropsFile();
     // Backdrop `b` as text art (a sketch when most of its colours have no character).
-    std::string backdropArt(std::size_t b) const;
+    std::string backdropArt(std::size_t b);
     // The picture in the master palette's colours, for an image editor.
     std::string backdropPng(const Backdrop& picture) const;
     // Battles and text boxes (story_sources.cpp).
@@ -236,6 +241,8 @@ class GameWriter {
         formationSets, boxes, tags;
     std::array<bool, MaptileNode::tileCount> neededTiles{};
     std::vector<ColorCounts> backdropColors; // of each backdrop of rpg
+    // Set by backdropArt, side by side (a byte each, so that jobs never share one).
+    std::vector<unsigned char> mostlyUnsaid;
     std::map<int, char> colorChar;
     std::array<char, 256> artChars{}; // colorChar for every colour, the fallback where it has none
     std::array<bool, 256> charted{};  // the colours colorChar gives a character

@@ -219,6 +219,19 @@ const Variation variations[] = {
          map.zones.resize(3, 2);
          rpg.maps.at(1)->tilemap = Tilemap();
      }},
+    {"backdrops mostly, or in part, in colours without a character",
+     [](RPG& rpg) {
+         for (int b = 0; b < 2; ++b) {
+             auto backdrop = std::make_unique<Backdrop>();
+             // All of the first, two pixels in five of the second, in 251 colours.
+             for (std::size_t i = 0; i < backdrop->pixels.size(); ++i) {
+                 if (b == 0 || i % 5 < 2) {
+                     backdrop->pixels[i] = static_cast<unsigned char>((i * 7 + 3) % 251);
+                 }
+             }
+             rpg.backdrops.push_back(std::move(backdrop));
+         }
+     }},
     {"tile animations and texts the sources cannot write",
      [](RPG& rpg) {
          rpg.tilesets[0]->animations[1].operations[2] = 9;
