@@ -230,7 +230,8 @@ class CarriedWriter {
             found.every = true;
             found.want = part.encode(wanted, map, i);
             if (CarriedBytes::oneFile(found.want.size())) {
-                found.file.assign(found.want.begin(), found.want.end());
+                found.file.assign(reinterpret_cast<const char*>(found.want.data()),
+                                  found.want.size());
                 found.want = Bytes();
             }
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,22 +114,27 @@ template <class Char> std::string art(int width, int height, int scale, Char cha
 // How many pixels of a picture each colour has.
 using ColorCounts = std::array<std::size_t, 256>;
 
-// The colours of `pixels` (bytes), counted.
-template <class Pixels> ColorCounts countColors(const Pixels& pixels) {
-    // Four tallies in turn, so that runs of one colour do not wait on the same counter.
-    std::array<std::array<std::uint32_t, 256>, 4> tallies{};
+// The colours of `pixels`, counted.
+inline ColorCounts countColors(std::span<const unsigned char> pixels) {
+    // Eight tallies, one for each byte of a word read at once, so that runs of one colour do
+    // not wait on the same counter and each byte costs no load of its own.
+    std::array<std::array<std::uint32_t, 256>, 8> tallies{};
     std::size_t i = 0;
-    for (; i + 4 <= pixels.size(); i += 4) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            ++tallies[k][static_cast<unsigned char>(pixels[i + k])];
+    for (; i + 8 <= pixels.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pixels.data() + i, sizeof word);
+        for (std::size_t k = 0; k < 8; ++k) {
+            ++tallies[k][(word >> (8 * k)) & 0xFF];
         }
     }
     for (; i < pixels.size(); ++i) {
-        ++tallies[0][static_cast<unsigned char>(pixels[i])];
+        ++tallies[0][pixels[i]];
     }
     ColorCounts counts{};
     for (std::size_t c = 0; c < counts.size(); ++c) {
-        counts[c] = std::size_t{tallies[0][c]} + tallies[1][c] + tallies[2][c] + tallies[3][c];
+        for (const auto& tally : tallies) {
+            counts[c] += tally[c];
+        }
     }
     return counts;
 }

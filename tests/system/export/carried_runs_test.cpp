@@ -1,3 +1,4 @@
+#include "game_writer.hpp"
 #include "source_writer.hpp"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,22 @@ TEST(MostlyDiffer, CountsEveryDifferingByteAsOneByOneCountingDoes) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes, base " << c.baseSize << ", from "
                                         << c.first << " every " << c.every);
         EXPECT_EQ(mostlyDiffer(bytes, base), countedOneByOne(bytes, base));
+    }
+}
+
+// Colours counted a word at a time come to what counting pixel by pixel gives, with or without
+// bytes past the last whole word, and for one colour throughout.
+TEST(ColorCounts, AreWhatCountingPixelByPixelGives) {
+    for (std::size_t size : {0, 1, 7, 8, 9, 15, 64000}) {
+        for (bool one : {false, true}) {
+            Bytes pixels(size);
+            ColorCounts expected{};
+            for (std::size_t i = 0; i < size; ++i) {
+                pixels[i] = one ? 200 : static_cast<unsigned char>((i * 7 + i / 300) % 251);
+                ++expected[pixels[i]];
+            }
+            EXPECT_EQ(countColors(pixels), expected) << size << (one ? " of one colour" : "");
+        }
     }
 }
 
