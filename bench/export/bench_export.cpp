@@ -9,7 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -103,8 +106,47 @@ BENCHMARK(nameOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(large)->Unit(benchmark::kMillisecond);
 BENCHMARK(largeLoad)->Unit(benchmark::kMillisecond);
 
-// `--write-large FILE` writes the 20 MB archive instead, for timing the tools themselves on it.
+namespace {
+
+// The export of the 20 MB archive and its load, one after the other N times: the least time of
+// each and the median of their ratios, so that a machine whose speed drifts (one shared with
+// others) times both alike.
+int printRatio(int rounds) {
+    const Bytes& archive = largeGame();
+    auto timed = [](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    std::vector<double> exports;
+    std::vector<double> loads;
+    std::vector<double> ratios;
+    for (int r = 0; r < rounds; ++r) {
+        exports.push_back(timed([&] { benchmark::DoNotOptimize(exportArchive(archive).ok); }));
+        loads.push_back(timed([&] {
+            RPG rpg;
+            Lump lump = Lump::fromBytes(archive);
+            lump >> rpg;
+            benchmark::DoNotOptimize(rpg.backdrops.data());
+        }));
+        ratios.push_back(exports.back() / loads.back());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("export %.2f ms, load %.2f ms (the least of %d); their ratio %.2f (median)\n",
+                *std::min_element(exports.begin(), exports.end()),
+                *std::min_element(loads.begin(), loads.end()), rounds, ratios[ratios.size() / 2]);
+    return 0;
+}
+
+} // namespace
+
+// `--write-large FILE` writes the 20 MB archive instead, for timing the tools themselves on it;
+// `--ratio N` times its export against its load N times in turn.
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--ratio") {
+        return printRatio(std::max(1, std::atoi(argv[2])));
+    }
     if (argc == 3 && std::string(argv[1]) == "--write-large") {
         std::ofstream out(argv[2], std::ios::binary);
         const Bytes& archive = largeGame();
