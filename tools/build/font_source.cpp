@@ -22,7 +22,7 @@ void readGlyphs(GameBuild& game, SourceCursor& cursor, const SourceLine& header)
         header.fail("glyphs run past code 255");
     }
     SourcePlace top = cursor.here();
-    std::vector<std::string> rows =
+    const std::vector<std::string_view> rows =
         cursor.takeRows(Character::glyphSize, width, "glyphs", "a glyph needs");
     for (int g = 0; g < count; ++g) {
         Character& glyph = game.rpg.font->characters[static_cast<std::size_t>(first + g)];

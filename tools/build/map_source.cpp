@@ -20,9 +20,9 @@ struct LegendEntry {
 // The rows of one layer section, and where they start for errors.
 struct LayerRows {
     SourcePlace first;
-    std::vector<std::string> rows;
-    std::vector<int> columns; // where each row starts on its line
-    bool written = false;     // its keyword line is there (its rows may have gone wrong)
+    std::vector<std::string_view> rows; // views of their lines, in the text the build keeps
+    std::vector<int> columns;           // where each row starts on its line
+    bool written = false;               // its keyword line is there (its rows may have gone wrong)
 
     bool given() const { return !rows.empty(); }
     char at(int x, int y) const {

@@ -36,7 +36,7 @@ void paintArtInto(const ArtRows& source, const ArtValue& value, unsigned char* p
     int columns = width / scale;
     int rowCount = height / scale;
     const SourcePlace& first = source.first;
-    const std::vector<std::string>& rows = source.rows;
+    const std::vector<std::string_view>& rows = source.rows;
     auto pixelRow = [&](int y) {
         return pixels + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) *
                             static_cast<std::size_t>(width);

@@ -30,8 +30,8 @@ struct ArtRows {
     int height = 0;
     int scale = 1;
     SourcePlace first;
-    std::vector<std::string> rows;
-    std::vector<int> columns; // where each row starts on its line
+    std::vector<std::string_view> rows; // views of their lines, in the text the build keeps
+    std::vector<int> columns;           // where each row starts on its line
 };
 ArtRows takeArtRows(SourceCursor& cursor, int width, int height, int scale,
                     const std::string& what);

@@ -176,10 +176,10 @@ bool SourceCursor::skipBlank() {
     return !atEnd();
 }
 
-std::vector<std::string> SourceCursor::takeRows(int count, int width, const std::string& what,
-                                                const std::string& needs,
-                                                std::vector<int>* columns) {
-    std::vector<std::string> rows;
+std::vector<std::string_view> SourceCursor::takeRows(int count, int width, const std::string& what,
+                                                     const std::string& needs,
+                                                     std::vector<int>* columns) {
+    std::vector<std::string_view> rows;
     // The rows follow their keyword line directly.
     SourcePlace header = next > 0 ? file.line(next - 1).place : here();
     for (int r = 0; r < count; ++r) {
@@ -205,7 +205,7 @@ std::vector<std::string> SourceCursor::takeRows(int count, int width, const std:
                       std::to_string(row.size()) + " characters, expected " +
                       std::to_string(width));
         }
-        rows.emplace_back(row);
+        rows.push_back(row);
     }
     return rows;
 }

@@ -99,10 +99,11 @@ class SourceCursor {
     // The next `count` lines as rows of exactly `width` characters. `what` names them in errors
     // and `needs` says where the count comes from ("the map's size needs 3"). A line that starts
     // with a keyword of the block being read is never taken as a row.
-    // `columns`, when given, receives where each row starts on its line.
-    std::vector<std::string> takeRows(int count, int width, const std::string& what,
-                                      const std::string& needs,
-                                      std::vector<int>* columns = nullptr);
+    // `columns`, when given, receives where each row starts on its line. The rows are views of
+    // the file's text, which lives as long as the file (a build keeps it to the end).
+    std::vector<std::string_view> takeRows(int count, int width, const std::string& what,
+                                           const std::string& needs,
+                                           std::vector<int>* columns = nullptr);
     // The first words that start a keyword line where rows are read.
     void setKeywords(std::function<bool(const std::string&)> isKeyword) {
         keywords = std::move(isKeyword);
