@@ -10,8 +10,8 @@
 #include <vector>
 
 #if defined(RPGPLAY_HAVE_UI) && __has_include("ui/play.hpp")
-#include "ui/play.hpp"
 #include "ui/glut_watched_play.hpp"
+#include "ui/play.hpp"
 #define RPGPLAY_PLAYS_IN_WINDOW 1
 #endif
 

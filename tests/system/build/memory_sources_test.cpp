@@ -16,6 +16,15 @@ std::string buildInMemory(const SourceFiles& files, ArchiveWriter& writer) {
     return error;
 }
 
+// Builds `files` and loads what they build into `rpg`: the build's mistakes, or empty.
+std::string buildAndLoad(const SourceFiles& files, RPG& rpg) {
+    ArchiveWriter writer;
+    std::string error = buildInMemory(files, writer);
+    Lump lump = Lump::fromBytes(writer.bytes());
+    lump >> rpg;
+    return error;
+}
+
 TEST(MemorySources, BuildTheSameArchiveAsTheFolder) {
     SourceFiles files = smallGame();
     ScratchFolder folder("memory");
@@ -70,11 +79,8 @@ TEST(MemorySources, ManyBackdropsPaintAsTheyAreDrawn) {
     }
     SourceFiles files = smallGame();
     files["game.txt"] += extra;
-    ArchiveWriter writer;
-    ASSERT_EQ(buildInMemory(files, writer), "");
     RPG rpg;
-    Lump lump = Lump::fromBytes(writer.bytes());
-    lump >> rpg;
+    ASSERT_EQ(buildAndLoad(files, rpg), "");
     ASSERT_EQ(rpg.backdrops.size(), 25u);
     for (int b = 0; b < 24; ++b) {
         const Backdrop& picture = *rpg.backdrops[static_cast<std::size_t>(b + 1)];
@@ -96,7 +102,8 @@ TEST(MemorySources, ManyBackdropsPaintAsTheyAreDrawn) {
 
     replaceInSources(files, backdrop(5, 's', true), backdrop(5, 'q', true));
     replaceInSources(files, backdrop(17, 's', false), backdrop(17, 'z', false));
-    std::string error = buildInMemory(files, writer);
+    RPG failed;
+    std::string error = buildAndLoad(files, failed);
     const std::size_t first = error.find("no colour is drawn with 'q'");
     const std::size_t second = error.find("no colour is drawn with 'z'");
     ASSERT_NE(first, std::string::npos) << error;
@@ -125,11 +132,8 @@ TEST(MemorySources, BackdropGivenWholeByCarriedTakesItsPixels) {
     files["game.txt"] += "backdrop given" + art('g') + "backdrop patched" + art('g') +
                          "carry backdrop 1\n  0 file carried/whole.bin\n"
                          "carry backdrop 2\n  0 4141\n";
-    ArchiveWriter writer;
-    ASSERT_EQ(buildInMemory(files, writer), "");
     RPG rpg;
-    Lump lump = Lump::fromBytes(writer.bytes());
-    lump >> rpg;
+    ASSERT_EQ(buildAndLoad(files, rpg), "");
     ASSERT_EQ(rpg.backdrops.size(), 3u);
     EXPECT_TRUE(part.encode(rpg, 0, 1) == bytes);
     // One colour in every plane: 'g' is colour 64.
@@ -138,7 +142,8 @@ TEST(MemorySources, BackdropGivenWholeByCarriedTakesItsPixels) {
     EXPECT_TRUE(part.encode(rpg, 0, 2) == patched);
 
     replaceInSources(files, "backdrop given" + art('g'), "backdrop given" + art('z'));
-    EXPECT_NE(buildInMemory(files, writer).find("no colour is drawn with 'z'"), std::string::npos);
+    RPG failed;
+    EXPECT_NE(buildAndLoad(files, failed).find("no colour is drawn with 'z'"), std::string::npos);
 }
 
 } // namespace
