@@ -1,7 +1,11 @@
 #include "source_text.hpp"
 
+#include "io/parallel_for.hpp"
+
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <iterator>
 
 namespace {
 
@@ -123,48 +127,125 @@ std::vector<std::string> splitWords(std::string_view text, const SourcePlace& pl
     return words;
 }
 
+namespace {
+
+// Line `number` of a file, `raw` its text without the line end. A line whose words cannot be
+// split goes into `problems` (read as if the quote closed at its end), or is thrown without it.
+SourceLine readLine(const std::string& display, std::string_view raw, int number,
+                    std::vector<SourceError>* problems) {
+    if (!raw.empty() && raw.back() == '\r') {
+        raw.remove_suffix(1);
+    }
+    SourceLine line;
+    // A line is pointed at by its first character after the indentation.
+    std::size_t first = raw.find_first_not_of(" \t");
+    line.place = {display, number, first == std::string::npos ? 1 : static_cast<int>(first) + 1};
+    line.text = raw;
+    // A text line ("| words") is taken as written: quotes and # are part of the text.
+    if (first != std::string::npos && raw[first] == '|') {
+        line.words = {"|"};
+        return line;
+    }
+    try {
+        line.words = splitWords(raw, line.place);
+    } catch (const SourceError& e) {
+        if (!problems) {
+            throw;
+        }
+        problems->push_back(e);
+        line.words = splitWords(std::string(raw) + '"', line.place);
+    }
+    return line;
+}
+
+// The lines of `text` (whole lines, the first numbered `number`), each given to `add`.
+template <class Add>
+void readLines(const std::string& display, std::string_view text, int number,
+               std::vector<SourceError>* problems, Add add) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        add(readLine(display, text.substr(at, end - at), number++, problems));
+        at = end + 1;
+    }
+}
+
+// A part of a file read on its own: its lines (`count` of them, from line `first`, the file's
+// line first - 1 in its list), and the mistakes in them.
+struct LineChunk {
+    std::string_view text;
+    int first = 1;
+    std::size_t count = 0;
+    std::vector<SourceError> problems;
+    std::exception_ptr failed;
+};
+
+// Files from this size are read in parts side by side: reading a byte into words costs about as
+// much as copying sixteen, so a few hundred kilobytes of art (the backdrops of an exported game)
+// are worth the threads.
+constexpr std::size_t chunkBytes = std::size_t{16} << 10;
+constexpr std::size_t wordWorkPerByte = 16;
+
+// `text` in parts of whole lines, about chunkBytes each.
+std::vector<LineChunk> lineChunks(std::string_view text) {
+    std::vector<LineChunk> chunks;
+    int line = 1;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = std::min(text.size(), at + chunkBytes);
+        end = end == text.size() ? end : std::min(text.find('\n', end), text.size());
+        const std::string_view part = text.substr(at, std::min(end + 1, text.size()) - at);
+        // Every line of the part ends in a line end, but perhaps the file's last.
+        const auto count = static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n')) +
+                           (part.back() == '\n' ? 0 : 1);
+        chunks.push_back({part, line, count, {}, {}});
+        line += static_cast<int>(count);
+        at = end + 1;
+    }
+    return chunks;
+}
+
+} // namespace
+
 SourceFile SourceFile::fromText(const std::string& display,
                                 std::shared_ptr<const std::string> content,
                                 std::vector<SourceError>* problems) {
     SourceFile file;
     file.display = display;
     file.content = std::move(content);
-    const std::string_view text = *file.content;
+    std::string_view text = *file.content;
     // A byte order mark that some editors put at the start is not part of the first line.
     const std::string_view mark = "\xef\xbb\xbf";
-    std::size_t at = text.starts_with(mark) ? mark.size() : 0;
-    // Room for every line at once: a file of carried bytes may have a great many.
-    file.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    int number = 0;
-    while (at < text.size()) {
-        std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string_view raw = text.substr(at, end - at);
-        at = end + 1;
-        ++number;
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.remove_suffix(1);
+    if (text.starts_with(mark)) {
+        text.remove_prefix(mark.size());
+    }
+    if (text.size() * wordWorkPerByte < parallelFromBytes) {
+        // Room for every line at once: a file of carried bytes may have a great many.
+        file.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                           1);
+        readLines(display, text, 1, problems,
+                  [&](SourceLine line) { file.lines.push_back(std::move(line)); });
+        return file;
+    }
+    std::vector<LineChunk> chunks = lineChunks(text);
+    file.lines.resize(static_cast<std::size_t>(chunks.back().first - 1) + chunks.back().count);
+    forEachIndex(chunks.size(), text.size() * wordWorkPerByte, [&](std::size_t i) {
+        LineChunk& chunk = chunks[i];
+        auto next = file.lines.begin() + (chunk.first - 1); // each part fills its own lines
+        try {
+            readLines(display, chunk.text, chunk.first, problems ? &chunk.problems : nullptr,
+                      [&](SourceLine line) { *next++ = std::move(line); });
+        } catch (...) {
+            chunk.failed = std::current_exception(); // the first in the file is thrown
         }
-        SourceLine line;
-        // A line is pointed at by its first character after the indentation.
-        std::size_t first = raw.find_first_not_of(" \t");
-        line.place = {display, number,
-                      first == std::string::npos ? 1 : static_cast<int>(first) + 1};
-        line.text = raw;
-        // A text line ("| words") is taken as written: quotes and # are part of the text.
-        if (first != std::string::npos && raw[first] == '|') {
-            line.words = {"|"};
-        } else {
-            try {
-                line.words = splitWords(raw, line.place);
-            } catch (const SourceError& e) {
-                if (!problems) {
-                    throw;
-                }
-                problems->push_back(e);
-                line.words = splitWords(std::string(raw) + '"', line.place);
-            }
+    });
+    for (LineChunk& chunk : chunks) {
+        if (chunk.failed) {
+            std::rethrow_exception(chunk.failed);
         }
-        file.lines.push_back(std::move(line));
+        if (problems) {
+            std::move(chunk.problems.begin(), chunk.problems.end(), std::back_inserter(*problems));
+        }
     }
     return file;
 }
