@@ -41,18 +41,29 @@ void paintArtInto(const ArtRows& source, const ArtValue& value, unsigned char* p
         return pixels + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) *
                             static_cast<std::size_t>(width);
     };
+    // A character stands for one value wherever it is: asked once, where it is first drawn
+    // (so that a bad one is reported there), and looked up after.
+    std::array<int, 256> known;
+    known.fill(-1);
     SourceLine line;
     int r = 0;
     int c = 0;
     try {
         for (r = 0; r < rowCount; ++r) {
-            line.place = {first.file, first.line + r};
+            const std::string_view row = rows[static_cast<std::size_t>(r)];
             // One row of pixels from the characters, then its copies for the square's other
             // rows.
             unsigned char* top = pixels ? pixelRow(r * scale) : nullptr;
             for (c = 0; c < columns; ++c) {
-                int v = value(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], line);
-                if (top) {
+                const char ch = row[static_cast<std::size_t>(c)];
+                int& v = known[static_cast<unsigned char>(ch)];
+                if (v < 0) {
+                    line.place = {first.file, first.line + r};
+                    v = value(ch, line);
+                }
+                if (top && scale == 1) {
+                    top[c] = static_cast<unsigned char>(v);
+                } else if (top) {
                     std::memset(top + c * scale, v, static_cast<std::size_t>(scale));
                 }
             }
