@@ -98,9 +98,9 @@ struct BackdropPaint {
 std::function<PixelArt()> paintLater(GameBuild& game, BackdropPaint make, Backdrop* target) {
     auto painted = std::make_shared<PaintedArt>();
     const bool into = target && make.into;
-    auto job = [make = std::move(make), painted, target](bool checkOnly) {
+    auto job = [make = std::move(make), painted, target, into](bool checkOnly) {
         try {
-            if (target && make.into) {
+            if (into) {
                 make.into(checkOnly ? nullptr : target);
                 return;
             }

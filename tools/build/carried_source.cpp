@@ -368,19 +368,15 @@ void readCarried(GameBuild& game, SourceCursor& cursor, const SourceLine& line,
 std::vector<bool> backdropsGivenWhole(const CarriedParts& carried) {
     const RecordPart* backdrops = findRecordPart("backdrop");
     std::vector<bool> given;
-    std::vector<bool> seen;
-    for (const CarriedRecord& record : carried.records) {
-        if (record.part != backdrops) {
+    // Last to first, so that what stays is said by each backdrop's first record.
+    for (auto record = carried.records.rbegin(); record != carried.records.rend(); ++record) {
+        if (record->part != backdrops) {
             continue;
         }
-        if (record.index >= seen.size()) {
-            seen.resize(record.index + 1, false);
-            given.resize(record.index + 1, false);
+        if (record->index >= given.size()) {
+            given.resize(record->index + 1, false);
         }
-        if (!seen[record.index]) {
-            seen[record.index] = true;
-            given[record.index] = givesEveryByte(record, Backdrop::byteCount);
-        }
+        given[record->index] = givesEveryByte(*record, Backdrop::byteCount);
     }
     return given;
 }

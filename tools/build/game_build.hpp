@@ -67,8 +67,9 @@ struct GameBuild {
     // Pictures painted from their characters before the settling, side by side: each job fills
     // only its own picture and reads only what reading has made, and keeps what it throws for
     // its settle step, so that mistakes are reported in source order. `paintBytes`: their size.
-    // A job `backdrop` paints may only check its characters when a carried record gives every
-    // pixel of that backdrop: what it would paint is written over before anything reads it.
+    // A job that paints backdrop `backdrop` straight into it may only check its characters when
+    // a carried record gives every pixel of that backdrop: what it would paint is written over
+    // before anything reads it.
     struct PaintJob {
         std::function<void(bool checkOnly)> run;
         std::optional<std::size_t> backdrop;

@@ -16,12 +16,14 @@ bool CarriedBytes::oneFile(std::size_t size) {
     return size >= fileFrom && size <= maxCarriedImage;
 }
 
-std::string CarriedBytes::filePath(const std::string& name) {
+void CarriedBytes::addFileRow(std::size_t at, std::string bytes, const std::string& name) {
     std::string base = slug(name);
     if (base.empty()) {
         base = "block";
     }
-    return "carried/" + names.take(base, base) + ".bin";
+    const std::string path = "carried/" + names.take(base, base) + ".bin";
+    tree[path] = std::move(bytes);
+    text += "  " + std::to_string(at) + " file " + path + "\n";
 }
 
 void CarriedBytes::addRows(std::span<const unsigned char> bytes, const std::vector<ByteRun>& runs,
@@ -33,14 +35,10 @@ void CarriedBytes::addRows(std::span<const unsigned char> bytes, const std::vect
     // A file holds at most what the build reads for one row of a record.
     for (std::size_t at = 0; at < bytes.size(); at += maxCarriedImage) {
         const std::size_t length = std::min(maxCarriedImage, bytes.size() - at);
-        const std::string path = filePath(name);
-        tree[path].assign(reinterpret_cast<const char*>(bytes.data()) + at, length);
-        text += "  " + std::to_string(at) + " file " + path + "\n";
+        addFileRow(at, std::string(reinterpret_cast<const char*>(bytes.data()) + at, length), name);
     }
 }
 
 void CarriedBytes::addFile(std::string bytes, const std::string& name) {
-    const std::string path = filePath(name);
-    tree[path] = std::move(bytes);
-    text += "  0 file " + path + "\n";
+    addFileRow(0, std::move(bytes), name);
 }

@@ -31,7 +31,8 @@ class CarriedBytes {
     std::string& text; // carried.txt
 
   private:
-    std::string filePath(const std::string& name);
+    // The row "AT file PATH" of the block `name` names, `bytes` its new file in the tree.
+    void addFileRow(std::size_t at, std::string bytes, const std::string& name);
     SourceTree& tree;
     UniqueNames names;
 };

@@ -146,7 +146,11 @@ class GameWriter {
     // After run(): for each backdrop, whether its words are text art and most of its pixels
     // are in colours without a character (so most differ from what the art paints).
     std::vector<bool> mostlyUnsaidBackdrops() const {
-        return {mostlyUnsaid.begin(), mostlyUnsaid.end()};
+        std::vector<bool> unsaid(backdrops.size());
+        for (std::size_t b = 0; b < unsaid.size(); ++b) {
+            unsaid[b] = !pngPictures && mostlyUncharted(b);
+        }
+        return unsaid;
     }
 
   private:
@@ -190,7 +194,12 @@ class GameWriter {
     // backdrops.txt, and with `pngPictures` a PNG file for each backdrop in the tree.
     std::string backdropsFile();
     // Backdrop `b` as text art (a sketch when most of its colours have no character).
-    std::string backdropArt(std::size_t b);
+    std::string backdropArt(std::size_t b) const;
+    // Whether most pixels of backdrop `b` are in colours that have no character.
+    bool mostlyUncharted(std::size_t b) const {
+        return b < rpg.backdrops.size() &&
+               uncharted(backdropColors[b]) * 2 > rpg.backdrops[b]->pixels.size();
+    }
     // The picture in the master palette's colours, for an image editor.
     std::string backdropPng(const Backdrop& picture) const;
     // Battles and text boxes (story_sources.cpp).
@@ -247,8 +256,6 @@ class GameWriter {
         formationSets, boxes, tags;
     std::array<bool, MaptileNode::tileCount> neededTiles{};
     std::vector<ColorCounts> backdropColors; // of each backdrop of rpg
-    // Set by backdropArt, side by side (a byte each, so that jobs never share one).
-    std::vector<unsigned char> mostlyUnsaid;
     std::map<int, char> colorChar;
     std::array<char, 256> artChars{}; // colorChar for every colour, the fallback where it has none
     std::array<bool, 256> charted{};  // the colours colorChar gives a character

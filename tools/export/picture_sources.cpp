@@ -87,7 +87,7 @@ std::string GameWriter::backdropPng(const Backdrop& picture) const {
     return encodePng(image, &error);
 }
 
-std::string GameWriter::backdropArt(std::size_t b) {
+std::string GameWriter::backdropArt(std::size_t b) const {
     const Backdrop* picture = b < rpg.backdrops.size() ? rpg.backdrops[b].get() : nullptr;
     auto pixel = [&](int x, int y) {
         return picture ? picture->pixels[static_cast<std::size_t>((199 - y) * 320 + x)] : 0;
@@ -96,9 +96,7 @@ std::string GameWriter::backdropArt(std::size_t b) {
     std::string out;
     // Most of its pixels in colours without a character: whatever the art says, carried.txt
     // gives them all, so a small sketch stands for the picture here.
-    const bool unsaid = picture && uncharted(backdropColors[b]) * 2 > picture->pixels.size();
-    mostlyUnsaid[b] = unsaid;
-    if (scale < 20 && unsaid) {
+    if (scale < 20 && mostlyUncharted(b)) {
         out += "\n# Most colours of " + backdrops[b] +
                " have no character: a sketch of it; carried.txt gives its pixels.";
         scale = 20;
@@ -114,7 +112,6 @@ std::string GameWriter::backdropsFile() {
     // Each backdrop's words or picture on its own, side by side: megabytes of pixels at times.
     std::vector<std::string> blocks(backdrops.size());
     std::vector<std::string> pngs(pngPictures ? backdrops.size() : 0);
-    mostlyUnsaid.assign(backdrops.size(), 0);
     forEachIndex(backdrops.size(), backdrops.size() * Backdrop::byteCount, [&](std::size_t b) {
         if (pngPictures) {
             const Backdrop* picture = b < rpg.backdrops.size() ? rpg.backdrops[b].get() : nullptr;
